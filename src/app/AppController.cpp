@@ -1,0 +1,290 @@
+#include "AppController.h"
+
+#include "ClipboardStore.h"
+#include "InfoDictionary.h"
+#include "Language.h"
+#include "Permissions.h"
+#include "Preferences.h"
+#include "ShortcutTitle.h"
+#include "SingleInstance.h"
+#include "StatusItem.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <cstdio>
+
+Q_LOGGING_CATEGORY(lcApp, "gorvina.app", QtWarningMsg)
+
+using namespace gorvina;
+
+namespace {
+
+AppController *&sharedSlot()
+{
+    static AppController *instance = nullptr;
+    return instance;
+}
+
+constexpr int kShowDelayMs = 300;
+
+QString key(const char *name)
+{
+    return QString::fromLatin1(name);
+}
+
+} // namespace
+
+AppController::AppController(const InfoDictionary &info, QObject *parent) : QObject(parent), m_info(info)
+{
+    if (!sharedSlot())
+        sharedSlot() = this;
+}
+
+AppController::~AppController()
+{
+    if (sharedSlot() == this)
+        sharedSlot() = nullptr;
+    delete m_menu.data();
+}
+
+AppController *AppController::shared()
+{
+    return sharedSlot();
+}
+
+QString AppController::showPanelNotificationName() const
+{
+    return m_info.effectiveIdentifier() + QStringLiteral(".show");
+}
+
+bool AppController::handOffToExistingInstance()
+{
+    m_instance = new SingleInstance(showPanelNotificationName(), this);
+    return m_instance->claim() == SingleInstance::Role::HandedOff;
+}
+
+bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
+{
+    if (handOffToExistingInstance())
+        return false;
+
+    m_store = std::make_unique<ClipboardStore>();
+    m_store->load();
+
+    loadStoredShortcuts();
+    installStatusItem();
+
+    connect(m_instance, &SingleInstance::showRequested, this, &AppController::showPanel);
+
+    const QByteArray line = launchLine().toUtf8();
+    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
+    std::fflush(stdout);
+
+    if (arguments.contains(QStringLiteral("--show")))
+        QTimer::singleShot(kShowDelayMs, this, &AppController::showPanel);
+    return true;
+}
+
+void AppController::applicationWillTerminate() {}
+
+QString AppController::launchLine() const
+{
+    return QStringLiteral("Gorvina 已启动。快捷键 %1。自动粘贴: %2。历史目录: %3\n")
+        .arg(shortcutTitle(), GorvinaPasteEventsTrusted() ? QStringLiteral("可用") : QStringLiteral("不可用"),
+             m_store ? m_store->supportDirectoryPath() : QString());
+}
+
+void AppController::loadStoredShortcuts()
+{
+    Preferences &prefs = Preferences::shared();
+    const QString migrated = key(PreferenceKey::ShortcutMigrated);
+    if (!prefs.boolValue(migrated)) {
+        const QString code = key(Tools[ClipboardTool].hotKeyCodeKey);
+        const QString modifiers = key(Tools[ClipboardTool].hotKeyModifiersKey);
+        // ⇧⌘C was the clipboard default once; installations still holding it move to ⌥⌘C one time.
+        if (prefs.integerValue(code) == 8 && prefs.integerValue(modifiers) == 768)
+            prefs.setValue(modifiers, 2304);
+        prefs.setValue(migrated, true);
+    }
+    for (int action = ClipboardTool; action <= DeveloperTools; ++action) {
+        const ToolRow &row = Tools[static_cast<size_t>(action)];
+        Shortcut &shortcut = m_shortcuts[static_cast<size_t>(action)];
+        if (prefs.contains(key(row.hotKeyCodeKey)) && prefs.contains(key(row.hotKeyModifiersKey))) {
+            shortcut.code = static_cast<std::uint32_t>(prefs.integerValue(key(row.hotKeyCodeKey)));
+            shortcut.modifiers = static_cast<std::uint32_t>(prefs.integerValue(key(row.hotKeyModifiersKey)));
+        } else {
+            shortcut.code = row.defaultCode;
+            shortcut.modifiers = row.defaultModifiers;
+        }
+    }
+}
+
+QString AppController::shortcutTitleForAction(int action) const
+{
+    if (!isToolAction(action))
+        return gorvina::shortcutTitle(0, 0);
+    const Shortcut &s = m_shortcuts[static_cast<size_t>(action)];
+    return gorvina::shortcutTitle(s.code, s.modifiers);
+}
+
+QString AppController::shortcutTitle() const
+{
+    return shortcutTitleForAction(ClipboardTool);
+}
+
+void AppController::installStatusItem()
+{
+    m_statusItem = new StatusItem(this);
+    m_menu = buildMenu();
+    connect(m_statusItem, &StatusItem::menuAboutToShow, this, &AppController::menuWillOpen);
+    QIcon icon(QStringLiteral(":/icons/StatusIconTemplate.svg"));
+    icon.setIsMask(true);
+    const QString tagline = localized(u"Clipboard history, JSON tools and screenshots"_qs, u"剪贴板历史、JSON 工具与截图"_qs);
+    m_statusItem->install(icon, QStringLiteral("Gorvina · ") + tagline, m_menu);
+}
+
+QMenu *AppController::buildMenu()
+{
+    auto *menu = new QMenu;
+    auto add = [menu](const QString &title, int tag, auto slot) {
+        QAction *action = menu->addAction(title);
+        if (tag)
+            action->setData(tag);
+        QObject::connect(action, &QAction::triggered, slot);
+        return action;
+    };
+    add(localized(u"Open Clipboard"_qs, u"打开剪贴板"_qs), TagOpenClipboard, [this] { showPanel(); });
+    menu->addSeparator();
+    add(localized(u"About Gorvina"_qs, u"关于 Gorvina"_qs), 0, [this] { showAbout(); });
+    QAction *accessibility = add(localized(u"Allow Accessibility…"_qs, u"授权辅助功能…"_qs), TagAccessibility,
+                                 [this] { openAccessibility(); });
+    accessibility->setVisible(false);
+    menu->addSeparator();
+    add(localized(u"Quit"_qs, u"退出"_qs), 0, [] { QCoreApplication::quit(); });
+    return menu;
+}
+
+QAction *AppController::menuItemWithTag(int tag) const
+{
+    if (!m_menu)
+        return nullptr;
+    for (QAction *action : m_menu->actions()) {
+        if (action->data().toInt() == tag)
+            return action;
+    }
+    return nullptr;
+}
+
+void AppController::menuWillOpen()
+{
+    if (QAction *open = menuItemWithTag(TagOpenClipboard)) {
+        open->setVisible(toolIsEnabledForAction(ClipboardTool));
+        QString title = localized(u"Open Clipboard"_qs, u"打开剪贴板"_qs);
+        if (m_shortcuts[ClipboardTool].registered)
+            title = QStringLiteral("%1  %2").arg(title, shortcutTitleForAction(ClipboardTool));
+        open->setText(title);
+    }
+    if (QAction *accessibility = menuItemWithTag(TagAccessibility))
+        accessibility->setVisible(!GorvinaPasteEventsTrusted());
+}
+
+void AppController::showPanel()
+{
+    if (!toolIsEnabledForAction(ClipboardTool))
+        return;
+    ++m_pasteGeneration;
+    qCInfo(lcApp, "opening the clipboard panel");
+    Q_EMIT panelRequested();
+}
+
+void AppController::togglePanel()
+{
+    showPanel();
+}
+
+void AppController::openAccessibility()
+{
+    // X11 has no permission pane to open: auto-paste needs only an X11 session with XTest, so
+    // explain that instead.
+    QMessageBox::information(
+        nullptr, localized(u"Allow Accessibility"_qs, u"授权辅助功能"_qs),
+        localized(u"Automatic pasting sends Ctrl+V through the XTest extension of an X11 session. This session "
+                  "offers no XTest (for example a Wayland session without XWayland), so chosen entries are only "
+                  "copied; paste them with Ctrl+V."_qs,
+                  u"自动粘贴通过 X11 会话的 XTest 扩展发送 Ctrl+V。当前会话不提供 XTest（例如没有 XWayland 的 Wayland "
+                  "会话），因此选中的条目只会被复制，请按 Ctrl+V 粘贴。"_qs));
+}
+
+void AppController::showAbout()
+{
+    const QString support = localized(u"App Support"_qs, u"应用支持"_qs);
+    const QString privacy = localized(u"Privacy Policy"_qs, u"隐私政策"_qs);
+    const QString credits = QStringLiteral("<a href=\"%1\">%2</a>&nbsp;&nbsp;&nbsp;&nbsp;<a href=\"%3\">%4</a>")
+                                .arg(m_info.supportUrl.toHtmlEscaped(), support.toHtmlEscaped(),
+                                     m_info.privacyUrl.toHtmlEscaped(), privacy.toHtmlEscaped());
+    const QString text = QStringLiteral("<h3>%1</h3><p>%2 %3 (%4)</p><p>%5</p>")
+                             .arg(m_info.name.toHtmlEscaped(), localized(u"Version"_qs, u"版本"_qs),
+                                  m_info.shortVersion.toHtmlEscaped(), m_info.build.toHtmlEscaped(), credits);
+    if (!m_about) {
+        m_about = new QMessageBox(QMessageBox::NoIcon, localized(u"About Gorvina"_qs, u"关于 Gorvina"_qs), text,
+                                  QMessageBox::Ok);
+        m_about->setIconPixmap(QIcon(QStringLiteral(":/icons/gorvina.svg")).pixmap(64, 64));
+        m_about->setTextFormat(Qt::RichText);
+        m_about->setTextInteractionFlags(Qt::TextBrowserInteraction);
+        m_about->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_about->show();
+    m_about->raise();
+    m_about->activateWindow();
+}
+
+bool AppController::toolIsEnabledForAction(int action) const
+{
+    if (!isToolAction(action))
+        return false;
+    return !Preferences::shared().boolValue(key(Tools[static_cast<size_t>(action)].disabledKey));
+}
+
+void AppController::setToolEnabled(bool enabled, int action)
+{
+    if (!isToolAction(action) || enabled == toolIsEnabledForAction(action))
+        return;
+    Preferences::shared().setValue(key(Tools[static_cast<size_t>(action)].disabledKey), !enabled);
+    if (action == ClipboardTool && !enabled)
+        ++m_pasteGeneration;
+}
+
+bool AppController::isPreferenceEnabled(int preference) const
+{
+    if (preference == PreferenceAnalytics)
+        return !Preferences::shared().boolValue(key(PreferenceKey::AnalyticsDisabled));
+    return false;
+}
+
+void AppController::togglePreference(int preference)
+{
+    if (preference == PreferenceAnalytics)
+        toggleAnalytics();
+}
+
+void AppController::toggleAnalytics()
+{
+    const QString disabled = key(PreferenceKey::AnalyticsDisabled);
+    Preferences::shared().setValue(disabled, !Preferences::shared().boolValue(disabled));
+}
+
+qint64 AppController::clipboardHistoryLimit() const
+{
+    return m_store ? m_store->historyLimit() : 0;
+}
+
+void AppController::setClipboardHistoryLimit(qint64 limit)
+{
+    if (m_store)
+        m_store->setHistoryLimit(limit);
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "InfoDictionary.h"
+#include "ToolAction.h"
+
+#include <QObject>
+#include <QPointer>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class ClipboardStore;
+class QAction;
+class QMenu;
+class QMessageBox;
+
+namespace gorvina {
+class SingleInstance;
+class StatusItem;
+} // namespace gorvina
+
+// The single application controller: runs the launch sequence, owns every long-lived object and
+// serves the status menu.
+class AppController : public QObject
+{
+    Q_OBJECT
+public:
+    struct Shortcut
+    {
+        std::uint32_t code = 0;
+        std::uint32_t modifiers = 0;
+        bool registered = false;
+    };
+
+    // Status menu item tags.
+    enum MenuTag { TagAccessibility = 4, TagOpenClipboard = 10 };
+    enum Preference { PreferenceLaunchAtLogin = 0, PreferenceAnalytics = 1 };
+
+    explicit AppController(const gorvina::InfoDictionary &info = gorvina::InfoDictionary::compiled(),
+                           QObject *parent = nullptr);
+    ~AppController() override;
+
+    static AppController *shared();
+
+    // The launch sequence. Returns false when another copy took over and this process must exit 0.
+    bool applicationDidFinishLaunching(const QStringList &arguments);
+    void applicationWillTerminate();
+
+    QString showPanelNotificationName() const;
+
+    void showPanel();
+    void togglePanel();
+    void showAbout();
+    void openAccessibility();
+
+    bool toolIsEnabledForAction(int action) const;
+    void setToolEnabled(bool enabled, int action);
+    bool isPreferenceEnabled(int preference) const;
+    void togglePreference(int preference);
+    void toggleAnalytics();
+
+    qint64 clipboardHistoryLimit() const;
+    void setClipboardHistoryLimit(qint64 limit);
+
+    QString shortcutTitle() const;
+    QString shortcutTitleForAction(int action) const;
+
+    ClipboardStore *store() const { return m_store.get(); }
+    QMenu *statusMenu() const { return m_menu; }
+    quint64 pasteGeneration() const { return m_pasteGeneration; }
+    // The launch line as written to standard output.
+    QString launchLine() const;
+
+    void menuWillOpen();
+
+Q_SIGNALS:
+    // Until the panel exists this is how "open the clipboard panel" is observed.
+    void panelRequested();
+
+private:
+    bool handOffToExistingInstance();
+    void loadStoredShortcuts();
+    void installStatusItem();
+    QMenu *buildMenu();
+    QAction *menuItemWithTag(int tag) const;
+
+    gorvina::InfoDictionary m_info;
+    std::array<Shortcut, 4> m_shortcuts{};
+    std::unique_ptr<ClipboardStore> m_store;
+    gorvina::StatusItem *m_statusItem = nullptr;
+    QPointer<QMenu> m_menu;
+    QPointer<QMessageBox> m_about;
+    gorvina::SingleInstance *m_instance = nullptr;
+    quint64 m_pasteGeneration = 0;
+};

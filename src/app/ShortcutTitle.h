@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace gorvina {
+
+// The display title of a stored shortcut: "Not Set" without modifiers, otherwise the modifier glyphs
+// in the order ⌃⌥⌘⇧ followed by the key's name.
+QString shortcutTitle(std::uint32_t keyCode, std::uint32_t modifiers);
+QString keyName(std::uint32_t keyCode);
+
+} // namespace gorvina

@@ -1,0 +1,23 @@
+#include "AppController.h"
+#include "InfoDictionary.h"
+#include "MainMenu.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const gorvina::InfoDictionary &info = gorvina::InfoDictionary::compiled();
+    QApplication::setApplicationName(info.name);
+    QApplication::setApplicationVersion(info.shortVersion);
+    QApplication::setDesktopFileName(info.effectiveIdentifier());
+    // An accessory program: closing its last window never ends it; only Quit does.
+    QApplication::setQuitOnLastWindowClosed(false);
+    GorvinaInstallMainMenu();
+
+    AppController controller;
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &controller, &AppController::applicationWillTerminate);
+    if (!controller.applicationDidFinishLaunching(QCoreApplication::arguments()))
+        return 0;
+    return QApplication::exec();
+}

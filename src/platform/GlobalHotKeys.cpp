@@ -1,0 +1,238 @@
+#include "GlobalHotKeys.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+
+#include <array>
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcHotKeys, "gorvina.platform.hotkeys", QtWarningMsg)
+
+namespace gorvina {
+
+namespace {
+
+// Lock (Caps Lock), Mod2 (Num Lock) and Mod5 (often Scroll Lock or ISO level 3) must not change
+// whether a shortcut fires, so each grab is made for every mix of them.
+constexpr std::uint16_t kIgnoredMasks[] = {std::uint16_t(XCB_MOD_MASK_LOCK), std::uint16_t(XCB_MOD_MASK_2),
+                                          std::uint16_t(XCB_MOD_MASK_5)};
+constexpr std::uint16_t kIgnoredAll = XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2 | XCB_MOD_MASK_5;
+
+std::array<std::uint16_t, 8> maskVariants(std::uint16_t mask)
+{
+    std::array<std::uint16_t, 8> variants{};
+    for (unsigned i = 0; i < variants.size(); ++i) {
+        std::uint16_t v = mask;
+        for (unsigned bit = 0; bit < 3; ++bit) {
+            if (i & (1u << bit))
+                v |= kIgnoredMasks[bit];
+        }
+        variants[i] = v;
+    }
+    return variants;
+}
+
+xcb_connection_t *connection()
+{
+    if (QGuiApplication::platformName() != u"xcb")
+        return nullptr;
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t rootWindow(xcb_connection_t *c)
+{
+    const xcb_setup_t *setup = xcb_get_setup(c);
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);
+    return it.rem ? it.data->root : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+std::uint8_t keycodeForKeysym(xcb_connection_t *c, std::uint32_t keysym)
+{
+    std::unique_ptr<xcb_key_symbols_t, decltype(&xcb_key_symbols_free)> symbols(xcb_key_symbols_alloc(c),
+                                                                                 &xcb_key_symbols_free);
+    if (!symbols)
+        return 0;
+    std::unique_ptr<xcb_keycode_t, decltype(&free)> codes(xcb_key_symbols_get_keycode(symbols.get(), keysym),
+                                                          &free);
+    return codes ? codes.get()[0] : 0;
+}
+
+} // namespace
+
+std::uint32_t keysymForVirtualKey(std::uint32_t code)
+{
+    static const QHash<std::uint32_t, std::uint32_t> table = {
+        {0, 'a'}, {1, 's'}, {2, 'd'}, {3, 'f'}, {4, 'h'}, {5, 'g'}, {6, 'z'}, {7, 'x'}, {8, 'c'}, {9, 'v'},
+        {11, 'b'}, {12, 'q'}, {13, 'w'}, {14, 'e'}, {15, 'r'}, {16, 'y'}, {17, 't'}, {18, '1'}, {19, '2'},
+        {20, '3'}, {21, '4'}, {22, '6'}, {23, '5'}, {24, '='}, {25, '9'}, {26, '7'}, {27, '-'}, {28, '8'},
+        {29, '0'}, {30, ']'}, {31, 'o'}, {32, 'u'}, {33, '['}, {34, 'i'}, {35, 'p'}, {37, 'l'}, {38, 'j'},
+        {39, '\''}, {40, 'k'}, {41, ';'}, {42, '\\'}, {43, ','}, {44, '/'}, {45, 'n'}, {46, 'm'}, {47, '.'},
+        {50, '`'}, {49, ' '},
+        {36, 0xff0d /* Return */}, {48, 0xff09 /* Tab */}, {51, 0xff08 /* BackSpace */},
+        {53, 0xff1b /* Escape */}, {76, 0xff8d /* KP_Enter */}, {115, 0xff50 /* Home */},
+        {116, 0xff55 /* Prior */}, {117, 0xffff /* Delete */}, {119, 0xff57 /* End */},
+        {121, 0xff56 /* Next */}, {123, 0xff51 /* Left */}, {124, 0xff53 /* Right */},
+        {125, 0xff54 /* Down */}, {126, 0xff52 /* Up */}, {122, 0xffbe /* F1 */}, {120, 0xffbf},
+        {99, 0xffc0}, {118, 0xffc1}, {96, 0xffc2}, {97, 0xffc3}, {98, 0xffc4}, {100, 0xffc5},
+        {101, 0xffc6}, {109, 0xffc7}, {103, 0xffc8}, {111, 0xffc9 /* F12 */},
+    };
+    return table.value(code, 0);
+}
+
+std::uint16_t x11ModifierMask(std::uint32_t modifiers)
+{
+    std::uint16_t mask = 0;
+    if (modifiers & 256)
+        mask |= XCB_MOD_MASK_CONTROL;
+    if (modifiers & 512)
+        mask |= XCB_MOD_MASK_SHIFT;
+    if (modifiers & 2048)
+        mask |= XCB_MOD_MASK_1;
+    if (modifiers & 4096)
+        mask |= XCB_MOD_MASK_4;
+    return mask;
+}
+
+GlobalHotKeys::GlobalHotKeys(QObject *parent) : QObject(parent) {}
+
+GlobalHotKeys::~GlobalHotKeys()
+{
+    if (m_installed && QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+    for (const Grab &g : std::as_const(m_grabs))
+        ungrab(g);
+}
+
+bool GlobalHotKeys::install()
+{
+    if (m_installed)
+        return true;
+    if (!connection())
+        return false;
+    QCoreApplication::instance()->installNativeEventFilter(this);
+    m_installed = true;
+    return true;
+}
+
+bool GlobalHotKeys::registerHotKey(int id, std::uint32_t virtualKeyCode, std::uint32_t modifiers)
+{
+    if (!m_installed || m_grabs.contains(id))
+        return false;
+    Grab g;
+    g.virtualKeyCode = virtualKeyCode;
+    g.modifiers = modifiers;
+    if (!grab(g))
+        return false;
+    m_grabs.insert(id, g);
+    return true;
+}
+
+void GlobalHotKeys::unregisterHotKey(int id)
+{
+    const auto it = m_grabs.constFind(id);
+    if (it == m_grabs.cend())
+        return;
+    ungrab(*it);
+    m_grabs.erase(it);
+}
+
+bool GlobalHotKeys::grab(Grab &g)
+{
+    xcb_connection_t *c = connection();
+    const std::uint32_t keysym = keysymForVirtualKey(g.virtualKeyCode);
+    if (!c || !keysym)
+        return false;
+    g.keycode = keycodeForKeysym(c, keysym);
+    g.mask = x11ModifierMask(g.modifiers);
+    if (!g.keycode)
+        return false;
+    const xcb_window_t root = rootWindow(c);
+    const auto variants = maskVariants(g.mask);
+    std::array<xcb_void_cookie_t, 8> cookies{};
+    for (size_t i = 0; i < variants.size(); ++i) {
+        cookies[i] = xcb_grab_key_checked(c, 1, root, variants[i], g.keycode, XCB_GRAB_MODE_ASYNC,
+                                          XCB_GRAB_MODE_ASYNC);
+    }
+    bool refused = false;
+    for (auto cookie : cookies) {
+        if (xcb_generic_error_t *error = xcb_request_check(c, cookie)) {
+            refused = true;
+            free(error);
+        }
+    }
+    if (refused) {
+        // Some variants may have succeeded; a half-held shortcut would fire only with Num Lock in
+        // some state, so give back every variant.
+        ungrab(g);
+        qCInfo(lcHotKeys) << "shortcut already taken by another program: keycode" << g.keycode << "mask" << g.mask;
+        return false;
+    }
+    return true;
+}
+
+void GlobalHotKeys::ungrab(const Grab &g)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !g.keycode)
+        return;
+    const xcb_window_t root = rootWindow(c);
+    for (std::uint16_t variant : maskVariants(g.mask))
+        xcb_ungrab_key(c, g.keycode, root, variant);
+    xcb_flush(c);
+}
+
+void GlobalHotKeys::regrabAfterMappingChange()
+{
+    for (auto it = m_grabs.begin(); it != m_grabs.end();) {
+        ungrab(*it);
+        if (grab(*it)) {
+            ++it;
+        } else {
+            qCWarning(lcHotKeys) << "shortcut lost after a keyboard map change, id" << it.key();
+            it = m_grabs.erase(it);
+        }
+    }
+}
+
+bool GlobalHotKeys::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    auto *event = static_cast<xcb_generic_event_t *>(message);
+    const std::uint8_t type = event->response_type & 0x7f;
+    if (type == XCB_MAPPING_NOTIFY) {
+        const auto *mapping = reinterpret_cast<xcb_mapping_notify_event_t *>(event);
+        if (mapping->request == XCB_MAPPING_KEYBOARD || mapping->request == XCB_MAPPING_MODIFIER)
+            regrabAfterMappingChange();
+        return false;
+    }
+    if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
+        return false;
+    const auto *key = reinterpret_cast<xcb_key_press_event_t *>(event);
+    const std::uint16_t state = key->state & ~kIgnoredAll & 0xff;
+    for (auto it = m_grabs.begin(); it != m_grabs.end(); ++it) {
+        if (it->keycode != key->detail)
+            continue;
+        if (type == XCB_KEY_RELEASE) {
+            it->held = false;
+            return key->event == rootWindow(connection());
+        }
+        if (state != it->mask)
+            continue;
+        // Held keys repeat as presses without releases (Qt turns on detectable auto-repeat);
+        // a shortcut fires once per press.
+        if (!it->held) {
+            it->held = true;
+            Q_EMIT pressed(it.key());
+        }
+        return true;
+    }
+    return false;
+}
+
+} // namespace gorvina

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <QHash>
+#include <QObject>
+#include <cstdint>
+
+namespace gorvina {
+
+// System-wide shortcuts on X11: passive key grabs on the root window. A shortcut is given in the
+// stored form (ANSI virtual key code, hot-key modifier bits) and translated to the current keyboard
+// map here; Command is Ctrl, Option is Alt, Control is Super, Shift is Shift.
+class GlobalHotKeys : public QObject, public QAbstractNativeEventFilter
+{
+    Q_OBJECT
+public:
+    explicit GlobalHotKeys(QObject *parent = nullptr);
+    ~GlobalHotKeys() override;
+
+    // Installs the event filter. False where no X11 connection exists; then nothing can register.
+    bool install();
+    bool isInstalled() const { return m_installed; }
+
+    // Grabs the combination for `id`. False when the key has no code in the current map or another
+    // client holds the combination (the grab is refused with BadAccess); nothing stays grabbed then.
+    bool registerHotKey(int id, std::uint32_t virtualKeyCode, std::uint32_t modifiers);
+    void unregisterHotKey(int id);
+    bool isRegistered(int id) const { return m_grabs.contains(id); }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+
+Q_SIGNALS:
+    void pressed(int id);
+
+private:
+    struct Grab
+    {
+        std::uint32_t virtualKeyCode = 0;
+        std::uint32_t modifiers = 0;
+        std::uint8_t keycode = 0;
+        std::uint16_t mask = 0;
+        bool held = false;
+    };
+
+    bool grab(Grab &grab);
+    void ungrab(const Grab &grab);
+    void regrabAfterMappingChange();
+
+    bool m_installed = false;
+    QHash<int, Grab> m_grabs;
+};
+
+// The X keysym of an ANSI virtual key code, 0 when it has none.
+std::uint32_t keysymForVirtualKey(std::uint32_t virtualKeyCode);
+// X modifier mask (Shift, Control, Mod1, Mod4) of hot-key modifier bits.
+std::uint16_t x11ModifierMask(std::uint32_t hotKeyModifiers);
+
+} // namespace gorvina

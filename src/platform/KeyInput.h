@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+class QKeyEvent;
+
+namespace gorvina {
+
+// A key press in the documented form: ANSI virtual key code, keyboard-event modifier flags and the
+// characters the key gives without modifiers. Every in-window key handler works on this, so the
+// logic is written once against the documented codes and tested without a display.
+struct KeyInput
+{
+    // Keyboard-event modifier flags. Ctrl stands for Command, Super for Control, Alt for Option.
+    enum Flag : std::uint32_t {
+        CapsLock = 1u << 16,
+        Shift = 1u << 17,
+        Control = 1u << 18,
+        Option = 1u << 19,
+        Command = 1u << 20,
+        NumericPad = 1u << 21,
+    };
+    static constexpr std::uint32_t DeviceIndependentMask = Shift | Control | Option | Command;
+
+    std::uint16_t keyCode = 0xFFFF; // 0xFFFF: a key without an ANSI code
+    std::uint32_t modifierFlags = 0;
+    QString charactersIgnoringModifiers;
+    bool composing = false;
+
+    static KeyInput fromEvent(const QKeyEvent &event, bool composing = false);
+    std::uint32_t deviceIndependentFlags() const { return modifierFlags & DeviceIndependentMask; }
+};
+
+namespace VirtualKey {
+inline constexpr std::uint16_t A = 0, S = 1, C = 8, V = 9, X = 7, Z = 6, Q = 12, W = 13;
+inline constexpr std::uint16_t Return = 36, Tab = 48, Space = 49, Delete = 51, Escape = 53;
+inline constexpr std::uint16_t KeypadEnter = 76, ForwardDelete = 117;
+inline constexpr std::uint16_t Home = 115, PageUp = 116, End = 119, PageDown = 121;
+inline constexpr std::uint16_t Left = 123, Right = 124, Down = 125, Up = 126;
+} // namespace VirtualKey
+
+} // namespace gorvina
+
+class QEvent;
+class QObject;
+
+namespace gorvina {
+
+// Input methods compose text in a widget before committing it ("marked text"); while that happens,
+// every key belongs to the input method. The application's key monitor records the state from the
+// input-method events it sees, and key handlers ask it here.
+void noteInputMethodEvent(QObject *receiver, const QEvent &event);
+bool isComposing(const QObject *widget);
+
+} // namespace gorvina

@@ -1,0 +1,101 @@
+#include "SingleInstance.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLoggingCategory>
+#include <QPointer>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcInstance, "gorvina.platform.instance", QtWarningMsg)
+
+namespace gorvina {
+
+namespace {
+constexpr int kConnectTimeoutMs = 1000;
+constexpr QByteArrayView kShowMessage = "show\n";
+
+// Abstract sockets carry no file permissions, so any local user could connect; only our own user
+// may make the panel open.
+bool peerIsSameUser(const QLocalSocket &socket)
+{
+    struct ucred credentials {};
+    socklen_t length = sizeof credentials;
+    const auto fd = static_cast<int>(socket.socketDescriptor());
+    if (fd < 0 || ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+        return false;
+    return credentials.uid == ::getuid();
+}
+} // namespace
+
+SingleInstance::SingleInstance(const QString &name, QObject *parent)
+    : QObject(parent), m_socketName(name + QLatin1Char('.') + QString::number(::getuid()))
+{
+}
+
+SingleInstance::~SingleInstance() = default;
+
+SingleInstance::Role SingleInstance::claim()
+{
+    if (sendShow())
+        return Role::HandedOff;
+    if (listen())
+        return Role::Primary;
+    if (sendShow())
+        return Role::HandedOff;
+    qCWarning(lcInstance) << "cannot open the show channel" << m_socketName;
+    return Role::Unavailable;
+}
+
+bool SingleInstance::sendShow()
+{
+    QLocalSocket socket;
+    socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+    socket.connectToServer(m_socketName, QIODevice::WriteOnly);
+    if (!socket.waitForConnected(kConnectTimeoutMs))
+        return false;
+    socket.write(kShowMessage.data(), kShowMessage.size());
+    if (!socket.waitForBytesWritten(kConnectTimeoutMs))
+        return false;
+    socket.disconnectFromServer();
+    return true;
+}
+
+bool SingleInstance::listen()
+{
+    auto *server = new QLocalServer(this);
+    server->setSocketOptions(QLocalServer::AbstractNamespaceOption);
+    if (!server->listen(m_socketName)) {
+        qCInfo(lcInstance) << "listen failed:" << server->errorString();
+        delete server;
+        return false;
+    }
+    m_server = server;
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
+    return true;
+}
+
+void SingleInstance::acceptConnections()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        if (!peerIsSameUser(*socket)) {
+            qCWarning(lcInstance) << "refused a show request from another user";
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // A peer that writes nothing useful is simply dropped; only a full "show" line counts.
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            while (socket->canReadLine()) {
+                if (socket->readLine(64) == QByteArray(kShowMessage.data(), kShowMessage.size()))
+                    Q_EMIT showRequested();
+            }
+            if (socket->bytesAvailable() > 64)
+                socket->abort();
+        });
+    }
+}
+
+} // namespace gorvina

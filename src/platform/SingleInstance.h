@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+
+namespace gorvina {
+
+// The cross-process "show" channel that also keeps one copy of the program per user. It is a local
+// socket in the abstract namespace: a crashed copy leaves nothing behind, and a second listen fails
+// with AddressInUse instead of silently replacing a live server as a file socket would.
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+public:
+    // `name` is the notification name (the identifier followed by ".show"); the user id is appended
+    // so two users of one machine never meet.
+    explicit SingleInstance(const QString &name, QObject *parent = nullptr);
+    ~SingleInstance() override;
+
+    enum class Role { Primary, HandedOff, Unavailable };
+
+    // Connect first; if nobody answers, listen; if listening loses a race, connect again.
+    // HandedOff: another copy runs and was told to show. Primary: this copy now owns the channel.
+    // Unavailable: neither worked; the program runs without the channel.
+    Role claim();
+
+    QString socketName() const { return m_socketName; }
+
+Q_SIGNALS:
+    void showRequested();
+
+private:
+    bool sendShow();
+    bool listen();
+    void acceptConnections();
+
+    QString m_socketName;
+    QLocalServer *m_server = nullptr;
+};
+
+} // namespace gorvina

@@ -1,0 +1,12 @@
+#include "SystemBeep.h"
+
+#include <QApplication>
+
+namespace gorvina {
+
+void systemBeep()
+{
+    QApplication::beep();
+}
+
+} // namespace gorvina

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace gorvina {
+
+// The refused-action sound.
+void systemBeep();
+
+} // namespace gorvina

@@ -1,0 +1,189 @@
+#include "AppController.h"
+#include "Preferences.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QtTest>
+
+using namespace gorvina;
+
+namespace {
+
+InfoDictionary testInfo()
+{
+    InfoDictionary info;
+    info.identifier = u"test.gorvina."_qs + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    info.name = u"Gorvina"_qs;
+    info.shortVersion = u"1.0"_qs;
+    return info;
+}
+
+QString k(const char *key)
+{
+    return QString::fromLatin1(key);
+}
+
+QStringList visibleTitles(const QMenu &menu)
+{
+    QStringList titles;
+    for (QAction *a : menu.actions()) {
+        if (a->isVisible())
+            titles << (a->isSeparator() ? u"-"_qs : a->text());
+    }
+    return titles;
+}
+
+} // namespace
+
+class AppControllerTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        Preferences::setShared(std::make_unique<Preferences>(m_home->filePath(u"Gorvina.conf"_qs)));
+        QLocale::setDefault(QLocale(u"en_US"_qs));
+    }
+
+    void launchWritesTheLaunchLine()
+    {
+        AppController controller(testInfo());
+        QVERIFY(controller.applicationDidFinishLaunching({}));
+        const QString line = controller.launchLine();
+        QVERIFY(line.startsWith(u"Gorvina 已启动。快捷键 ⌥⌘C。自动粘贴: 不可用。历史目录: "_qs));
+        QVERIFY(line.endsWith(u"/DidoZidad\n"_qs));
+        QVERIFY(QDir(controller.store()->supportDirectoryPath()).exists(u"images"_qs));
+    }
+
+    void statusMenu()
+    {
+        AppController controller(testInfo());
+        QVERIFY(controller.applicationDidFinishLaunching({}));
+        QMenu *menu = controller.statusMenu();
+        QVERIFY(menu);
+        controller.menuWillOpen();
+        // The offscreen platform has no XTest, so auto-paste is unavailable and the hint shows.
+        QCOMPARE(visibleTitles(*menu), (QStringList{u"Open Clipboard"_qs, u"-"_qs, u"Settings"_qs, u"About Gorvina"_qs,
+                                                    u"Allow Accessibility…"_qs, u"-"_qs, u"Quit"_qs}));
+        controller.setToolEnabled(false, ClipboardTool);
+        controller.menuWillOpen();
+        QVERIFY(!visibleTitles(*menu).contains(u"Open Clipboard"_qs));
+    }
+
+    void toolSwitchesGateThePanel()
+    {
+        AppController controller(testInfo());
+        QVERIFY(controller.applicationDidFinishLaunching({}));
+        QSignalSpy requests(&controller, &AppController::panelRequested);
+        controller.showPanel();
+        QCOMPARE(requests.count(), 1);
+        QCOMPARE(controller.pasteGeneration(), 1u);
+
+        controller.setToolEnabled(false, ClipboardTool);
+        QVERIFY(Preferences::shared().boolValue(k(PreferenceKey::ClipboardDisabled)));
+        QVERIFY(!controller.toolIsEnabledForAction(ClipboardTool));
+        controller.showPanel();
+        controller.togglePanel();
+        QCOMPARE(requests.count(), 1);
+
+        controller.setToolEnabled(true, ClipboardTool);
+        QVERIFY(!Preferences::shared().boolValue(k(PreferenceKey::ClipboardDisabled)));
+        QVERIFY(!controller.toolIsEnabledForAction(NoTool));
+    }
+
+    void showArgumentOpensThePanelShortlyAfterLaunch()
+    {
+        AppController controller(testInfo());
+        QSignalSpy requests(&controller, &AppController::panelRequested);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(controller.applicationDidFinishLaunching({u"gorvina"_qs, u"--show"_qs}));
+        QCOMPARE(requests.count(), 0);
+        QVERIFY(requests.wait(2000));
+        QVERIFY(clock.elapsed() >= 290);
+    }
+
+    // code, modifiers stored (−1: key absent), migrated flag → title after loading, stored modifiers.
+    void shortcutLoading_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("migrated");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("storedModifiers");
+        QTest::newRow("fresh installation") << -1 << -1 << false << u"⌥⌘C"_qs << -1;
+        QTest::newRow("old default moves once") << 8 << 768 << false << u"⌥⌘C"_qs << 2304;
+        QTest::newRow("chosen after migration stays") << 8 << 768 << true << u"⌘⇧C"_qs << 768;
+        QTest::newRow("only the code key present") << 9 << -1 << false << u"⌥⌘C"_qs << -1;
+        QTest::newRow("cleared") << 8 << 0 << true << u"Not Set"_qs << 0;
+        QTest::newRow("space with control and option") << 49 << 6144 << true << u"⌃⌥Space"_qs << 6144;
+        QTest::newRow("unnamed key") << 10 << 256 << true << u"⌘Key 10"_qs << 256;
+    }
+    void shortcutLoading()
+    {
+        QFETCH(int, code);
+        QFETCH(int, modifiers);
+        QFETCH(bool, migrated);
+        QFETCH(QString, title);
+        QFETCH(int, storedModifiers);
+        Preferences &prefs = Preferences::shared();
+        if (code >= 0)
+            prefs.setValue(k(PreferenceKey::ClipboardHotKeyCode), code);
+        if (modifiers >= 0)
+            prefs.setValue(k(PreferenceKey::ClipboardHotKeyModifiers), modifiers);
+        if (migrated)
+            prefs.setValue(k(PreferenceKey::ShortcutMigrated), true);
+
+        AppController controller(testInfo());
+        QVERIFY(controller.applicationDidFinishLaunching({}));
+        QCOMPARE(controller.shortcutTitle(), title);
+        QVERIFY(prefs.boolValue(k(PreferenceKey::ShortcutMigrated)));
+        QCOMPARE(prefs.contains(k(PreferenceKey::ClipboardHotKeyModifiers)), storedModifiers >= 0);
+        if (storedModifiers >= 0)
+            QCOMPARE(prefs.integerValue(k(PreferenceKey::ClipboardHotKeyModifiers)), storedModifiers);
+        QCOMPARE(controller.shortcutTitleForAction(ScreenshotTool), u"⌃⌘A"_qs);
+        QCOMPARE(controller.shortcutTitleForAction(DeveloperTools), u"⌃⌘J"_qs);
+    }
+
+    void chineseTitles()
+    {
+        QLocale::setDefault(QLocale(u"zh_CN"_qs));
+        Preferences::shared().setValue(k(PreferenceKey::ClipboardHotKeyCode), 49);
+        Preferences::shared().setValue(k(PreferenceKey::ClipboardHotKeyModifiers), 6144);
+        AppController controller(testInfo());
+        QVERIFY(controller.applicationDidFinishLaunching({}));
+        QCOMPARE(controller.shortcutTitle(), u"⌃⌥空格"_qs);
+        QCOMPARE(controller.statusMenu()->actions().first()->text(), u"打开剪贴板"_qs);
+        QLocale::setDefault(QLocale(u"en_US"_qs));
+    }
+
+    void analyticsPreference()
+    {
+        AppController controller(testInfo());
+        QVERIFY(controller.isPreferenceEnabled(AppController::PreferenceAnalytics));
+        controller.togglePreference(AppController::PreferenceAnalytics);
+        QVERIFY(!controller.isPreferenceEnabled(AppController::PreferenceAnalytics));
+        QVERIFY(Preferences::shared().boolValue(k(PreferenceKey::AnalyticsDisabled)));
+        QVERIFY(!controller.isPreferenceEnabled(7));
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+};
+
+int main(int argc, char *argv[])
+{
+    // The store finds its folder through the XDG variables, which QStandardPaths reads once.
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    qputenv("XDG_CACHE_HOME", data.filePath(u"cache"_qs).toUtf8());
+    QApplication app(argc, argv);
+    AppControllerTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_appcontroller.moc"
