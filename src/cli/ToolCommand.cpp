@@ -1,0 +1,110 @@
+#include "ToolCommand.h"
+
+#include "Language.h"
+
+using gorvina::localized;
+
+namespace {
+
+const QString standardInput = QStringLiteral("-");
+
+std::optional<ToolCommand::Kind> commandKind(const QString &name)
+{
+    if (name == u"format")
+        return ToolCommand::Kind::Format;
+    if (name == u"compare-json")
+        return ToolCommand::Kind::CompareJSON;
+    if (name == u"compare-text")
+        return ToolCommand::Kind::CompareText;
+    if (name == u"clean")
+        return ToolCommand::Kind::Clean;
+    if (name == u"help" || name == u"--help" || name == u"-h")
+        return ToolCommand::Kind::Help;
+    return std::nullopt;
+}
+
+bool isOption(const QString &argument)
+{
+    return argument.startsWith(u'-') && argument != standardInput;
+}
+
+// Takes the options a command knows out of the argument list; what remains are its inputs.
+bool takeOptions(ToolCommand &command, QStringList &arguments, QString *error)
+{
+    QStringList inputs;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (argument == u"--compact" && command.kind == ToolCommand::Kind::Format) {
+            command.compact = true;
+        } else if ((argument == u"--mode" || argument.startsWith(u"--mode=")) &&
+                   command.kind == ToolCommand::Kind::Clean) {
+            const bool separate = argument == u"--mode";
+            if (separate && i + 1 == arguments.size()) {
+                *error = localized(QStringLiteral("--mode needs a number."), QStringLiteral("--mode 需要一个数字。"));
+                return false;
+            }
+            const QString value = separate ? arguments[++i] : argument.sliced(7);
+            bool ok = false;
+            command.mode = value.toInt(&ok);
+            if (!ok) {
+                *error = localized(QStringLiteral("--mode needs a number, not \"%1\"."),
+                                   QStringLiteral("--mode 需要一个数字，而不是“%1”。"))
+                             .arg(value);
+                return false;
+            }
+        } else if (isOption(argument)) {
+            *error = localized(QStringLiteral("Unknown option \"%1\"."), QStringLiteral("未知选项“%1”。")).arg(argument);
+            return false;
+        } else {
+            inputs.append(argument);
+        }
+    }
+    arguments = inputs;
+    return true;
+}
+
+bool checkInputs(ToolCommand &command, QString *error)
+{
+    const bool pair = command.kind == ToolCommand::Kind::CompareJSON || command.kind == ToolCommand::Kind::CompareText;
+    if (pair) {
+        if (command.inputs.size() != 2) {
+            *error = localized(QStringLiteral("Two inputs are needed: LEFT and RIGHT."),
+                               QStringLiteral("需要两个输入：左侧和右侧。"));
+            return false;
+        }
+        if (command.inputs[0] == standardInput && command.inputs[1] == standardInput) {
+            *error = localized(QStringLiteral("Only one side can be read from standard input."),
+                               QStringLiteral("只有一侧可以从标准输入读取。"));
+            return false;
+        }
+        return true;
+    }
+    if (command.inputs.size() > 1) {
+        *error = localized(QStringLiteral("Only one input is accepted."), QStringLiteral("只接受一个输入。"));
+        return false;
+    }
+    if (command.inputs.isEmpty())
+        command.inputs.append(standardInput);
+    return true;
+}
+
+} // namespace
+
+std::optional<ToolCommand> parseToolCommand(const QStringList &arguments, QString *error)
+{
+    ToolCommand command;
+    if (arguments.isEmpty() || arguments.contains(u"--help"_qs) || arguments.contains(u"-h"_qs))
+        return command;
+    const std::optional<ToolCommand::Kind> kind = commandKind(arguments.first());
+    if (!kind) {
+        *error = localized(QStringLiteral("Unknown command \"%1\"."), QStringLiteral("未知命令“%1”。")).arg(arguments.first());
+        return std::nullopt;
+    }
+    command.kind = *kind;
+    if (command.kind == ToolCommand::Kind::Help)
+        return command;
+    command.inputs = arguments.sliced(1);
+    if (!takeOptions(command, command.inputs, error) || !checkInputs(command, error))
+        return std::nullopt;
+    return command;
+}

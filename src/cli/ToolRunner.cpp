@@ -1,0 +1,145 @@
+#include "ToolRunner.h"
+
+#include "GVJSONCompare.h"
+#include "GVJSONWriter.h"
+#include "GVTextCompare.h"
+#include "Language.h"
+#include "TextTransform.h"
+#include "ToolCommand.h"
+#include "ToolIO.h"
+
+#include <array>
+
+using gorvina::localized;
+
+namespace {
+
+enum ExitStatus { Success = 0, Differences = 1, Failure = 2 };
+
+QString usage()
+{
+    return localized(
+        QStringLiteral("Usage:\n"
+                       "  gorvina-tool format [--compact] [FILE|-]   format JSON with sorted keys\n"
+                       "  gorvina-tool compare-json LEFT RIGHT      list the differences of two JSON documents\n"
+                       "  gorvina-tool compare-text LEFT RIGHT      compare two texts line by line\n"
+                       "  gorvina-tool clean --mode N [FILE|-]      clean up text (0 paragraphs, 1 spaces, 2 one line)\n"
+                       "  gorvina-tool --help                       show this help\n"
+                       "Inputs are UTF-8; \"-\" or no FILE reads standard input.\n"
+                       "Exit status: 0 success or identical, 1 differences found, 2 error.\n"),
+        QStringLiteral("用法：\n"
+                       "  gorvina-tool format [--compact] [文件|-]   格式化 JSON，键按顺序排列\n"
+                       "  gorvina-tool compare-json 左侧 右侧        列出两个 JSON 文档的差异\n"
+                       "  gorvina-tool compare-text 左侧 右侧        逐行对比两段文本\n"
+                       "  gorvina-tool clean --mode N [文件|-]       清理文本（0 段落，1 空格，2 合并为一行）\n"
+                       "  gorvina-tool --help                        显示本帮助\n"
+                       "输入为 UTF-8；“-”或省略文件时读取标准输入。\n"
+                       "退出状态：0 成功或相同，1 存在差异，2 出错。\n"));
+}
+
+int fail(const QString &description)
+{
+    writeToolError(description + u'\n');
+    return Failure;
+}
+
+// Reads every input of the command, or tells why one could not be read.
+template <size_t N> std::optional<std::array<QString, N>> readInputs(const ToolCommand &command, QString *error)
+{
+    std::array<QString, N> texts;
+    for (size_t i = 0; i < N; ++i) {
+        std::optional<QString> text = readToolInput(command.inputs[static_cast<qsizetype>(i)], error);
+        if (!text)
+            return std::nullopt;
+        texts[i] = std::move(*text);
+    }
+    return texts;
+}
+
+int format(const ToolCommand &command)
+{
+    QString error;
+    const auto input = readInputs<1>(command, &error);
+    if (!input)
+        return fail(error);
+    GVToolError formatError;
+    const std::optional<QString> formatted = GVFormatJSON((*input)[0], command.compact, &formatError);
+    if (!formatted)
+        return fail(formatError.description);
+    writeToolOutput(*formatted + u'\n');
+    return Success;
+}
+
+QString joinedLines(const QList<GVChangeRecord> &records)
+{
+    QString text;
+    qsizetype length = 0;
+    for (const GVChangeRecord &record : records)
+        length += record.text.size() + 1;
+    text.reserve(length);
+    for (const GVChangeRecord &record : records) {
+        text.append(record.text);
+        text.append(u'\n');
+    }
+    return text;
+}
+
+int compareJSON(const ToolCommand &command)
+{
+    QString error;
+    const auto inputs = readInputs<2>(command, &error);
+    if (!inputs)
+        return fail(error);
+    GVToolError compareError;
+    const std::optional<QList<GVChangeRecord>> differences = GVCompareJSON((*inputs)[0], (*inputs)[1], &compareError);
+    if (!differences)
+        return fail(compareError.description);
+    writeToolOutput(joinedLines(*differences));
+    return differences->isEmpty() ? Success : Differences;
+}
+
+int compareText(const ToolCommand &command)
+{
+    QString error;
+    const auto inputs = readInputs<2>(command, &error);
+    if (!inputs)
+        return fail(error);
+    const QList<GVChangeRecord> records = GVCompareText((*inputs)[0], (*inputs)[1]);
+    const GVTextChangeSummary summary = GVSummarizeTextComparison(records);
+    writeToolOutput(joinedLines(records) + GVTextComparisonStatus(summary) + u'\n');
+    return summary.leftLines.isEmpty() && summary.rightLines.isEmpty() ? Success : Differences;
+}
+
+int clean(const ToolCommand &command)
+{
+    QString error;
+    const auto input = readInputs<1>(command, &error);
+    if (!input)
+        return fail(error);
+    writeToolOutput(GorvinaTransformText((*input)[0], command.mode) + u'\n');
+    return Success;
+}
+
+} // namespace
+
+int runGorvinaTool(const QStringList &arguments)
+{
+    QString error;
+    const std::optional<ToolCommand> command = parseToolCommand(arguments, &error);
+    if (!command)
+        return fail(error + u'\n' + usage());
+    switch (command->kind) {
+    case ToolCommand::Kind::Help:
+        writeToolOutput(usage());
+        return Success;
+    case ToolCommand::Kind::Format:
+        return format(*command);
+    case ToolCommand::Kind::CompareJSON:
+        return compareJSON(*command);
+    case ToolCommand::Kind::CompareText:
+        return compareText(*command);
+    case ToolCommand::Kind::Clean:
+        return clean(*command);
+    }
+    return Failure;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QStringList>
+
+// Exit statuses: 0 success or identical inputs, 1 differences found, 2 an error (told on stderr).
+int runGorvinaTool(const QStringList &arguments);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "GVJSONValue.h"
+#include "GVToolError.h"
+
+#include <QString>
+
+#include <optional>
+
+// Writes a value with object keys in ascending code-unit order and every "/" as "\/". The pretty
+// form indents by two spaces per level and puts " : " between key and value; the compact form is
+// one line without spaces. Integers are written as integers, doubles in their shortest round-trip form.
+QString GVWriteJSON(const GVJSONValue &value, bool compact);
+
+// Parses and writes the text again; on failure returns none and passes the parse error on.
+std::optional<QString> GVFormatJSON(const QString &text, bool compact, GVToolError *error = nullptr);

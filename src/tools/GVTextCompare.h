@@ -1,0 +1,30 @@
+#pragma once
+
+#include "GVChangeRecord.h"
+
+#include <QList>
+#include <QString>
+
+// The middle of the texts (after the common head and tail) is compared with a longest common
+// subsequence table only when it has at most this many cells; otherwise all its left lines are
+// listed as removed and then all its right lines as added.
+inline constexpr qsizetype GVTextCompareCellBudget = 4'000'000;
+
+// Compares two texts split at every line feed. Every left line appears once as equal or removed,
+// every right line once as equal or added, in reading order; "equal" carries the left line.
+// Texts are "  ", "− " or "+ " followed by the line.
+QList<GVChangeRecord> GVCompareText(const QString &left, const QString &right);
+
+// Zero-based line numbers, in the full texts, of removed left lines and added right lines.
+struct GVTextChangeSummary
+{
+    QList<qsizetype> leftLines;
+    QList<qsizetype> rightLines;
+
+    friend bool operator==(const GVTextChangeSummary &, const GVTextChangeSummary &) = default;
+};
+
+GVTextChangeSummary GVSummarizeTextComparison(const QList<GVChangeRecord> &records);
+
+// The status line shown after a comparison: the counts, or that both sides are identical.
+QString GVTextComparisonStatus(const GVTextChangeSummary &summary);
