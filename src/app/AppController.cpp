@@ -5,6 +5,8 @@
 #include "Language.h"
 #include "Permissions.h"
 #include "Preferences.h"
+#include "GlobalHotKeys.h"
+#include "ShortcutRegistry.h"
 #include "ShortcutTitle.h"
 #include "SingleInstance.h"
 #include "StatusItem.h"
@@ -21,6 +23,13 @@
 Q_LOGGING_CATEGORY(lcApp, "gorvina.app", QtWarningMsg)
 
 using namespace gorvina;
+
+// The icons live in a static library, whose resources are not registered on their own. The
+// resource initialiser is declared at global scope, so this must not sit in a namespace.
+static void registerResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
 
 namespace {
 
@@ -39,8 +48,16 @@ QString key(const char *name)
 
 } // namespace
 
-AppController::AppController(const InfoDictionary &info, QObject *parent) : QObject(parent), m_info(info)
+AppController::AppController(const InfoDictionary &info, std::unique_ptr<HotKeyService> hotKeys, QObject *parent)
+    : QObject(parent), m_info(info)
 {
+    if (!hotKeys)
+        hotKeys = std::make_unique<GlobalHotKeys>();
+    m_shortcuts = new ShortcutRegistry(std::move(hotKeys), [this](int action) { return toolIsEnabledForAction(action); },
+                                       this);
+    // Presses arrive inside the X event filter; act after it returns.
+    connect(m_shortcuts, &ShortcutRegistry::triggered, this, &AppController::performHotKeyAction,
+            Qt::QueuedConnection);
     if (!sharedSlot())
         sharedSlot() = this;
 }
@@ -76,7 +93,8 @@ bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
     m_store = std::make_unique<ClipboardStore>();
     m_store->load();
 
-    loadStoredShortcuts();
+    m_shortcuts->loadShortcuts();
+    m_shortcuts->registerHotkeys();
     installStatusItem();
 
     connect(m_instance, &SingleInstance::showRequested, this, &AppController::showPanel);
@@ -99,37 +117,36 @@ QString AppController::launchLine() const
              m_store ? m_store->supportDirectoryPath() : QString());
 }
 
-void AppController::loadStoredShortcuts()
-{
-    Preferences &prefs = Preferences::shared();
-    const QString migrated = key(PreferenceKey::ShortcutMigrated);
-    if (!prefs.boolValue(migrated)) {
-        const QString code = key(Tools[ClipboardTool].hotKeyCodeKey);
-        const QString modifiers = key(Tools[ClipboardTool].hotKeyModifiersKey);
-        // ⇧⌘C was the clipboard default once; installations still holding it move to ⌥⌘C one time.
-        if (prefs.integerValue(code) == 8 && prefs.integerValue(modifiers) == 768)
-            prefs.setValue(modifiers, 2304);
-        prefs.setValue(migrated, true);
-    }
-    for (int action = ClipboardTool; action <= DeveloperTools; ++action) {
-        const ToolRow &row = Tools[static_cast<size_t>(action)];
-        Shortcut &shortcut = m_shortcuts[static_cast<size_t>(action)];
-        if (prefs.contains(key(row.hotKeyCodeKey)) && prefs.contains(key(row.hotKeyModifiersKey))) {
-            shortcut.code = static_cast<std::uint32_t>(prefs.integerValue(key(row.hotKeyCodeKey)));
-            shortcut.modifiers = static_cast<std::uint32_t>(prefs.integerValue(key(row.hotKeyModifiersKey)));
-        } else {
-            shortcut.code = row.defaultCode;
-            shortcut.modifiers = row.defaultModifiers;
-        }
-    }
-}
-
 QString AppController::shortcutTitleForAction(int action) const
 {
-    if (!isToolAction(action))
-        return gorvina::shortcutTitle(0, 0);
-    const Shortcut &s = m_shortcuts[static_cast<size_t>(action)];
-    return gorvina::shortcutTitle(s.code, s.modifiers);
+    return m_shortcuts->shortcutTitleForAction(action);
+}
+
+bool AppController::shortcutIsUnavailableForAction(int action) const
+{
+    return m_shortcuts->shortcutIsUnavailableForAction(action);
+}
+
+void AppController::clearShortcutForAction(int action)
+{
+    m_shortcuts->clearShortcutForAction(action);
+}
+
+bool AppController::recordShortcutForAction(int action, std::uint16_t keyCode, std::uint32_t modifierFlags)
+{
+    return m_shortcuts->recordShortcutForAction(action, keyCode, modifierFlags);
+}
+
+void AppController::performHotKeyAction(int action)
+{
+    // The screenshot and tools windows are reached only through their own subsystems.
+    if (action == ClipboardTool)
+        hotkeyPressed();
+}
+
+void AppController::hotkeyPressed()
+{
+    togglePanel();
 }
 
 QString AppController::shortcutTitle() const
@@ -139,6 +156,7 @@ QString AppController::shortcutTitle() const
 
 void AppController::installStatusItem()
 {
+    registerResources();
     m_statusItem = new StatusItem(this);
     m_menu = buildMenu();
     connect(m_statusItem, &StatusItem::menuAboutToShow, this, &AppController::menuWillOpen);
@@ -185,7 +203,7 @@ void AppController::menuWillOpen()
     if (QAction *open = menuItemWithTag(TagOpenClipboard)) {
         open->setVisible(toolIsEnabledForAction(ClipboardTool));
         QString title = localized(u"Open Clipboard"_qs, u"打开剪贴板"_qs);
-        if (m_shortcuts[ClipboardTool].registered)
+        if (m_shortcuts->isRegistered(ClipboardTool))
             title = QStringLiteral("%1  %2").arg(title, shortcutTitleForAction(ClipboardTool));
         open->setText(title);
     }
@@ -255,6 +273,7 @@ void AppController::setToolEnabled(bool enabled, int action)
     if (!isToolAction(action) || enabled == toolIsEnabledForAction(action))
         return;
     Preferences::shared().setValue(key(Tools[static_cast<size_t>(action)].disabledKey), !enabled);
+    m_shortcuts->updateShortcutRegistrationForAction(action);
     if (action == ClipboardTool && !enabled)
         ++m_pasteGeneration;
 }

@@ -1,20 +1,25 @@
 #pragma once
 
+#include "HotKeyService.h"
 #include "InfoDictionary.h"
 #include "ToolAction.h"
 
+#include <QMenu>
+#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <array>
 #include <cstdint>
 #include <memory>
 
-class ClipboardStore;
+class ShortcutRegistry;
 class QAction;
-class QMenu;
-class QMessageBox;
+
+
+
 
 namespace gorvina {
+class ClipboardStore;
 class SingleInstance;
 class StatusItem;
 } // namespace gorvina
@@ -25,19 +30,13 @@ class AppController : public QObject
 {
     Q_OBJECT
 public:
-    struct Shortcut
-    {
-        std::uint32_t code = 0;
-        std::uint32_t modifiers = 0;
-        bool registered = false;
-    };
-
     // Status menu item tags.
     enum MenuTag { TagAccessibility = 4, TagOpenClipboard = 10 };
     enum Preference { PreferenceLaunchAtLogin = 0, PreferenceAnalytics = 1 };
 
+    // `hotKeys` defaults to the X11 service; tests pass an in-memory one.
     explicit AppController(const gorvina::InfoDictionary &info = gorvina::InfoDictionary::compiled(),
-                           QObject *parent = nullptr);
+                           std::unique_ptr<gorvina::HotKeyService> hotKeys = {}, QObject *parent = nullptr);
     ~AppController() override;
 
     static AppController *shared();
@@ -64,8 +63,13 @@ public:
 
     QString shortcutTitle() const;
     QString shortcutTitleForAction(int action) const;
+    bool shortcutIsUnavailableForAction(int action) const;
+    void clearShortcutForAction(int action);
+    bool recordShortcutForAction(int action, std::uint16_t keyCode, std::uint32_t modifierFlags);
+    void hotkeyPressed();
+    ShortcutRegistry *shortcuts() const { return m_shortcuts; }
 
-    ClipboardStore *store() const { return m_store.get(); }
+    gorvina::ClipboardStore *store() const { return m_store.get(); }
     QMenu *statusMenu() const { return m_menu; }
     quint64 pasteGeneration() const { return m_pasteGeneration; }
     // The launch line as written to standard output.
@@ -79,14 +83,14 @@ Q_SIGNALS:
 
 private:
     bool handOffToExistingInstance();
-    void loadStoredShortcuts();
+    void performHotKeyAction(int action);
     void installStatusItem();
     QMenu *buildMenu();
     QAction *menuItemWithTag(int tag) const;
 
     gorvina::InfoDictionary m_info;
-    std::array<Shortcut, 4> m_shortcuts{};
-    std::unique_ptr<ClipboardStore> m_store;
+    ShortcutRegistry *m_shortcuts = nullptr;
+    std::unique_ptr<gorvina::ClipboardStore> m_store;
     gorvina::StatusItem *m_statusItem = nullptr;
     QPointer<QMenu> m_menu;
     QPointer<QMessageBox> m_about;

@@ -98,8 +98,6 @@ std::uint16_t x11ModifierMask(std::uint32_t modifiers)
     return mask;
 }
 
-GlobalHotKeys::GlobalHotKeys(QObject *parent) : QObject(parent) {}
-
 GlobalHotKeys::~GlobalHotKeys()
 {
     if (m_installed && QCoreApplication::instance())
@@ -119,22 +117,30 @@ bool GlobalHotKeys::install()
     return true;
 }
 
-bool GlobalHotKeys::registerHotKey(int id, std::uint32_t virtualKeyCode, std::uint32_t modifiers)
+HotKeyService::Handle GlobalHotKeys::registerHotKey(int id, std::uint32_t virtualKeyCode, std::uint32_t modifiers)
 {
-    if (!m_installed || m_grabs.contains(id))
-        return false;
+    if (!m_installed)
+        return 0;
     Grab g;
+    g.id = id;
     g.virtualKeyCode = virtualKeyCode;
     g.modifiers = modifiers;
+    // X11 lets a client grab the same combination twice; like an exclusive registration, a
+    // combination this program already holds is refused.
+    for (const Grab &held : std::as_const(m_grabs)) {
+        if (held.virtualKeyCode == virtualKeyCode && held.modifiers == modifiers)
+            return 0;
+    }
     if (!grab(g))
-        return false;
-    m_grabs.insert(id, g);
-    return true;
+        return 0;
+    const Handle handle = m_nextHandle++;
+    m_grabs.insert(handle, g);
+    return handle;
 }
 
-void GlobalHotKeys::unregisterHotKey(int id)
+void GlobalHotKeys::unregisterHotKey(Handle handle)
 {
-    const auto it = m_grabs.constFind(id);
+    const auto it = m_grabs.constFind(handle);
     if (it == m_grabs.cend())
         return;
     ungrab(*it);
@@ -193,7 +199,7 @@ void GlobalHotKeys::regrabAfterMappingChange()
         if (grab(*it)) {
             ++it;
         } else {
-            qCWarning(lcHotKeys) << "shortcut lost after a keyboard map change, id" << it.key();
+            qCWarning(lcHotKeys) << "shortcut lost after a keyboard map change, id" << it->id;
             it = m_grabs.erase(it);
         }
     }
@@ -228,7 +234,8 @@ bool GlobalHotKeys::nativeEventFilter(const QByteArray &eventType, void *message
         // a shortcut fires once per press.
         if (!it->held) {
             it->held = true;
-            Q_EMIT pressed(it.key());
+            if (onPressed)
+                onPressed(it->id);
         }
         return true;
     }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "HotKeyService.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QHash>
-#include <QObject>
 #include <cstdint>
 
 namespace gorvina {
@@ -10,31 +11,28 @@ namespace gorvina {
 // System-wide shortcuts on X11: passive key grabs on the root window. A shortcut is given in the
 // stored form (ANSI virtual key code, hot-key modifier bits) and translated to the current keyboard
 // map here; Command is Ctrl, Option is Alt, Control is Super, Shift is Shift.
-class GlobalHotKeys : public QObject, public QAbstractNativeEventFilter
+class GlobalHotKeys : public HotKeyService, public QAbstractNativeEventFilter
 {
-    Q_OBJECT
 public:
-    explicit GlobalHotKeys(QObject *parent = nullptr);
+    GlobalHotKeys() = default;
     ~GlobalHotKeys() override;
+    GlobalHotKeys(const GlobalHotKeys &) = delete;
+    GlobalHotKeys &operator=(const GlobalHotKeys &) = delete;
 
     // Installs the event filter. False where no X11 connection exists; then nothing can register.
-    bool install();
-    bool isInstalled() const { return m_installed; }
+    bool install() override;
 
-    // Grabs the combination for `id`. False when the key has no code in the current map or another
-    // client holds the combination (the grab is refused with BadAccess); nothing stays grabbed then.
-    bool registerHotKey(int id, std::uint32_t virtualKeyCode, std::uint32_t modifiers);
-    void unregisterHotKey(int id);
-    bool isRegistered(int id) const { return m_grabs.contains(id); }
+    // Grabs the combination. 0 when the key has no code in the current map or another client holds
+    // the combination (the grab is refused with BadAccess); nothing stays grabbed then.
+    Handle registerHotKey(int id, std::uint32_t virtualKeyCode, std::uint32_t modifiers) override;
+    void unregisterHotKey(Handle handle) override;
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
-
-Q_SIGNALS:
-    void pressed(int id);
 
 private:
     struct Grab
     {
+        int id = 0;
         std::uint32_t virtualKeyCode = 0;
         std::uint32_t modifiers = 0;
         std::uint8_t keycode = 0;
@@ -47,7 +45,8 @@ private:
     void regrabAfterMappingChange();
 
     bool m_installed = false;
-    QHash<int, Grab> m_grabs;
+    Handle m_nextHandle = 1;
+    QHash<Handle, Grab> m_grabs;
 };
 
 // The X keysym of an ANSI virtual key code, 0 when it has none.

@@ -1,4 +1,5 @@
 #include "AppController.h"
+#include "ClipboardStore.h"
 #include "Preferences.h"
 
 #include <QApplication>
@@ -67,7 +68,7 @@ private Q_SLOTS:
         QVERIFY(menu);
         controller.menuWillOpen();
         // The offscreen platform has no XTest, so auto-paste is unavailable and the hint shows.
-        QCOMPARE(visibleTitles(*menu), (QStringList{u"Open Clipboard"_qs, u"-"_qs, u"Settings"_qs, u"About Gorvina"_qs,
+        QCOMPARE(visibleTitles(*menu), (QStringList{u"Open Clipboard"_qs, u"-"_qs, u"About Gorvina"_qs,
                                                     u"Allow Accessibility…"_qs, u"-"_qs, u"Quit"_qs}));
         controller.setToolEnabled(false, ClipboardTool);
         controller.menuWillOpen();

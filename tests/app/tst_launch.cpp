@@ -2,6 +2,33 @@
 
 #include <QtTest>
 
+namespace {
+
+QString windowTree()
+{
+    QProcess p;
+    p.start(u"xwininfo"_qs, {u"-root"_qs, u"-tree"_qs});
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+bool dockedInTray()
+{
+    const QStringList lines = windowTree().split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!lines[i].contains(u"(\"panel\" \"trayer\")"_qs))
+            continue;
+        const qsizetype indent = lines[i].indexOf(u'0');
+        for (qsizetype j = i + 1; j < lines.size() && lines[j].indexOf(u'0') > indent; ++j) {
+            if (lines[j].contains(u"(\"gorvina\" \"Gorvina\")"_qs))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 // The real program on a real X server: launch line, single instance, --show.
 class LaunchTest : public QObject
 {
@@ -32,6 +59,28 @@ private Q_SLOTS:
         AppProcess app(QStringLiteral(GORVINA_BINARY));
         QProcess *process = app.start({u"--show"_qs});
         QVERIFY(AppProcess::waitForOutput(process, u"opening the clipboard panel"_qs));
+    }
+
+    // The icon docks in an XEmbed tray host, and the clipboard shortcut reaches the program.
+    void trayIconAndShortcut()
+    {
+        if (QStandardPaths::findExecutable(u"trayer"_qs).isEmpty())
+            QSKIP("trayer (an XEmbed tray host) is not installed");
+        QProcess tray;
+        tray.start(u"trayer"_qs, {u"--edge"_qs, u"top"_qs, u"--widthtype"_qs, u"pixel"_qs, u"--width"_qs, u"120"_qs});
+        QVERIFY(tray.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(windowTree().contains(u"\"panel\": (\"panel\" \"trayer\")"_qs), 5000);
+
+        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        QProcess *process = app.start();
+        QVERIFY(AppProcess::waitForOutput(process, u"Gorvina 已启动。"_qs));
+        // The docked icon is a child of the tray's panel window, with our window class.
+        QTRY_VERIFY_WITH_TIMEOUT(dockedInTray(), 5000);
+
+        QCOMPARE(QProcess::execute(u"xdotool"_qs, {u"key"_qs, u"ctrl+alt+c"_qs}), 0);
+        QVERIFY2(AppProcess::waitForOutput(process, u"opening the clipboard panel"_qs), qPrintable(AppProcess::output(process)));
+        tray.terminate();
+        tray.waitForFinished();
     }
 
     // Many copies started at once: exactly one stays, every other one hands off and exits 0.
