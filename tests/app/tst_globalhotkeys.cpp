@@ -1,0 +1,122 @@
+#include "GlobalHotKeys.h"
+#include "Preferences.h"
+#include "ShortcutRegistry.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace gorvina;
+
+namespace {
+
+constexpr std::uint32_t kCommand = 1u << 20, kOption = 1u << 19;
+constexpr int kControlMask = 4, kMod1Mask = 8, kMod4Mask = 64;
+
+// Another program holding a global shortcut.
+class KeyGrabber
+{
+public:
+    KeyGrabber(char keysym, int mask)
+    {
+        m_process.start(QStringLiteral(GRABKEY_BINARY), {QString::number(int(keysym)), QString::number(mask)});
+        m_process.waitForReadyRead(5000);
+        m_answer = QString::fromUtf8(m_process.readAllStandardOutput()).trimmed();
+    }
+    ~KeyGrabber()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(3000))
+            m_process.kill();
+        m_process.waitForFinished();
+    }
+    bool grabbed() const { return m_answer == u"grabbed"; }
+
+private:
+    QProcess m_process;
+    QString m_answer;
+};
+
+void press(const QString &keys)
+{
+    QCOMPARE(QProcess::execute(u"xdotool"_qs, {u"key"_qs, keys}), 0);
+}
+
+} // namespace
+
+class GlobalHotKeysTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        Preferences::setShared(std::make_unique<Preferences>(m_dir->filePath(u"p.conf"_qs)));
+        m_enabled = {true, true, true, true};
+    }
+
+    void pressesReachTheRegistryWhateverTheLockKeys()
+    {
+        auto registry = makeRegistry();
+        QSignalSpy triggered(registry.get(), &ShortcutRegistry::triggered);
+        press(u"ctrl+alt+c"_qs);
+        QTRY_COMPARE(triggered.count(), 1);
+        QCOMPARE(triggered.at(0).at(0).toInt(), 1);
+
+        press(u"Num_Lock"_qs);
+        press(u"ctrl+alt+c"_qs);
+        press(u"Num_Lock"_qs);
+        QTRY_COMPARE(triggered.count(), 2);
+
+        press(u"ctrl+c"_qs);
+        press(u"super+ctrl+j"_qs);
+        QTRY_COMPARE(triggered.count(), 3);
+        QCOMPARE(triggered.at(2).at(0).toInt(), 3);
+    }
+
+    void combinationHeldByAnotherProgram()
+    {
+        KeyGrabber other('a', kControlMask | kMod4Mask);
+        QVERIFY(other.grabbed());
+        auto registry = makeRegistry();
+        QVERIFY(registry->shortcutIsUnavailableForAction(2));
+        QVERIFY(!registry->shortcutIsUnavailableForAction(1));
+
+        KeyGrabber vHolder('v', kControlMask | kMod1Mask);
+        QVERIFY(vHolder.grabbed());
+        QVERIFY(!registry->recordShortcutForAction(1, 9, kCommand | kOption));
+        QCOMPARE(registry->shortcutTitleForAction(1), u"⌥⌘C"_qs);
+        QVERIFY(registry->isRegistered(1));
+    }
+
+    void disablingTheToolReleasesTheGrab()
+    {
+        auto registry = makeRegistry();
+        {
+            KeyGrabber blocked('c', kControlMask | kMod1Mask);
+            QVERIFY(!blocked.grabbed());
+        }
+        m_enabled[1] = false;
+        registry->updateShortcutRegistrationForAction(1);
+        KeyGrabber free('c', kControlMask | kMod1Mask);
+        QVERIFY(free.grabbed());
+    }
+
+private:
+    std::unique_ptr<ShortcutRegistry> makeRegistry()
+    {
+        auto registry = std::make_unique<ShortcutRegistry>(std::make_unique<GlobalHotKeys>(),
+                                                           [this](int a) { return m_enabled[a]; });
+        registry->loadShortcuts();
+        registry->registerHotkeys();
+        return registry;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::array<bool, 4> m_enabled{};
+};
+
+QTEST_MAIN(GlobalHotKeysTest)
+#include "tst_globalhotkeys.moc"

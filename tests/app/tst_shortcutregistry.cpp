@@ -1,0 +1,223 @@
+#include "Preferences.h"
+#include "ShortcutRegistry.h"
+
+#include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace gorvina;
+
+namespace {
+
+// The platform's hot-key service in memory: combinations in `takenElsewhere` belong to another
+// program and are refused.
+class FakeHotKeys : public HotKeyService
+{
+public:
+    struct Registration
+    {
+        int id;
+        std::uint32_t code;
+        std::uint32_t modifiers;
+    };
+
+    bool install() override { return installable; }
+    Handle registerHotKey(int id, std::uint32_t code, std::uint32_t modifiers) override
+    {
+        ++registerCalls;
+        if (takenElsewhere.contains({code, modifiers}))
+            return 0;
+        active.insert(next, {id, code, modifiers});
+        return next++;
+    }
+    void unregisterHotKey(Handle handle) override { active.remove(handle); }
+    void press(std::uint32_t code, std::uint32_t modifiers)
+    {
+        for (const Registration &r : std::as_const(active)) {
+            if (r.code == code && r.modifiers == modifiers)
+                onPressed(r.id);
+        }
+    }
+    bool holds(std::uint32_t code, std::uint32_t modifiers) const
+    {
+        for (const Registration &r : active) {
+            if (r.code == code && r.modifiers == modifiers)
+                return true;
+        }
+        return false;
+    }
+
+    bool installable = true;
+    QSet<QPair<std::uint32_t, std::uint32_t>> takenElsewhere;
+    QHash<Handle, Registration> active;
+    Handle next = 1;
+    int registerCalls = 0;
+};
+
+constexpr std::uint32_t kCommand = 1u << 20, kOption = 1u << 19, kControl = 1u << 18, kShift = 1u << 17;
+
+} // namespace
+
+class ShortcutRegistryTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        Preferences::setShared(std::make_unique<Preferences>(m_dir->filePath(u"p.conf"_qs)));
+        m_enabled = {true, true, true, true};
+        auto fake = std::make_unique<FakeHotKeys>();
+        m_fake = fake.get();
+        m_registry = std::make_unique<ShortcutRegistry>(std::move(fake), [this](int a) { return m_enabled[a]; });
+    }
+
+    void firstLaunchRegistersTheDefaults()
+    {
+        m_registry->loadShortcuts();
+        m_registry->registerHotkeys();
+        QVERIFY(m_fake->holds(8, 2304));
+        QVERIFY(m_fake->holds(0, 4352));
+        QVERIFY(m_fake->holds(38, 4352));
+        QCOMPARE(m_registry->shortcutTitleForAction(1), u"⌥⌘C"_qs);
+        QCOMPARE(m_registry->shortcutTitleForAction(2), u"⌃⌘A"_qs);
+        QCOMPARE(m_registry->shortcutTitleForAction(3), u"⌃⌘J"_qs);
+        for (int a = 1; a <= 3; ++a)
+            QVERIFY(!m_registry->shortcutIsUnavailableForAction(a));
+    }
+
+    void takenCombinationIsUnavailable()
+    {
+        m_fake->takenElsewhere.insert({0, 4352});
+        m_registry->loadShortcuts();
+        m_registry->registerHotkeys();
+        QVERIFY(m_registry->shortcutIsUnavailableForAction(2));
+        QVERIFY(!m_registry->shortcutIsUnavailableForAction(1));
+        QCOMPARE(m_registry->shortcutTitleForAction(2), u"⌃⌘A"_qs);
+    }
+
+    void noHandlerMeansNothingRegistersOrRecords()
+    {
+        m_fake->installable = false;
+        m_registry->loadShortcuts();
+        m_registry->registerHotkeys();
+        QVERIFY(m_fake->active.isEmpty());
+        QVERIFY(m_registry->shortcutIsUnavailableForAction(1));
+        QVERIFY(!m_registry->recordShortcutForAction(1, 9, kCommand | kOption));
+    }
+
+    void disablingAToolReleasesItsShortcut()
+    {
+        m_registry->loadShortcuts();
+        m_registry->registerHotkeys();
+        m_enabled[2] = false;
+        m_registry->updateShortcutRegistrationForAction(2);
+        QVERIFY(!m_fake->holds(0, 4352));
+        QVERIFY(!m_registry->shortcutIsUnavailableForAction(2));
+        QCOMPARE(m_registry->shortcutTitleForAction(2), u"⌃⌘A"_qs);
+        m_enabled[2] = true;
+        m_registry->updateShortcutRegistrationForAction(2);
+        QVERIFY(m_fake->holds(0, 4352));
+    }
+
+    // action, key code, event flags → accepted, and the clipboard shortcut's title afterwards.
+    void recording_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<uint>("flags");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("clipboardTitle");
+        QTest::newRow("new combination") << 1 << 9 << uint(kCommand | kShift) << true << u"⌘⇧V"_qs;
+        QTest::newRow("another action's combination") << 1 << 0 << uint(kCommand | kControl) << false << u"⌥⌘C"_qs;
+        QTest::newRow("own combination again") << 1 << 8 << uint(kCommand | kOption) << true << u"⌥⌘C"_qs;
+        QTest::newRow("taken by another program") << 1 << 7 << uint(kCommand | kOption) << false << u"⌥⌘C"_qs;
+        QTest::newRow("other flags are dropped") << 1 << 9 << uint(kCommand | (1u << 16) | (1u << 23)) << true
+                                                 << u"⌘V"_qs;
+        QTest::newRow("screenshot takes the clipboard's") << 2 << 8 << uint(kCommand | kOption) << false << u"⌥⌘C"_qs;
+    }
+    void recording()
+    {
+        QFETCH(int, action);
+        QFETCH(int, code);
+        QFETCH(uint, flags);
+        QFETCH(bool, accepted);
+        QFETCH(QString, clipboardTitle);
+        m_fake->takenElsewhere.insert({7, 2304});
+        m_registry->loadShortcuts();
+        m_registry->registerHotkeys();
+        const auto before = m_fake->active;
+        const int callsBefore = m_fake->registerCalls;
+
+        QCOMPARE(m_registry->recordShortcutForAction(action, std::uint16_t(code), flags), accepted);
+        QCOMPARE(m_registry->shortcutTitleForAction(1), clipboardTitle);
+        if (!accepted) {
+            QCOMPARE(m_fake->active.size(), before.size());
+            QVERIFY(m_fake->holds(8, 2304));
+            QVERIFY(m_fake->holds(0, 4352));
+        }
+        if (QTest::currentDataTag() == QByteArray("own combination again"))
+            QCOMPARE(m_fake->registerCalls, callsBefore);
+        if (accepted && action == 1) {
+            const auto modifiers = ShortcutRegistry::hotKeyModifiersFromEventFlags(flags);
+            QVERIFY(m_fake->holds(std::uint32_t(code), modifiers));
+            QCOMPARE(Preferences::shared().integerValue(u"VozaVidudHotKeyCode"_qs), code);
+            QCOMPARE(Preferences::shared().integerValue(u"VozaVidudHotKeyModifiers"_qs), qint64(modifiers));
+            QCOMPARE(m_fake->active.size(), 3);
+        }
+    }
+
+    void recordingForADisabledToolStoresButDoesNotHold()
+    {
+        m_registry->loadShortcuts();
+        m_registry->registerHotkeys();
+        m_enabled[3] = false;
+        m_registry->updateShortcutRegistrationForAction(3);
+        QVERIFY(m_registry->recordShortcutForAction(3, 40, kCommand | kControl));
+        QVERIFY(!m_fake->holds(40, 4352));
+        QCOMPARE(m_registry->shortcutTitleForAction(3), u"⌃⌘K"_qs);
+        QCOMPARE(Preferences::shared().integerValue(u"DeveloperToolsHotKeyCode"_qs), 40);
+    }
+
+    void clearing()
+    {
+        m_registry->loadShortcuts();
+        m_registry->registerHotkeys();
+        QSignalSpy saved(m_registry.get(), &ShortcutRegistry::clipboardShortcutSaved);
+        m_registry->clearShortcutForAction(1);
+        QCOMPARE(saved.count(), 1);
+        QVERIFY(!m_fake->holds(8, 2304));
+        QCOMPARE(m_registry->shortcutTitleForAction(1), u"Not Set"_qs);
+        QVERIFY(!m_registry->shortcutIsUnavailableForAction(1));
+        QCOMPARE(Preferences::shared().integerValue(u"VozaVidudHotKeyModifiers"_qs), 0);
+        QCOMPARE(Preferences::shared().integerValue(u"VozaVidudHotKeyCode"_qs), 8);
+        // A cleared action matches only a combination without modifiers.
+        QVERIFY(m_registry->recordShortcutForAction(2, 8, kCommand | kOption));
+    }
+
+    void pressesDispatchUnlessRecordingTakesThem()
+    {
+        m_registry->loadShortcuts();
+        m_registry->registerHotkeys();
+        QSignalSpy triggered(m_registry.get(), &ShortcutRegistry::triggered);
+        m_fake->press(0, 4352);
+        QCOMPARE(triggered.count(), 1);
+        QCOMPARE(triggered.at(0).at(0).toInt(), 2);
+
+        m_registry->handleShortcutWhileRecording = [](int action) { return action == 2; };
+        m_fake->press(0, 4352);
+        m_fake->press(38, 4352);
+        QCOMPARE(triggered.count(), 2);
+        QCOMPARE(triggered.at(1).at(0).toInt(), 3);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::array<bool, 4> m_enabled{};
+    FakeHotKeys *m_fake = nullptr;
+    std::unique_ptr<ShortcutRegistry> m_registry;
+};
+
+QTEST_GUILESS_MAIN(ShortcutRegistryTest)
+#include "tst_shortcutregistry.moc"
