@@ -52,7 +52,8 @@ std::optional<QString> readToolInput(const QString &path, QString *error)
     const std::optional<QByteArray> bytes = readBytes(path, error);
     if (!bytes)
         return std::nullopt;
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    // Stateless, so a sequence cut off at the end of the input counts as an error too.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(*bytes);
     if (decoder.hasError()) {
         *error = localized(QStringLiteral("%1 is not valid UTF-8 text."), QStringLiteral("%1 不是有效的 UTF-8 文本。"))

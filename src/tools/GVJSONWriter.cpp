@@ -4,6 +4,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -199,8 +200,14 @@ void JSONTextWriter::writeInteger(qint64 value)
 
 void JSONTextWriter::writeDouble(double value)
 {
+    // From 2^53 on, plain digits ("1234567890123456800") would read back as a different, exact
+    // integer; the exponent form reads back as this double.
+    constexpr double exactIntegers = 9007199254740992.0;
     std::array<char, 32> digits{};
-    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    const auto result = std::abs(value) < exactIntegers
+                            ? std::to_chars(digits.data(), digits.data() + digits.size(), value)
+                            : std::to_chars(digits.data(), digits.data() + digits.size(), value,
+                                            std::chars_format::scientific);
     char16_t *out = reserve(result.ptr - digits.data());
     for (const char *c = digits.data(); c < result.ptr; ++c)
         *out++ = static_cast<char16_t>(*c);
