@@ -89,9 +89,9 @@ private Q_SLOTS:
         const QByteArray base64 = QByteArray(60, 'x').toBase64();
         const QByteArray tabs9(9, '\t');
         const QByteArray tabs8(8, '\t');
-        QVERIFY2(out.contains(tabs9 + "<data>\n" + tabs8 + base64.left(76) + "\n" + tabs8 + base64.mid(76) + "\n"
-                              + tabs9 + "</data>\n"),
-                 out.constData());
+        const QByteArray expected = tabs9 + "<data>\n" + tabs8 + base64.left(76) + "\n" + tabs8 + base64.mid(76)
+                                    + "\n" + tabs9 + "</data>\n";
+        QVERIFY2(out.contains(expected), out.constData());
         QCOMPARE(PropertyList::read(out), nested);
     }
 

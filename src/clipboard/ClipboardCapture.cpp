@@ -1,0 +1,271 @@
+#include "ClipboardCapture.h"
+
+#include "ClipboardStore.h"
+#include "Pasteboard.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QSet>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcCapture, "gorvina.clipboard.capture", QtWarningMsg)
+
+namespace gorvina {
+
+namespace {
+
+// Image types read when no PNG is offered, in order of preference; all are decoded by QImageReader.
+const QStringList &otherImageTypes()
+{
+    static const QStringList types = {u"image/tiff"_qs, u"image/jpeg"_qs, u"image/bmp"_qs, u"image/webp"_qs,
+                                      u"image/gif"_qs};
+    return types;
+}
+
+struct RichForm
+{
+    QString storedName;
+    QStringList pasteboardTypes;
+};
+
+const QList<RichForm> &richForms()
+{
+    static const QList<RichForm> forms = {
+        {u"public.rtf"_qs, {QString::fromLatin1(Pasteboard::RtfType), QString::fromLatin1(Pasteboard::AlternateRtfType)}},
+        {u"public.html"_qs, {QString::fromLatin1(Pasteboard::HtmlType)}},
+    };
+    return forms;
+}
+
+struct ImageData
+{
+    QByteArray bytes;
+    bool png = false;
+};
+
+std::optional<ImageData> readImageData(Pasteboard &pasteboard)
+{
+    if (auto png = pasteboard.data(QString::fromLatin1(Pasteboard::PngType), ClipboardCapture::LargestImageData))
+        return ImageData{*png, true};
+    const QStringList offered = pasteboard.types();
+    for (const QString &type : otherImageTypes()) {
+        if (!offered.contains(type))
+            continue;
+        if (auto bytes = pasteboard.data(type, ClipboardCapture::LargestImageData))
+            return ImageData{*bytes, false};
+    }
+    return std::nullopt;
+}
+
+bool writeAtomically(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+std::optional<QByteArray> encodePNG(const QImage &image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image))
+        return std::nullopt;
+    return png;
+}
+
+} // namespace
+
+ClipboardCapture::ClipboardCapture(ClipboardStore &store, QObject *parent) : QObject(parent), m_store(store) {}
+
+ClipboardCapture::~ClipboardCapture()
+{
+    // Captures on the worker post their results to this object.
+    m_store.imageQueue().waitForDone();
+}
+
+QList<QUrl> ClipboardCapture::fileURLsFromPasteboard(Pasteboard &pasteboard)
+{
+    return pasteboard.fileURLs();
+}
+
+bool ClipboardCapture::textIsFileList(const QString &text, const QList<QUrl> &urls)
+{
+    if (urls.isEmpty())
+        return false;
+    QSet<QString> names;
+    for (const QUrl &url : urls) {
+        const QString path = url.toLocalFile();
+        names.insert(path);
+        names.insert(QFileInfo(path).fileName());
+    }
+    const QStringList lines = NonEmptyLines(text);
+    return std::all_of(lines.cbegin(), lines.cend(), [&names](const QString &line) { return names.contains(line); });
+}
+
+std::optional<ClipboardCapture::NormalizedImage> ClipboardCapture::normalizedPNG(const QByteArray &data,
+                                                                                 bool originalPNG)
+{
+    QByteArray source = data;
+    QBuffer buffer(&source);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.width() <= 0 || size.height() <= 0)
+        return std::nullopt;
+    if (qint64(size.width()) * size.height() > LargestPixelCount) {
+        qCInfo(lcCapture, "refused a picture of %dx%d pixels", size.width(), size.height());
+        return std::nullopt;
+    }
+    const int largest = std::max(size.width(), size.height());
+    if (originalPNG && data.size() <= LargestPassedThroughPng && largest <= LargestSide) {
+        // The header alone does not prove the picture complete; a cut-off PNG fails to decode.
+        if (reader.read().isNull())
+            return std::nullopt;
+        return NormalizedImage{data, size.width(), size.height()};
+    }
+    if (largest > LargestSide)
+        reader.setScaledSize(size.scaled(LargestSide, LargestSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    const QImage image = reader.read();
+    if (image.isNull())
+        return std::nullopt;
+    auto png = encodePNG(image);
+    if (!png)
+        return std::nullopt;
+    return NormalizedImage{*png, image.width(), image.height()};
+}
+
+void ClipboardCapture::ingestPasteboard(Pasteboard &pasteboard)
+{
+    const qint64 change = pasteboard.changeCount();
+    // A password manager's secret never reaches the history file.
+    if (pasteboard.isConcealed())
+        return;
+
+    const QList<QUrl> urls = fileURLsFromPasteboard(pasteboard);
+    QString text = pasteboard.string();
+    const qsizetype length = text.size();
+    if (length > LongestText)
+        text = PreviewPrefix(text, LongestText - 1);
+    const bool isText = !text.trimmed().isEmpty() && !textIsFileList(text, urls);
+
+    std::optional<ClipItem> item;
+    std::optional<ImageData> image;
+    if (!isText) {
+        if (urls.size() <= 1)
+            image = readImageData(pasteboard);
+        if (!urls.isEmpty()) {
+            QStringList paths;
+            for (const QUrl &url : urls)
+                paths.append(url.toLocalFile());
+            QStringList sorted = paths;
+            std::sort(sorted.begin(), sorted.end());
+            item = ClipboardStore::makeItemOfKind(ClipItem::Files, HashString(u"files:"_qs + sorted.join(u'\n')));
+            item->setFilePaths(paths);
+        }
+    } else {
+        QString hashInput = u"text:"_qs + text;
+        TextFormats kept;
+        if (length <= LongestText) {
+            const QStringList offered = pasteboard.types();
+            for (const RichForm &form : richForms()) {
+                const auto type = std::find_if(form.pasteboardTypes.cbegin(), form.pasteboardTypes.cend(),
+                                               [&offered](const QString &t) { return offered.contains(t); });
+                if (type == form.pasteboardTypes.cend())
+                    continue;
+                const auto bytes = pasteboard.data(*type, LargestRichForm);
+                if (!bytes || bytes->isEmpty())
+                    continue;
+                kept.insert(form.storedName, *bytes);
+                hashInput += u':' + form.storedName + u':' + HashData(*bytes);
+            }
+        }
+        item = ClipboardStore::makeItemOfKind(ClipItem::Text, HashString(hashInput));
+        item->setText(text);
+        if (!kept.isEmpty())
+            item->setTextFormats(kept);
+    }
+
+    if (!pasteboard.isIntact(change)) {
+        qCInfo(lcCapture, "the clipboard changed or did not answer while it was read; nothing recorded");
+        return;
+    }
+    if (!item && !image)
+        return;
+
+    if (!image && m_store.pendingCaptures() == 0) {
+        storeDraft(*item, std::nullopt);
+        return;
+    }
+
+    // Earlier pictures may still be on the worker; going through the same serial queue keeps the
+    // entries in copy order.
+    m_store.setPendingCaptures(m_store.pendingCaptures() + 1);
+    const QDateTime noted = QDateTime::currentDateTimeUtc();
+    const quint64 generation = m_store.captureGeneration();
+    m_store.imageQueue().start([this, item, image, noted, generation] {
+        std::optional<ClipItem> draft = item;
+        std::optional<QByteArray> png;
+        if (image) {
+            if (auto normalized = normalizedPNG(image->bytes, image->png)) {
+                draft = ClipboardStore::makeItemOfKind(ClipItem::Image, u"image:"_qs + HashData(normalized->png));
+                draft->setCreatedAt(noted);
+                draft->setPixelWidth(normalized->width);
+                draft->setPixelHeight(normalized->height);
+                png = std::move(normalized->png);
+            }
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, draft = std::move(draft), png = std::move(png), generation] {
+                m_store.setPendingCaptures(m_store.pendingCaptures() - 1);
+                if (draft && generation == m_store.captureGeneration())
+                    storeDraft(*draft, png);
+                Q_EMIT captureSettled();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ClipboardCapture::storeDraft(ClipItem item, const std::optional<QByteArray> &png)
+{
+    const QList<ClipItem> &items = m_store.items();
+    const auto same = std::find_if(items.cbegin(), items.cend(),
+                                   [&item](const ClipItem &entry) { return entry.contentHash() == item.contentHash(); });
+    if (same != items.cend()) {
+        m_store.moveItemToFrontAtIndex(std::distance(items.cbegin(), same));
+        return;
+    }
+    QString imagePath;
+    if (png) {
+        if (png->size() > LargestStoredPng)
+            return;
+        const QString name = item.itemID() + u".png"_qs;
+        imagePath = m_store.imagesDirectory() + u'/' + name;
+        if (!writeAtomically(imagePath, *png))
+            return;
+        item.setImageFile(name);
+    }
+    QList<ClipItem> candidates = m_store.items();
+    candidates.prepend(item);
+    const bool saved = m_store.persistItems(candidates);
+    if (!imagePath.isEmpty()) {
+        const QList<ClipItem> &kept = m_store.items();
+        const bool referenced = std::any_of(kept.cbegin(), kept.cend(),
+                                            [&item](const ClipItem &entry) { return entry.imageFile() == item.imageFile(); });
+        if (!saved || !referenced)
+            QFile::remove(imagePath);
+    }
+    if (saved)
+        m_store.notify();
+}
+
+} // namespace gorvina

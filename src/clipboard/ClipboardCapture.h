@@ -1,0 +1,67 @@
+#pragma once
+
+#include "ClipItem.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QUrl>
+
+#include <optional>
+
+namespace gorvina {
+
+class ClipboardStore;
+class Pasteboard;
+
+// Turns one pasteboard change into at most one history entry: a text with its rich forms, a file
+// list, or an image normalised to PNG on the store's serial image worker. Equal content moves the
+// existing entry to the front instead of adding another.
+class ClipboardCapture : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr qsizetype LongestText = 500000;
+    static constexpr qsizetype LargestRichForm = 524288;
+    static constexpr qsizetype LargestImageData = 40000000;
+    static constexpr qsizetype LargestPassedThroughPng = 5999999;
+    static constexpr int LargestSide = 2400;
+    static constexpr qsizetype LargestStoredPng = 67108863;
+    // A picture whose header claims more pixels than this is refused before it is decoded: at
+    // four bytes a pixel it is Qt's own allocation limit of 256 MiB.
+    static constexpr qint64 LargestPixelCount = 64 * 1024 * 1024;
+
+    struct NormalizedImage
+    {
+        QByteArray png;
+        qint64 width = 0;
+        qint64 height = 0;
+    };
+
+    explicit ClipboardCapture(ClipboardStore &store, QObject *parent = nullptr);
+    ~ClipboardCapture() override;
+
+    // Reads the pasteboard's current content and records it (see the class comment). Content
+    // marked secret, content that changed or went unanswered while being read, and blank text
+    // without files or a picture record nothing.
+    void ingestPasteboard(Pasteboard &pasteboard);
+
+    // The file URLs on the pasteboard, in pasteboard order.
+    static QList<QUrl> fileURLsFromPasteboard(Pasteboard &pasteboard);
+    // True when the text holds nothing but the names or paths of the copied files.
+    static bool textIsFileList(const QString &text, const QList<QUrl> &urls);
+    // PNG bytes for image data, passed through when it is a small enough PNG already; none for
+    // data that is not a complete picture or claims too many pixels.
+    static std::optional<NormalizedImage> normalizedPNG(const QByteArray &data, bool originalPNG);
+    // Records a new entry, or moves the entry with the same content to the front.
+    void storeDraft(ClipItem item, const std::optional<QByteArray> &png);
+
+Q_SIGNALS:
+    // A capture left the image worker and was handled (stored, merged or dropped).
+    void captureSettled();
+
+private:
+    ClipboardStore &m_store;
+};
+
+} // namespace gorvina

@@ -1,0 +1,130 @@
+#include "ClipboardRestore.h"
+
+#include "ClipboardStore.h"
+#include "Pasteboard.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QMimeData>
+#include <QUrl>
+
+namespace gorvina {
+
+namespace {
+
+// The pasteboard type a stored rich form goes back under.
+QString pasteboardTypeOfForm(const QString &storedName)
+{
+    if (storedName == u"public.rtf")
+        return QString::fromLatin1(Pasteboard::RtfType);
+    if (storedName == u"public.html")
+        return QString::fromLatin1(Pasteboard::HtmlType);
+    return {};
+}
+
+QMimeData *fileListContent(const QStringList &paths)
+{
+    QList<QUrl> urls;
+    QByteArray gnome("copy");
+    for (const QString &path : paths) {
+        const QUrl url = QUrl::fromLocalFile(path);
+        urls.append(url);
+        gnome += '\n' + url.toEncoded();
+    }
+    auto *content = new QMimeData;
+    content->setUrls(urls);
+    // File managers of GNOME lineage paste files only from their own list type.
+    content->setData(QString::fromLatin1(Pasteboard::GnomeFilesType), gnome);
+    return content;
+}
+
+QMimeData *imageContent(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    const QByteArray png = file.readAll();
+    QImageReader check(path);
+    if (png.isEmpty() || !check.canRead() || check.size().isEmpty())
+        return nullptr;
+    auto *content = new QMimeData;
+    content->setData(QString::fromLatin1(Pasteboard::PngType), png);
+    return content;
+}
+
+} // namespace
+
+ClipboardRestore::ClipboardRestore(ClipboardStore &store, Pasteboard &pasteboard)
+    : m_store(store), m_pasteboard(pasteboard)
+{
+}
+
+bool ClipboardRestore::restoreItem(const ClipItem &item, bool plainText)
+{
+    bool written = false;
+    switch (item.kind()) {
+    case ClipItem::Files: {
+        const QStringList paths = item.filePaths().value_or(QStringList());
+        if (paths.isEmpty())
+            return false;
+        written = finishWrite(m_pasteboard.write(fileListContent(paths)));
+        break;
+    }
+    case ClipItem::Image: {
+        if (!item.imageFile() || item.imageFile()->isEmpty())
+            return false;
+        QMimeData *content = imageContent(m_store.imagesDirectory() + u'/' + *item.imageFile());
+        if (!content)
+            return false;
+        written = finishWrite(m_pasteboard.write(content));
+        break;
+    }
+    case ClipItem::Text: {
+        const QString text = item.text().value_or(QString());
+        if (text.isEmpty())
+            return false;
+        const TextFormats forms = item.textFormats().value_or(TextFormats());
+        if (plainText || forms.isEmpty()) {
+            written = copyPlainText(text);
+            break;
+        }
+        auto *content = new QMimeData;
+        content->setText(text);
+        for (auto form = forms.cbegin(); form != forms.cend(); ++form) {
+            const QString type = pasteboardTypeOfForm(form.key());
+            if (!type.isEmpty())
+                content->setData(type, form.value());
+        }
+        written = finishWrite(m_pasteboard.write(content));
+        break;
+    }
+    default:
+        return false;
+    }
+    if (!written)
+        return false;
+    const QList<ClipItem> &items = m_store.items();
+    const auto entry = std::find_if(items.cbegin(), items.cend(),
+                                    [&item](const ClipItem &e) { return e.itemID() == item.itemID(); });
+    if (entry != items.cend())
+        m_store.moveItemToFrontAtIndex(std::distance(items.cbegin(), entry));
+    return true;
+}
+
+bool ClipboardRestore::copyPlainText(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    auto *content = new QMimeData;
+    content->setText(text);
+    return finishWrite(m_pasteboard.write(content));
+}
+
+bool ClipboardRestore::finishWrite(bool written)
+{
+    if (written)
+        m_store.setSuppressedChangeCount(m_pasteboard.changeCount());
+    return written;
+}
+
+} // namespace gorvina

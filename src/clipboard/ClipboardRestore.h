@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ClipItem.h"
+
+namespace gorvina {
+
+class ClipboardStore;
+class Pasteboard;
+
+// Puts entries back on the general pasteboard and marks that change as the store's own, so the
+// next poll does not record it again.
+class ClipboardRestore
+{
+public:
+    ClipboardRestore(ClipboardStore &store, Pasteboard &pasteboard);
+
+    // Writes the entry: a text with its rich forms as one item (only the plain text when
+    // `plainText`), an image as PNG, a file list as URI list. A history entry becomes the newest.
+    // False when the entry has nothing to write or the pasteboard refused it.
+    bool restoreItem(const ClipItem &item, bool plainText);
+    // Writes the string as plain text; false for an empty string or a refused write.
+    bool copyPlainText(const QString &text);
+    Pasteboard &restorePasteboard() const { return m_pasteboard; }
+
+private:
+    bool finishWrite(bool written);
+
+    ClipboardStore &m_store;
+    Pasteboard &m_pasteboard;
+};
+
+} // namespace gorvina

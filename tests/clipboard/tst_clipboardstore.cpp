@@ -1,0 +1,850 @@
+#include "ClipboardStore.h"
+#include "Preferences.h"
+#include "PropertyList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QtTest>
+
+#include <cstdio>
+#include <unistd.h>
+
+using namespace gorvina;
+
+namespace {
+
+QString uuid(int n)
+{
+    return QStringLiteral("0000000%1-AAAA-4BBB-8CCC-DDDDDDDDDDDD").arg(n);
+}
+
+QString pngName(int n)
+{
+    return uuid(n) + u".png"_qs;
+}
+
+const QString FixedDate = u"2024-05-01T08:30:00Z"_qs;
+
+QJsonObject textRecord(const QString &id, const QString &text)
+{
+    return QJsonObject{{u"id"_qs, id},
+                       {u"createdAt"_qs, FixedDate},
+                       {u"kind"_qs, u"text"_qs},
+                       {u"contentHash"_qs, HashString(text)},
+                       {u"text"_qs, text}};
+}
+
+QJsonObject imageRecord(int n)
+{
+    return QJsonObject{{u"id"_qs, uuid(n)},
+                       {u"createdAt"_qs, FixedDate},
+                       {u"kind"_qs, u"image"_qs},
+                       {u"contentHash"_qs, QString(u"image:"_qs + HashString(uuid(n)))},
+                       {u"imageFile"_qs, pngName(n)},
+                       {u"pixelWidth"_qs, 4},
+                       {u"pixelHeight"_qs, 4}};
+}
+
+// JSON written with single quotes, which keeps the tables readable.
+QByteArray q(const char *json)
+{
+    return QByteArray(json).replace('\'', '"');
+}
+
+QByteArray encoded(const ClipItem &item)
+{
+    return QJsonDocument(ClipboardStore::jsonFromItem(item)).toJson(QJsonDocument::Compact);
+}
+
+// Collects what the process writes to standard error while it lives.
+class StderrCapture
+{
+public:
+    StderrCapture()
+    {
+        m_file.open();
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        ::dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~StderrCapture() { restore(); }
+    QByteArray text()
+    {
+        restore();
+        m_file.seek(0);
+        return m_file.readAll();
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
+// A private support folder and preferences file for one test.
+struct Sandbox
+{
+    QTemporaryDir root;
+
+    Sandbox() { Preferences::setShared(std::make_unique<Preferences>(root.filePath(u"Gorvina.conf"_qs))); }
+
+    QString support() const { return root.filePath(u"DidoZidad"_qs); }
+    QString images() const { return support() + u"/images"_qs; }
+    QString history() const { return support() + u"/history.json"_qs; }
+    QString phrases() const { return support() + u"/phrases.plist"_qs; }
+
+    void setLimit(const QVariant &limit)
+    {
+        Preferences::shared().setValue(QString::fromLatin1(PreferenceKey::HistoryLimit), limit);
+    }
+
+    void writeHistory(const QByteArray &bytes) const
+    {
+        QDir().mkpath(support());
+        QFile file(history());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    void writeRecords(const QJsonArray &records) const { writeHistory(QJsonDocument(records).toJson()); }
+
+    QByteArray historyBytes() const
+    {
+        QFile file(history());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QStringList savedIDs() const
+    {
+        QStringList ids;
+        for (const QJsonValue &record : QJsonDocument::fromJson(historyBytes()).array())
+            ids.append(record[u"id"_qs].toString());
+        return ids;
+    }
+
+    QString makeImage(const QString &name, QSize size = QSize(4, 4)) const
+    {
+        QDir().mkpath(images());
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        const QString path = images() + u'/' + name;
+        image.save(path, "PNG");
+        return path;
+    }
+    // A file of the given length that takes no disk space.
+    void makeSparseImage(const QString &name, qint64 size) const
+    {
+        QDir().mkpath(images());
+        QFile file(images() + u'/' + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(size));
+    }
+    QStringList imageFiles() const
+    {
+        QStringList names = QDir(images()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        names.sort();
+        return names;
+    }
+
+    std::unique_ptr<ClipboardStore> open() const
+    {
+        auto store = std::make_unique<ClipboardStore>(support());
+        store->load();
+        return store;
+    }
+};
+
+QStringList idsOf(const QList<ClipItem> &items)
+{
+    QStringList ids;
+    for (const ClipItem &item : items)
+        ids.append(item.itemID());
+    return ids;
+}
+
+ClipItem fixedTextItem(const QString &id, const QString &text)
+{
+    ClipItem item = *ClipboardStore::itemFromJSON(textRecord(id, text));
+    return item;
+}
+
+ClipItem imageItem(const QString &name)
+{
+    ClipItem item;
+    item.setKind(ClipItem::Image);
+    item.setImageFile(name);
+    return item;
+}
+
+} // namespace
+
+class ClipboardStoreTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void sharedFunctions()
+    {
+        QCOMPARE(HashData("abc"), u"ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"_qs);
+        QCOMPARE(HashString(QString()), u"e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"_qs);
+        QCOMPARE(HashString(u"中"_qs), HashData(QByteArray("\xe4\xb8\xad")));
+        QCOMPARE(HashString(QString(QChar(0xD800)) + u'a'), HashString(QString()));
+
+        for (const QString &name : {u"a.png"_qs, pngName(1), u"notes.png"_qs})
+            QVERIFY2(IsImageFilename(name), qPrintable(name));
+        for (const QString &name : {u".png"_qs, u"a.PNG"_qs, u"images/a.png"_qs, u"a.png.txt"_qs, u"apng"_qs})
+            QVERIFY2(!IsImageFilename(name), qPrintable(name));
+    }
+
+    void freshInstallCreatesFolders()
+    {
+        Sandbox sandbox;
+        const auto store = sandbox.open();
+        QCOMPARE(store->supportDirectoryPath(), sandbox.support());
+        QVERIFY(QFileInfo(sandbox.images()).isDir());
+        QVERIFY(store->items().isEmpty());
+        QVERIFY(store->phrases().isEmpty());
+        QCOMPARE(store->suppressedChangeCount(), std::numeric_limits<qint64>::max());
+    }
+
+    void oldFolderIsMovedOnce()
+    {
+        Sandbox sandbox;
+        const QByteArray savedHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(sandbox.root.path()));
+        const QString old = sandbox.root.filePath(u"VozaVidud"_qs);
+        QDir().mkpath(old);
+        QFile file(old + u"/history.json"_qs);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(QJsonArray{textRecord(uuid(1), u"kept"_qs)}).toJson());
+        file.close();
+        {
+            ClipboardStore store;
+            store.load();
+            QCOMPARE(store.supportDirectoryPath(), sandbox.support());
+            QCOMPARE(idsOf(store.items()), QStringList{uuid(1)});
+        }
+        QVERIFY(!QFileInfo::exists(old));
+        QDir().mkpath(old);
+        QCOMPARE(ClipboardStore::supportDirectoryIn(sandbox.root.path()), sandbox.support());
+        QVERIFY2(QFileInfo::exists(old), "an existing new folder is never replaced");
+        qputenv("XDG_DATA_HOME", savedHome);
+    }
+
+    void limitTrimsOnLoad()
+    {
+        Sandbox sandbox;
+        sandbox.setLimit(3);
+        QJsonArray records;
+        for (int n = 1; n <= 5; ++n) {
+            records.append(imageRecord(n));
+            sandbox.makeImage(pngName(n));
+        }
+        sandbox.writeRecords(records);
+        const auto store = sandbox.open();
+        const QStringList newest{uuid(1), uuid(2), uuid(3)};
+        QCOMPARE(idsOf(store->items()), newest);
+        QCOMPARE(sandbox.savedIDs(), newest);
+        QCOMPARE(sandbox.imageFiles(), (QStringList{pngName(1), pngName(2), pngName(3)}));
+    }
+
+    void historyLimitReadsPreferences_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<qint64>("limit");
+        QTest::newRow("unset") << QVariant() << qint64(50);
+        QTest::newRow("zero") << QVariant(0) << qint64(50);
+        QTest::newRow("negative") << QVariant(-4) << qint64(50);
+        QTest::newRow("one") << QVariant(1) << qint64(1);
+        QTest::newRow("maximum") << QVariant(10000) << qint64(10000);
+        QTest::newRow("above maximum") << QVariant(20000) << qint64(10000);
+        QTest::newRow("not a number") << QVariant(u"many"_qs) << qint64(50);
+    }
+
+    void historyLimitReadsPreferences()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(qint64, limit);
+        Sandbox sandbox;
+        if (stored.isValid())
+            sandbox.setLimit(stored);
+        QCOMPARE(ClipboardStore(sandbox.support()).historyLimit(), limit);
+    }
+
+    void setHistoryLimitClampsAndTrims_data()
+    {
+        QTest::addColumn<qint64>("requested");
+        QTest::addColumn<qint64>("stored");
+        QTest::newRow("zero stores one") << qint64(0) << qint64(1);
+        QTest::newRow("negative stores one") << qint64(-9) << qint64(1);
+        QTest::newRow("two") << qint64(2) << qint64(2);
+        QTest::newRow("20000 stores 10000") << qint64(20000) << qint64(10000);
+    }
+
+    void setHistoryLimitClampsAndTrims()
+    {
+        QFETCH(qint64, requested);
+        QFETCH(qint64, stored);
+        Sandbox sandbox;
+        sandbox.writeRecords({textRecord(uuid(1), u"a"_qs), textRecord(uuid(2), u"b"_qs), textRecord(uuid(3), u"c"_qs)});
+        const auto store = sandbox.open();
+        QSignalSpy changes(store.get(), &ClipboardStore::itemsDidChange);
+        store->setHistoryLimit(requested);
+        QCOMPARE(Preferences::shared().integerValue(QString::fromLatin1(PreferenceKey::HistoryLimit)), stored);
+        QCOMPARE(store->historyLimit(), stored);
+        QCOMPARE(store->items().size(), qMin<qsizetype>(3, stored));
+        QCOMPARE(sandbox.savedIDs().size(), qMin<qsizetype>(3, stored));
+        QCOMPARE(changes.size(), 1);
+    }
+
+    // Newest first: A fits, B can never fit and is skipped, C fits, D does not fit the rest of the
+    // budget, so D and everything older is dropped.
+    void budgetSkipsAndStops()
+    {
+        Sandbox sandbox;
+        QJsonArray records{textRecord(uuid(1), u"A"_qs), imageRecord(2), textRecord(uuid(3), u"C"_qs),
+                           imageRecord(4), textRecord(uuid(5), u"E"_qs)};
+        sandbox.makeSparseImage(pngName(2), ClipboardStore::SizeBudget);
+        // D alone fills the whole budget exactly.
+        sandbox.makeSparseImage(pngName(4),
+                                ClipboardStore::SizeBudget - encoded(*ClipboardStore::itemFromJSON(imageRecord(4))).size());
+        sandbox.writeRecords(records);
+        const auto store = sandbox.open();
+        QCOMPARE(idsOf(store->items()), (QStringList{uuid(1), uuid(3)}));
+        QCOMPARE(sandbox.savedIDs(), (QStringList{uuid(1), uuid(3)}));
+        QCOMPARE(sandbox.imageFiles(), QStringList());
+    }
+
+    void budgetBoundary_data()
+    {
+        QTest::addColumn<qint64>("extraBytes");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("fills the budget exactly") << qint64(0) << QStringList{uuid(1), uuid(2)};
+        QTest::newRow("one byte over the rest") << qint64(1) << QStringList{uuid(1)};
+    }
+
+    void budgetBoundary()
+    {
+        QFETCH(qint64, extraBytes);
+        QFETCH(QStringList, kept);
+        Sandbox sandbox;
+        const auto store = sandbox.open();
+        const ClipItem first = fixedTextItem(uuid(1), u"first"_qs);
+        const ClipItem second = *ClipboardStore::itemFromJSON(imageRecord(2));
+        const ClipItem third = fixedTextItem(uuid(3), u"third"_qs);
+        // Record, comma, record and image file add up to the budget (plus the extra bytes).
+        const qint64 imageSize =
+            ClipboardStore::SizeBudget - encoded(first).size() - 1 - encoded(second).size() + extraBytes;
+        sandbox.makeSparseImage(pngName(2), imageSize);
+        QVERIFY(store->persistItems({first, second, third}));
+        QCOMPARE(idsOf(store->items()), kept);
+        QCOMPARE(sandbox.savedIDs(), kept);
+    }
+
+    void entryLargerThanTheBudgetIsSkipped()
+    {
+        Sandbox sandbox;
+        const auto store = sandbox.open();
+        const ClipItem huge = fixedTextItem(uuid(2), QString(ClipboardStore::SizeBudget, u'x'));
+        QVERIFY(store->persistItems({fixedTextItem(uuid(1), u"a"_qs), huge, fixedTextItem(uuid(3), u"c"_qs)}));
+        QCOMPARE(idsOf(store->items()), (QStringList{uuid(1), uuid(3)}));
+    }
+
+    void recordDecoding_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        // The record as it is encoded again after decoding, without "createdAt"; null when dropped.
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<QString>("createdAt");
+
+        const QByteArray base = q("'id':'X','contentHash':'h','createdAt':'2024-05-01T08:30:00Z'");
+        const QByteArray baseOut = q("'id':'X','contentHash':'h',");
+        const auto row = [&](const char *name, const QByteArray &extra, const QByteArray &expected,
+                             const QString &createdAt = FixedDate) {
+            QTest::newRow(name) << "{" + base + extra + "}" << expected << createdAt;
+        };
+        row("complete text", q(",'kind':'text','text':'t','textFormats':{'public.rtf':'cnRm'}"),
+            "{" + baseOut + q("'kind':'text','text':'t','textFormats':{'public.rtf':'cnRm'}}"));
+        row("complete image", q(",'kind':'image','imageFile':'a.png','pixelWidth':3,'pixelHeight':2"),
+            "{" + baseOut + q("'kind':'image','imageFile':'a.png','pixelWidth':3,'pixelHeight':2}"));
+        row("files", q(",'kind':'files','filePaths':['/a',3,null,'/b']"),
+            "{" + baseOut + q("'kind':'files','filePaths':['/a','/b']}"));
+        row("unknown kinds are text", q(",'kind':'video'"), "{" + baseOut + q("'kind':'text'}"));
+        row("numeric kind is text", q(",'kind':1"), "{" + baseOut + q("'kind':'text'}"));
+        row("bad Base64 ignored, other format kept",
+            q(",'textFormats':{'public.rtf':'no base64!','public.html':'aHRtbA==','public.text':'YQ=='}"),
+            "{" + baseOut + q("'kind':'text','textFormats':{'public.html':'aHRtbA=='}}"));
+        row("formats that decode to nothing or lack padding ignored",
+            q(",'textFormats':{'public.rtf':'','public.html':'YQ'}"), "{" + baseOut + q("'kind':'text'}"));
+        const QByteArray largest = QByteArray(524288, 'r').toBase64();
+        const QByteArray tooLarge = QByteArray(524289, 'h').toBase64();
+        row("format of 524,288 bytes kept, one more ignored",
+            q(",'textFormats':{'public.rtf':'") + largest + q("','public.html':'") + tooLarge + "\"}",
+            "{" + baseOut + q("'kind':'text','textFormats':{'public.rtf':'") + largest + "\"}}");
+        row("image name with a folder part ignored", q(",'kind':'image','imageFile':'../a.png'"),
+            "{" + baseOut + q("'kind':'image'}"));
+        row("upper-case extension ignored", q(",'kind':'image','imageFile':'a.PNG'"),
+            "{" + baseOut + q("'kind':'image'}"));
+        row("fields of the wrong type ignored one by one",
+            q(",'text':5,'phraseName':true,'filePaths':'/a','pixelWidth':'12','pixelHeight':12.9"),
+            "{" + baseOut + q("'kind':'text','pixelHeight':12}"));
+        row("phrase", q(",'text':'body','phraseName':''"),
+            "{" + baseOut + q("'kind':'text','text':'body','phraseName':''}"));
+
+        QTest::newRow("numeric id dropped") << QByteArray(q("{'id':5,'contentHash':'h','kind':'text','text':'t'}"))
+                                            << QByteArray() << QString();
+        QTest::newRow("numeric id of an image dropped")
+            << QByteArray(q("{'id':5,'contentHash':'h','kind':'image','imageFile':'a.png'}")) << QByteArray()
+            << QString();
+        QTest::newRow("missing hash dropped") << QByteArray(q("{'id':'X','kind':'text'}")) << QByteArray()
+                                              << QString();
+        QTest::newRow("not an object dropped") << QByteArray(q("'X'")) << QByteArray() << QString();
+
+        const QByteArray dateless = q("{'id':'X','contentHash':'h','createdAt':");
+        QTest::newRow("date with an offset") << dateless + q("'2024-05-01T10:30:00+02:00'}")
+                                             << "{" + baseOut + q("'kind':'text'}") << FixedDate;
+        QTest::newRow("bad date is now") << dateless + q("'yesterday'}") << "{" + baseOut + q("'kind':'text'}")
+                                         << QString();
+        QTest::newRow("fractional seconds are not the internet form")
+            << dateless + q("'2024-05-01T08:30:00.5Z'}") << "{" + baseOut + q("'kind':'text'}") << QString();
+        QTest::newRow("numeric date is now") << dateless + q("5}") << "{" + baseOut + q("'kind':'text'}")
+                                             << QString();
+    }
+
+    void recordDecoding()
+    {
+        QFETCH(QByteArray, record);
+        QFETCH(QByteArray, expected);
+        QFETCH(QString, createdAt);
+        const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+        const auto item = ClipboardStore::itemFromJSON(QJsonDocument::fromJson("[" + record + "]").array().at(0));
+        QCOMPARE(item.has_value(), !expected.isNull());
+        if (!item)
+            return;
+        QJsonObject encodedAgain = ClipboardStore::jsonFromItem(*item);
+        const QString savedDate = encodedAgain.take(u"createdAt"_qs).toString();
+        if (createdAt.isEmpty())
+            QVERIFY(item->createdAt() >= before && item->createdAt() <= QDateTime::currentDateTimeUtc());
+        else
+            QCOMPARE(savedDate, createdAt);
+        QCOMPARE(encodedAgain, QJsonDocument::fromJson(expected).object());
+    }
+
+    void newItemsAndTheirRecords()
+    {
+        const ClipItem made = ClipboardStore::makeItemOfKind(ClipItem::Files, u"hash"_qs);
+        static const QRegularExpression upperUuid(u"^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"_qs);
+        QVERIFY2(upperUuid.match(made.itemID()).hasMatch(), qPrintable(made.itemID()));
+        QVERIFY(made.itemID() != ClipboardStore::makeItemOfKind(ClipItem::Files, u"hash"_qs).itemID());
+        QVERIFY(qAbs(made.createdAt().secsTo(QDateTime::currentDateTimeUtc())) < 5);
+
+        ClipItem bare;
+        bare.setKind(9);
+        bare.setTextFormats(TextFormats{{u"public.rtf"_qs, QByteArray(100, '\x01')}});
+        const QJsonObject record = ClipboardStore::jsonFromItem(bare);
+        QVERIFY(upperUuid.match(record[u"id"_qs].toString()).hasMatch());
+        QVERIFY(record[u"createdAt"_qs].toString().endsWith(u'Z'));
+        QCOMPARE(record[u"kind"_qs].toString(), u"text"_qs);
+        QCOMPARE(record[u"contentHash"_qs].toString(), QString());
+        QVERIFY2(!record[u"textFormats"_qs][u"public.rtf"_qs].toString().contains(u'\n'), "Base64 in one line");
+        for (const char *absent : {"text", "phraseName", "filePaths", "imageFile", "pixelWidth", "pixelHeight"})
+            QVERIFY2(!record.contains(QLatin1String(absent)), absent);
+    }
+
+    void loadDropsBadRecordsAndRewrites()
+    {
+        Sandbox sandbox;
+        sandbox.writeHistory(q("[{'id':'A','contentHash':'h'},{'id':7,'contentHash':'h'},'x',{'id':'B','contentHash':'h'}]"));
+        const auto store = sandbox.open();
+        QCOMPARE(idsOf(store->items()), (QStringList{u"A"_qs, u"B"_qs}));
+        QCOMPARE(sandbox.savedIDs(), (QStringList{u"A"_qs, u"B"_qs}));
+        QVERIFY2(!sandbox.historyBytes().contains(' '), "written compactly");
+    }
+
+    void imageFileDeletion_data()
+    {
+        QTest::addColumn<QByteArray>("history");
+        QTest::addColumn<QStringList>("survivors");
+        const QStringList foreign{u"A1B2.png"_qs, u"notes.png"_qs, uuid(3) + u".PNG"_qs, u"{"_qs + uuid(4) + u"}.png"_qs,
+                                  pngName(5), pngName(6)};
+        QTest::newRow("history references one")
+            << QJsonDocument(QJsonArray{imageRecord(1)}).toJson() << QStringList(foreign + QStringList{pngName(1)});
+        QTest::newRow("no history file") << QByteArray() << foreign;
+        QTest::newRow("unreadable history keeps everything")
+            << QByteArray("[{") << QStringList(foreign + QStringList{pngName(1), pngName(2), pngName(7).toLower()});
+    }
+
+    // Only regular files named by a UUID are the store's to delete.
+    void imageFileDeletion()
+    {
+        QFETCH(QByteArray, history);
+        QFETCH(QStringList, survivors);
+        Sandbox sandbox;
+        const QStringList names{u"A1B2.png"_qs, u"notes.png"_qs, uuid(3) + u".PNG"_qs, u"{"_qs + uuid(4) + u"}.png"_qs,
+                                pngName(1),        pngName(2),         pngName(7).toLower()};
+        for (const QString &name : names)
+            sandbox.makeImage(name);
+        QDir().mkpath(sandbox.images() + u'/' + pngName(5));
+        const QString target = sandbox.root.filePath(u"target.png"_qs);
+        QFile::copy(sandbox.images() + u"/notes.png"_qs, target);
+        QVERIFY(QFile::link(target, sandbox.images() + u'/' + pngName(6)));
+        if (!history.isNull())
+            sandbox.writeHistory(history);
+
+        sandbox.open();
+        survivors.sort();
+        QCOMPARE(sandbox.imageFiles(), survivors);
+        QVERIFY(QFile::exists(target));
+    }
+
+    void corruptHistoryIsKeptBeforeReplace_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("not JSON") << QByteArray("[{\"id\": \"A\", ") << true;
+        QTest::newRow("not an array") << q("{'id':'A','contentHash':'h'}") << true;
+        QTest::newRow("empty file") << QByteArray("") << false;
+    }
+
+    void corruptHistoryIsKeptBeforeReplace()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, copied);
+        Sandbox sandbox;
+        sandbox.writeHistory(content);
+        const auto store = sandbox.open();
+        QVERIFY(store->items().isEmpty());
+        QCOMPARE(sandbox.historyBytes(), content);
+
+        StderrCapture stderrText;
+        QVERIFY(store->insertItemAtFront(ClipboardStore::makeItemOfKind(ClipItem::Text, u"h"_qs)));
+        QVERIFY(store->insertItemAtFront(ClipboardStore::makeItemOfKind(ClipItem::Text, u"h2"_qs)));
+        const QByteArray said = stderrText.text();
+
+        const QStringList copies =
+            QDir(sandbox.support()).entryList({u"history.json.corrupt-*"_qs}, QDir::Files);
+        QCOMPARE(copies.size(), copied ? 1 : 0);
+        QCOMPARE(sandbox.savedIDs().size(), 2);
+        if (!copied)
+            return;
+        static const QRegularExpression stamp(u"^history\\.json\\.corrupt-\\d{8}-\\d{6}$"_qs);
+        QVERIFY2(stamp.match(copies.front()).hasMatch(), qPrintable(copies.front()));
+        QFile copy(sandbox.support() + u'/' + copies.front());
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), content);
+        QCOMPARE(said.count('\n'), 1);
+        QVERIFY2(said.contains(copies.front().toUtf8()), said.constData());
+    }
+
+    void failedSaveChangesNothing()
+    {
+        Sandbox sandbox;
+        sandbox.writeRecords({textRecord(uuid(1), u"a"_qs), textRecord(uuid(2), u"b"_qs)});
+        const auto store = sandbox.open();
+        const QList<ClipItem> before = store->items();
+        QVERIFY(QFile::remove(sandbox.history()));
+        QVERIFY(QDir().mkdir(sandbox.history()));
+        QSignalSpy changes(store.get(), &ClipboardStore::itemsDidChange);
+
+        StderrCapture stderrText;
+        store->deleteItem(before.at(0));
+        store->moveItemToFrontAtIndex(1);
+        store->clear();
+        QCOMPARE(stderrText.text(), QByteArray("Gorvina 无法保存历史\n").repeated(3));
+        QCOMPARE(idsOf(store->items()), idsOf(before));
+        QCOMPARE(store->items().at(1).createdAt(), before.at(1).createdAt());
+        QCOMPARE(store->captureGeneration(), quint64(0));
+        QCOMPARE(changes.size(), 0);
+    }
+
+    void deleteAndMoveToFront()
+    {
+        Sandbox sandbox;
+        sandbox.makeImage(pngName(2));
+        sandbox.writeRecords({textRecord(uuid(1), u"a"_qs), imageRecord(2), textRecord(uuid(3), u"c"_qs),
+                              textRecord(uuid(1), u"same id"_qs)});
+        const auto store = sandbox.open();
+        QSignalSpy changes(store.get(), &ClipboardStore::itemsDidChange);
+
+        store->deleteItem(store->items().at(0));
+        QCOMPARE(idsOf(store->items()), (QStringList{uuid(2), uuid(3)}));
+        store->deleteItem(store->items().at(0));
+        QCOMPARE(idsOf(store->items()), QStringList{uuid(3)});
+        QVERIFY2(!QFile::exists(sandbox.images() + u'/' + pngName(2)), "an unreferenced image is deleted");
+        QCOMPARE(changes.size(), 2);
+
+        QVERIFY(store->insertItemAtFront(fixedTextItem(uuid(4), u"d"_qs)));
+        const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+        store->moveItemToFrontAtIndex(1);
+        QCOMPARE(idsOf(store->items()), (QStringList{uuid(3), uuid(4)}));
+        QVERIFY(store->items().at(0).createdAt() >= before);
+        const auto saved = QJsonDocument::fromJson(sandbox.historyBytes()).array();
+        QVERIFY2(saved.at(0)[u"createdAt"_qs].toString() != FixedDate, "the saved record has the new time");
+        store->moveItemToFrontAtIndex(2);
+        store->moveItemToFrontAtIndex(-1);
+        QCOMPARE(changes.size(), 4);
+
+        // An edited copy of a saved entry is saved with what it holds now.
+        ClipItem edited = store->items().at(0);
+        edited.setText(u"edited"_qs);
+        QVERIFY(store->persistItems({edited}));
+        QCOMPARE(QJsonDocument::fromJson(sandbox.historyBytes()).array().at(0)[u"text"_qs].toString(), u"edited"_qs);
+    }
+
+    void clearKeepsPhrases()
+    {
+        Sandbox sandbox;
+        sandbox.makeImage(pngName(1));
+        sandbox.writeRecords({imageRecord(1), textRecord(uuid(2), u"b"_qs)});
+        const auto store = sandbox.open();
+        QVERIFY(store->savePhrase(std::nullopt, u"t"_qs, u"kept"_qs));
+        QSignalSpy changes(store.get(), &ClipboardStore::itemsDidChange);
+        store->clear();
+        QVERIFY(store->items().isEmpty());
+        QCOMPARE(sandbox.historyBytes(), QByteArray("[]"));
+        QCOMPARE(sandbox.imageFiles(), QStringList());
+        QCOMPARE(store->phrases().size(), 1);
+        QCOMPARE(store->captureGeneration(), quint64(1));
+        QCOMPARE(changes.size(), 1);
+    }
+
+    void savePhrase_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("storedName");
+        QTest::newRow("blank text refused") << u"t"_qs << u"  \n\t \r\n\u2028"_qs << false << QString();
+        QTest::newRow("title of spaces is empty") << u"   "_qs << u"x"_qs << true << QString();
+        QTest::newRow("title trimmed, text kept") << u" Hi\n"_qs << u"  body \n"_qs << true << u"Hi"_qs;
+        QTest::newRow("500,000 units") << u"long"_qs << QString(500000, u'x') << true << u"long"_qs;
+        QTest::newRow("500,001 units refused") << u"long"_qs << QString(500001, u'x') << false << QString();
+    }
+
+    void savePhrase()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(bool, saved);
+        QFETCH(QString, storedName);
+        Sandbox sandbox;
+        const auto store = sandbox.open();
+        QSignalSpy changes(store.get(), &ClipboardStore::itemsDidChange);
+        QCOMPARE(store->savePhrase(std::nullopt, name, text), saved);
+        QCOMPARE(changes.size(), saved ? 1 : 0);
+        QCOMPARE(QFile::exists(sandbox.phrases()), saved);
+        if (!saved)
+            return;
+        const auto reopened = sandbox.open();
+        QCOMPARE(reopened->phrases().size(), 1);
+        const ClipItem phrase = reopened->phrases().front();
+        QCOMPARE(phrase.phraseName(), std::optional<QString>(storedName));
+        QCOMPARE(phrase.text(), std::optional<QString>(text));
+        QCOMPARE(phrase.contentHash(), HashString(text));
+    }
+
+    // Phrases are matched as records, not by content.
+    void phrasesAreReplacedAndDeletedAsRecords()
+    {
+        Sandbox sandbox;
+        const auto store = sandbox.open();
+        QVERIFY(store->savePhrase(std::nullopt, u"a"_qs, u"one"_qs));
+        QVERIFY(store->savePhrase(std::nullopt, u"b"_qs, u"two"_qs));
+        const ClipItem a = store->phrases().at(1);
+        QVERIFY(store->savePhrase(a, u"a2"_qs, u"one\r\nmore"_qs));
+        QCOMPARE(store->phrases().at(1).phraseName(), std::optional<QString>(u"a2"_qs));
+        QVERIFY2(store->savePhrase(a, u"a3"_qs, u"three"_qs), "a phrase no longer listed is added again");
+        QCOMPARE(store->phrases().size(), 3);
+        QCOMPARE(store->phrases().at(0).phraseName(), std::optional<QString>(u"a3"_qs));
+
+        QVERIFY(store->savePhrase(std::nullopt, u"twin"_qs, u"same"_qs));
+        QVERIFY(store->savePhrase(std::nullopt, u"twin"_qs, u"same"_qs));
+        const ClipItem second = store->phrases().at(1);
+        store->deleteItem(second);
+        QCOMPARE(store->phrases().size(), 4);
+        QVERIFY(!store->phrases().at(1).isSameRecord(second));
+        QCOMPARE(store->phrases().at(0).phraseName(), std::optional<QString>(u"twin"_qs));
+
+        const auto reopened = sandbox.open();
+        QStringList names, texts;
+        for (const ClipItem &phrase : reopened->phrases()) {
+            names.append(*phrase.phraseName());
+            texts.append(*phrase.text());
+        }
+        QCOMPARE(names, (QStringList{u"twin"_qs, u"a3"_qs, u"b"_qs, u"a2"_qs}));
+        QCOMPARE(texts, (QStringList{u"same"_qs, u"three"_qs, u"two"_qs, u"one\r\nmore"_qs}));
+    }
+
+    void loadKeepsOnlyPhrases()
+    {
+        Sandbox sandbox;
+        QDir().mkpath(sandbox.support());
+        const auto record = [](const QString &extra) {
+            QVariantMap map{{u"id"_qs, u"P"_qs}, {u"contentHash"_qs, u"h"_qs}, {u"kind"_qs, u"text"_qs},
+                            {u"text"_qs, u"body"_qs}, {u"phraseName"_qs, u"title"_qs}};
+            if (extra == u"no name")
+                map.remove(u"phraseName"_qs);
+            if (extra == u"empty text")
+                map.insert(u"text"_qs, QString());
+            if (extra == u"image")
+                map.insert(u"kind"_qs, u"image"_qs);
+            return map;
+        };
+        QVERIFY(PropertyList::writeFile(sandbox.phrases(),
+                                        QVariantList{record(u"no name"_qs), record(QString()), record(u"empty text"_qs),
+                                                     record(u"image"_qs), u"stray"_qs}));
+        const auto store = sandbox.open();
+        QCOMPARE(store->phrases().size(), 1);
+        QCOMPARE(store->phrases().front().text(), std::optional<QString>(u"body"_qs));
+    }
+
+    void failedPhraseWriteChangesNothing()
+    {
+        Sandbox sandbox;
+        const auto store = sandbox.open();
+        QVERIFY(store->savePhrase(std::nullopt, u"t"_qs, u"kept"_qs));
+        QVERIFY(QFile::remove(sandbox.phrases()));
+        QVERIFY(QDir().mkdir(sandbox.phrases()));
+        QSignalSpy changes(store.get(), &ClipboardStore::itemsDidChange);
+        QVERIFY(!store->savePhrase(std::nullopt, u"new"_qs, u"text"_qs));
+        store->deleteItem(store->phrases().front());
+        QCOMPARE(store->phrases().size(), 1);
+        QCOMPARE(changes.size(), 0);
+    }
+
+    void phrasesFileIsAStandardPlist()
+    {
+        const QString python = QStandardPaths::findExecutable(u"python3"_qs);
+        if (python.isEmpty())
+            QSKIP("python3 is not installed");
+        Sandbox sandbox;
+        const auto store = sandbox.open();
+        QVERIFY(store->savePhrase(std::nullopt, u"Title"_qs, u"a\r\nb <&> \"q\""_qs));
+        QProcess process;
+        process.start(python, {u"-c"_qs, u"import plistlib, sys\n"
+                                         "with open(sys.argv[1], 'rb') as f: tree = plistlib.load(f)\n"
+                                         "p = tree[0]\n"
+                                         "assert p['text'] == 'a\\r\\nb <&> \"q\"', p\n"
+                                         "assert p['phraseName'] == 'Title' and p['kind'] == 'text', p\n"
+                                         "assert len(p['contentHash']) == 64 and p['createdAt'].endswith('Z'), p\n"_qs,
+                                  sandbox.phrases()});
+        QVERIFY(process.waitForFinished(30000));
+        QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+    }
+
+    void thumbnailSize_data()
+    {
+        QTest::addColumn<QSize>("image");
+        QTest::addColumn<QSize>("thumbnail");
+        QTest::newRow("wide") << QSize(2000, 1000) << QSize(640, 320);
+        QTest::newRow("tall") << QSize(300, 1500) << QSize(128, 640);
+        QTest::newRow("small stays") << QSize(100, 50) << QSize(100, 50);
+    }
+
+    void thumbnailSize()
+    {
+        QFETCH(QSize, image);
+        QFETCH(QSize, thumbnail);
+        Sandbox sandbox;
+        const auto store = sandbox.open();
+        sandbox.makeImage(pngName(1), image);
+        QImage delivered;
+        bool done = false;
+        store->requestThumbnailForItem(imageItem(pngName(1)), [&](const QImage &result) {
+            delivered = result;
+            done = true;
+        });
+        QTRY_VERIFY(done);
+        QCOMPARE(delivered.size(), thumbnail);
+        QCOMPARE(store->thumbnailForItem(imageItem(pngName(1))).size(), thumbnail);
+    }
+
+    void requestsForOneImageShareOneDecode()
+    {
+        Sandbox sandbox;
+        const auto store = sandbox.open();
+        sandbox.makeImage(pngName(1), QSize(800, 800));
+        QList<std::pair<int, QImage>> delivered;
+        const ClipItem item = imageItem(pngName(1));
+        store->requestThumbnailForItem(item, [&](const QImage &image) { delivered.append({1, image}); });
+        store->requestThumbnailForItem(item, [&](const QImage &image) { delivered.append({2, image}); });
+        QVERIFY(delivered.isEmpty());
+        QTRY_COMPARE(delivered.size(), 2);
+        QCOMPARE(delivered.at(0).first, 1);
+        QCOMPARE(delivered.at(1).first, 2);
+        QVERIFY(!delivered.at(0).second.isNull());
+        QCOMPARE(delivered.at(1).second.cacheKey(), delivered.at(0).second.cacheKey());
+
+        // Once cached, the answer comes at once.
+        store->requestThumbnailForItem(item, [&](const QImage &image) { delivered.append({3, image}); });
+        QCOMPARE(delivered.size(), 3);
+        QCOMPARE(delivered.at(2).second.cacheKey(), delivered.at(0).second.cacheKey());
+
+        bool answered = false;
+        store->requestThumbnailForItem(ClipItem(), [&](const QImage &image) { answered = image.isNull(); });
+        QVERIFY2(answered, "an item without an image file is answered at once");
+    }
+
+    void undecodableImageIsNotRetried()
+    {
+        Sandbox sandbox;
+        const auto store = sandbox.open();
+        const ClipItem item = imageItem(pngName(1));
+        QFile broken(sandbox.images() + u'/' + pngName(1));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not an image");
+        broken.close();
+        int calls = 0;
+        QImage last(1, 1, QImage::Format_RGB32);
+        const auto completion = [&](const QImage &image) {
+            ++calls;
+            last = image;
+        };
+        store->requestThumbnailForItem(item, completion);
+        QTRY_COMPARE(calls, 1);
+        QVERIFY(last.isNull());
+        sandbox.makeImage(pngName(1));
+        store->requestThumbnailForItem(item, completion);
+        QCOMPARE(calls, 2);
+        QVERIFY(last.isNull());
+    }
+
+    void clearDuringDecodeDeliversNull()
+    {
+        Sandbox sandbox;
+        const auto store = sandbox.open();
+        sandbox.makeImage(pngName(1), QSize(700, 700));
+        const ClipItem item = imageItem(pngName(1));
+        int calls = 0;
+        QImage last(1, 1, QImage::Format_RGB32);
+        const auto completion = [&](const QImage &image) {
+            ++calls;
+            last = image;
+        };
+        store->requestThumbnailForItem(item, completion);
+        store->clear();
+        QTRY_COMPARE(calls, 1);
+        QVERIFY(last.isNull());
+        QVERIFY(store->thumbnailForItem(item).isNull());
+        // The stale result was neither cached nor taken for a missing image.
+        store->requestThumbnailForItem(item, completion);
+        QTRY_COMPARE(calls, 2);
+        QCOMPARE(last.size(), QSize(640, 640));
+    }
+};
+
+QTEST_MAIN(ClipboardStoreTest)
+#include "tst_clipboardstore.moc"
