@@ -23,7 +23,7 @@ inline constexpr char VozaVidudItemsDidChangeNotification[] = "VozaVidudItemsDid
 QString HashData(QByteArrayView bytes);
 // HashData of the UTF-8 form; a string that has no UTF-8 form (a lone surrogate) hashes no bytes.
 QString HashString(const QString &text);
-// A bare file name (no folder part) of at least 5 characters ending in ".png" (case-sensitive).
+// A bare file name (no folder in it) of at least 5 characters ending in ".png" (case-sensitive).
 bool IsImageFilename(const QString &name);
 
 // The clipboard history (newest first) and the phrases, kept on disk in the support folder:

@@ -358,7 +358,9 @@ private Q_SLOTS:
     {
         Sandbox sandbox;
         const auto store = sandbox.open();
-        const ClipItem huge = fixedTextItem(uuid(2), QString(ClipboardStore::SizeBudget, u'x'));
+        ClipItem huge = ClipboardStore::makeItemOfKind(ClipItem::Text, u"h"_qs);
+        // With the record around it, a text of budget size is larger than the budget.
+        huge.setText(QString(ClipboardStore::SizeBudget, u'x'));
         QVERIFY(store->persistItems({fixedTextItem(uuid(1), u"a"_qs), huge, fixedTextItem(uuid(3), u"c"_qs)}));
         QCOMPARE(idsOf(store->items()), (QStringList{uuid(1), uuid(3)}));
     }
@@ -394,7 +396,7 @@ private Q_SLOTS:
         row("format of 524,288 bytes kept, one more ignored",
             q(",'textFormats':{'public.rtf':'") + largest + q("','public.html':'") + tooLarge + "\"}",
             "{" + baseOut + q("'kind':'text','textFormats':{'public.rtf':'") + largest + "\"}}");
-        row("image name with a folder part ignored", q(",'kind':'image','imageFile':'../a.png'"),
+        row("image name with a folder ignored", q(",'kind':'image','imageFile':'../a.png'"),
             "{" + baseOut + q("'kind':'image'}"));
         row("upper-case extension ignored", q(",'kind':'image','imageFile':'a.PNG'"),
             "{" + baseOut + q("'kind':'image'}"));

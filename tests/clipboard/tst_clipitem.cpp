@@ -261,7 +261,7 @@ private Q_SLOTS:
         const ClipItem files = filesItem({u"/docs/quarterly-report.pdf"_qs, u"/docs/notes.txt"_qs});
         QTest::newRow("path matches whatever the case") << files << u"REPORT"_qs << true;
         QTest::newRow("title of a file list") << files << u"2 FILE"_qs << true;
-        QTest::newRow("no part matches") << files << u"invoice"_qs << false;
+        QTest::newRow("nothing matches") << files << u"invoice"_qs << false;
         QTest::newRow("empty query") << textItem(u"anything"_qs) << QString() << false;
         QTest::newRow("text beyond the preview") << textItem(repeated(u'x', 2000) + u"Needle"_qs) << u"nEEDLE"_qs
                                                  << true;
