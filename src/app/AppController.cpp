@@ -1,8 +1,11 @@
 #include "AppController.h"
 
+#include "ClipboardController.h"
 #include "ClipboardStore.h"
 #include "InfoDictionary.h"
 #include "Language.h"
+#include "LoginItem.h"
+#include "Pasteboard.h"
 #include "Permissions.h"
 #include "Preferences.h"
 #include "GlobalHotKeys.h"
@@ -10,8 +13,10 @@
 #include "ShortcutTitle.h"
 #include "SingleInstance.h"
 #include "StatusItem.h"
+#include "UpdateChecker.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QIcon>
 #include <QLoggingCategory>
 #include <QMenu>
@@ -93,9 +98,17 @@ bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
     m_store = std::make_unique<ClipboardStore>();
     m_store->load();
 
+    m_clipboard = std::make_unique<ClipboardController>(*m_store, m_pasteGeneration, Pasteboard::general());
+    m_clipboard->noteCurrentChangeCount();
+    if (toolIsEnabledForAction(ClipboardTool)) {
+        m_clipboard->ingestCurrentContent();
+        m_clipboard->startMonitoring();
+    }
+
     m_shortcuts->loadShortcuts();
     m_shortcuts->registerHotkeys();
     installStatusItem();
+    checkAvailableUpdate();
 
     connect(m_instance, &SingleInstance::showRequested, this, &AppController::showPanel);
 
@@ -178,6 +191,10 @@ QMenu *AppController::buildMenu()
     };
     add(localized(u"Open Clipboard"_qs, u"打开剪贴板"_qs), TagOpenClipboard, [this] { showPanel(); });
     menu->addSeparator();
+    QAction *update = add(localized(u"Update Available"_qs, u"更新版本"_qs), TagUpdateAvailable, [this] {
+        QDesktopServices::openUrl(m_updates->storePageUrl());
+    });
+    update->setVisible(m_updates && m_updates->updateAvailable());
     add(localized(u"About Gorvina"_qs, u"关于 Gorvina"_qs), 0, [this] { showAbout(); });
     QAction *accessibility = add(localized(u"Allow Accessibility…"_qs, u"授权辅助功能…"_qs), TagAccessibility,
                                  [this] { openAccessibility(); });
@@ -198,8 +215,23 @@ QAction *AppController::menuItemWithTag(int tag) const
     return nullptr;
 }
 
+void AppController::checkAvailableUpdate()
+{
+    if (!m_updates) {
+        m_updates = new UpdateChecker(m_info, this);
+        connect(m_updates, &UpdateChecker::updateAvailableChanged, this, [this](bool available) {
+            if (QAction *update = menuItemWithTag(TagUpdateAvailable))
+                update->setVisible(available);
+        });
+    }
+    m_updates->checkAvailableUpdate();
+}
+
 void AppController::menuWillOpen()
 {
+    if (m_clipboard)
+        m_clipboard->rememberFrontApp();
+    checkAvailableUpdate();
     if (QAction *open = menuItemWithTag(TagOpenClipboard)) {
         open->setVisible(toolIsEnabledForAction(ClipboardTool));
         QString title = localized(u"Open Clipboard"_qs, u"打开剪贴板"_qs);
@@ -207,6 +239,8 @@ void AppController::menuWillOpen()
             title = QStringLiteral("%1  %2").arg(title, shortcutTitleForAction(ClipboardTool));
         open->setText(title);
     }
+    if (QAction *update = menuItemWithTag(TagUpdateAvailable))
+        update->setVisible(m_updates->updateAvailable());
     if (QAction *accessibility = menuItemWithTag(TagAccessibility))
         accessibility->setVisible(!GorvinaPasteEventsTrusted());
 }
@@ -216,6 +250,8 @@ void AppController::showPanel()
     if (!toolIsEnabledForAction(ClipboardTool))
         return;
     ++m_pasteGeneration;
+    if (m_clipboard)
+        m_clipboard->pollPasteboard();
     qCInfo(lcApp, "opening the clipboard panel");
     Q_EMIT panelRequested();
 }
@@ -276,12 +312,22 @@ void AppController::setToolEnabled(bool enabled, int action)
     m_shortcuts->updateShortcutRegistrationForAction(action);
     if (action == ClipboardTool && !enabled)
         ++m_pasteGeneration;
+    if (action == ClipboardTool && m_clipboard) {
+        if (enabled) {
+            m_clipboard->noteCurrentChangeCount();
+            m_clipboard->startMonitoring();
+        } else {
+            m_clipboard->stopMonitoring();
+        }
+    }
 }
 
 bool AppController::isPreferenceEnabled(int preference) const
 {
     if (preference == PreferenceAnalytics)
         return !Preferences::shared().boolValue(key(PreferenceKey::AnalyticsDisabled));
+    if (preference == PreferenceLaunchAtLogin)
+        return LoginItem::forApplication(m_info).isEnabled();
     return false;
 }
 
@@ -289,6 +335,8 @@ void AppController::togglePreference(int preference)
 {
     if (preference == PreferenceAnalytics)
         toggleAnalytics();
+    if (preference == PreferenceLaunchAtLogin)
+        toggleLaunchAtLogin(LoginItem::forApplication(m_info));
 }
 
 void AppController::toggleAnalytics()

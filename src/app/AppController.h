@@ -19,9 +19,11 @@ class QAction;
 
 
 namespace gorvina {
+class ClipboardController;
 class ClipboardStore;
 class SingleInstance;
 class StatusItem;
+class UpdateChecker;
 } // namespace gorvina
 
 // The single application controller: runs the launch sequence, owns every long-lived object and
@@ -31,7 +33,7 @@ class AppController : public QObject
     Q_OBJECT
 public:
     // Status menu item tags.
-    enum MenuTag { TagAccessibility = 4, TagOpenClipboard = 10 };
+    enum MenuTag { TagAccessibility = 4, TagOpenClipboard = 10, TagUpdateAvailable = 12 };
     enum Preference { PreferenceLaunchAtLogin = 0, PreferenceAnalytics = 1 };
 
     // `hotKeys` defaults to the X11 service; tests pass an in-memory one.
@@ -70,6 +72,9 @@ public:
     ShortcutRegistry *shortcuts() const { return m_shortcuts; }
 
     gorvina::ClipboardStore *store() const { return m_store.get(); }
+    gorvina::ClipboardController *clipboard() const { return m_clipboard.get(); }
+    gorvina::UpdateChecker *updateChecker() const { return m_updates; }
+    void checkAvailableUpdate();
     QMenu *statusMenu() const { return m_menu; }
     quint64 pasteGeneration() const { return m_pasteGeneration; }
     // The launch line as written to standard output.
@@ -91,6 +96,8 @@ private:
     gorvina::InfoDictionary m_info;
     ShortcutRegistry *m_shortcuts = nullptr;
     std::unique_ptr<gorvina::ClipboardStore> m_store;
+    std::unique_ptr<gorvina::ClipboardController> m_clipboard;
+    gorvina::UpdateChecker *m_updates = nullptr;
     gorvina::StatusItem *m_statusItem = nullptr;
     QPointer<QMenu> m_menu;
     QPointer<QMessageBox> m_about;

@@ -1,0 +1,156 @@
+#include "ClipboardController.h"
+
+#include "ClipboardStore.h"
+#include "KeyPoster.h"
+#include "Pasteboard.h"
+#include "Permissions.h"
+#include "SystemBeep.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcClipboard, "gorvina.clipboard", QtWarningMsg)
+
+namespace gorvina {
+
+ClipboardController::ClipboardController(ClipboardStore &store, quint64 &pasteGeneration, Pasteboard &pasteboard,
+                                         QObject *parent)
+    : QObject(parent),
+      m_store(store),
+      m_pasteGeneration(pasteGeneration),
+      m_pasteboard(pasteboard),
+      m_capture(store),
+      m_restore(store, pasteboard),
+      m_panelIsVisible([] { return false; }),
+      m_hidePanel([] {})
+{
+    m_timer.setInterval(PollingInterval);
+    // A coarse timer may fire about 5 % early or late, close to the intended 0.05 s tolerance.
+    m_timer.setTimerType(Qt::CoarseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &ClipboardController::pollPasteboard);
+    connect(&m_pasteboard, &Pasteboard::changed, this, &ClipboardController::schedulePoll);
+    connect(&m_store, &ClipboardStore::itemsDidChange, this, [this] {
+        qCInfo(lcClipboard, "history holds %lld entries", static_cast<long long>(m_store.items().size()));
+    });
+}
+
+void ClipboardController::setPanel(std::function<bool()> isVisible, std::function<void()> hide)
+{
+    m_panelIsVisible = std::move(isVisible);
+    m_hidePanel = std::move(hide);
+}
+
+void ClipboardController::noteCurrentChangeCount()
+{
+    m_lastChangeCount = m_pasteboard.changeCount();
+}
+
+void ClipboardController::ingestCurrentContent()
+{
+    m_capture.ingestPasteboard(m_pasteboard);
+}
+
+void ClipboardController::startMonitoring()
+{
+    m_timer.start();
+}
+
+void ClipboardController::stopMonitoring()
+{
+    m_timer.stop();
+}
+
+void ClipboardController::schedulePoll()
+{
+    // Several change announcements in one turn of the event loop make one poll.
+    if (m_pollScheduled || !isMonitoring())
+        return;
+    m_pollScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_pollScheduled = false;
+        if (isMonitoring())
+            pollPasteboard();
+    });
+}
+
+void ClipboardController::rememberFrontApp()
+{
+    const std::uint32_t active = FrontWindow::activeWindow();
+    if (active == 0 || (m_previousApp && m_previousApp->window == active))
+        return;
+    const RunningWindow front = FrontWindow::describe(active);
+    if (FrontWindow::belongsToThisProcess(front) || !FrontWindow::isRunning(front))
+        return;
+    m_previousApp = front;
+}
+
+void ClipboardController::pollPasteboard()
+{
+    rememberFrontApp();
+    const qint64 change = m_pasteboard.changeCount();
+    if (change == m_lastChangeCount)
+        return;
+    m_lastChangeCount = change;
+    if (change == m_store.suppressedChangeCount())
+        return;
+    qCInfo(lcClipboard, "reading pasteboard change %lld", static_cast<long long>(change));
+    m_capture.ingestPasteboard(m_pasteboard);
+}
+
+void ClipboardController::choose(const ClipItem &item, bool paste, bool plainText)
+{
+    const quint64 generation = ++m_pasteGeneration;
+    if (!m_restore.restoreItem(item, plainText)) {
+        systemBeep();
+        return;
+    }
+    rememberFrontApp();
+    std::optional<RunningWindow> target = m_previousApp;
+    if (target && (!FrontWindow::isRunning(*target) || FrontWindow::belongsToThisProcess(*target)))
+        target.reset();
+    m_hidePanel();
+    if (!paste || !target)
+        return;
+    if (!GorvinaPasteEventsTrusted())
+        GorvinaPromptPasteEvents();
+    if (GorvinaPasteEventsTrusted())
+        sendPasteToApplication(*target, 0, generation, m_store.suppressedChangeCount());
+}
+
+bool ClipboardController::pasteStillWanted(const RunningWindow &target, quint64 generation, qint64 change) const
+{
+    return generation == m_pasteGeneration && !m_panelIsVisible() && FrontWindow::isRunning(target)
+           && m_pasteboard.changeCount() == change;
+}
+
+void ClipboardController::sendPasteToApplication(const RunningWindow &target, int attempt, quint64 generation,
+                                                 qint64 change)
+{
+    if (!pasteStillWanted(target, generation, change))
+        return;
+    if (FrontWindow::isFrontmost(target)) {
+        QTimer::singleShot(KeystrokeDelay, this,
+                           [this, target, generation, change] { finishPaste(target, generation, change); });
+        return;
+    }
+    // X11 does not hand the focus back by itself when the panel hides, so ask for it once.
+    if (attempt == 0)
+        FrontWindow::activate(target);
+    if (attempt > LastReschedulingAttempt)
+        return;
+    QTimer::singleShot(FrontCheckDelay, this, [this, target, attempt, generation, change] {
+        sendPasteToApplication(target, attempt + 1, generation, change);
+    });
+}
+
+void ClipboardController::finishPaste(const RunningWindow &target, quint64 generation, qint64 change)
+{
+    const auto ready = [&] { return pasteStillWanted(target, generation, change) && FrontWindow::isFrontmost(target); };
+    if (!ready() || KeyPoster::secureInputEnabled() || !GorvinaPasteEventsTrusted() || !ready() || target.window == 0)
+        return;
+    if (!KeyPoster::postPaste(target))
+        return;
+    qCInfo(lcClipboard, "pasted into window 0x%x", target.window);
+    Q_EMIT pastePosted(target);
+}
+
+} // namespace gorvina

@@ -1,0 +1,127 @@
+#include "UpdateChecker.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QNetworkReply>
+#include <QUrlQuery>
+
+Q_LOGGING_CATEGORY(lcUpdate, "gorvina.app.update", QtWarningMsg)
+
+namespace gorvina {
+
+namespace {
+
+constexpr int kTransferTimeoutMs = 30000;
+
+QStringView digitRun(QStringView text, qsizetype from)
+{
+    qsizetype end = from;
+    while (end < text.size() && text[end].isDigit())
+        ++end;
+    return text.mid(from, end - from);
+}
+
+int compareNumbers(QStringView left, QStringView right)
+{
+    while (left.size() > 1 && left.front() == u'0')
+        left = left.mid(1);
+    while (right.size() > 1 && right.front() == u'0')
+        right = right.mid(1);
+    if (left.size() != right.size())
+        return left.size() < right.size() ? -1 : 1;
+    return left.compare(right);
+}
+
+} // namespace
+
+UpdateChecker::UpdateChecker(const InfoDictionary &info, QObject *parent)
+    : QObject(parent), m_info(info), m_now([] { return QDateTime::currentDateTimeUtc(); })
+{
+}
+
+void UpdateChecker::setClock(std::function<QDateTime()> now)
+{
+    m_now = std::move(now);
+}
+
+QUrl UpdateChecker::lookupUrl() const
+{
+    QUrl url(m_info.updateHost);
+    url.setPath(url.path() + u"/lookup"_qs);
+    QUrlQuery query;
+    query.addQueryItem(u"id"_qs, m_info.storeIdentifier);
+    query.addQueryItem(u"entity"_qs, u"macSoftware"_qs);
+    url.setQuery(query);
+    return url;
+}
+
+QUrl UpdateChecker::storePageUrl() const
+{
+    QUrl url(m_info.updateHost);
+    url.setPath(url.path() + u"/app/id"_qs + m_info.storeIdentifier);
+    return url;
+}
+
+void UpdateChecker::checkAvailableUpdate()
+{
+    const QDateTime now = m_now();
+    if (m_lastUpdateCheck && m_lastUpdateCheck->secsTo(now) < MinimumInterval.count())
+        return;
+    m_lastUpdateCheck = now;
+    const QString store = m_info.storeIdentifier.trimmed();
+    if (m_info.updateHost.isEmpty() || store.isEmpty() || store == u"0")
+        return;
+    QNetworkRequest request(lookupUrl());
+    request.setTransferTimeout(kTransferTimeoutMs);
+    QNetworkReply *reply = m_network.get(request);
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        if (reply->error() != QNetworkReply::NoError) {
+            qCInfo(lcUpdate, "update lookup failed: %s", qPrintable(reply->errorString()));
+            return;
+        }
+        lookupFinished(reply->readAll());
+    });
+}
+
+void UpdateChecker::lookupFinished(const QByteArray &body)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(body);
+    const QJsonValue results = document.object().value(u"results"_qs);
+    const QJsonValue first = results.toArray().at(0);
+    const QJsonValue version = first.toObject().value(u"version"_qs);
+    if (!document.isObject() || !results.isArray() || !first.isObject() || !version.isString())
+        return;
+    if (m_info.shortVersion.isEmpty())
+        return;
+    m_updateAvailable = compareVersions(version.toString(), m_info.shortVersion) > 0;
+    Q_EMIT updateAvailableChanged(m_updateAvailable);
+}
+
+int UpdateChecker::compareVersions(const QString &left, const QString &right)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < left.size() && j < right.size()) {
+        if (left[i].isDigit() && right[j].isDigit()) {
+            const QStringView a = digitRun(left, i);
+            const QStringView b = digitRun(right, j);
+            if (const int order = compareNumbers(a, b))
+                return order;
+            i += a.size();
+            j += b.size();
+            continue;
+        }
+        if (left[i] != right[j])
+            return left[i] < right[j] ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    if (i < left.size())
+        return 1;
+    return j < right.size() ? -1 : 0;
+}
+
+} // namespace gorvina

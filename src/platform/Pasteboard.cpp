@@ -1,0 +1,235 @@
+#include "Pasteboard.h"
+
+#include "SelectionReader.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QMimeData>
+#include <QPointer>
+
+#include <utility>
+
+Q_LOGGING_CATEGORY(lcPasteboard, "gorvina.platform.pasteboard", QtWarningMsg)
+
+namespace gorvina {
+
+namespace {
+
+constexpr char kLegacyTextType[] = "text/plain";
+
+QClipboard *clipboard()
+{
+    return QGuiApplication::clipboard();
+}
+
+// The MIME type an X target stands for, or "" for targets that carry no content of their own
+// (TARGETS, MULTIPLE, TIMESTAMP, SAVE_TARGETS, DELETE, ...) or whose encoding we do not read.
+QString mimeTypeOfTarget(const QByteArray &target)
+{
+    if (target == "UTF8_STRING" || target.compare(Pasteboard::PlainTextType, Qt::CaseInsensitive) == 0)
+        return QString::fromLatin1(Pasteboard::PlainTextType);
+    if (target == "STRING")
+        return QString::fromLatin1(kLegacyTextType);
+    if (target == Pasteboard::SecretHintType)
+        return QString::fromLatin1(target);
+    if (!target.contains('/'))
+        return {};
+    return QString::fromLatin1(target);
+}
+
+QList<QUrl> localFileUrls(const QByteArray &list, bool skipFirstLine)
+{
+    QList<QUrl> urls;
+    bool first = true;
+    for (QByteArray line : list.split('\n')) {
+        line = line.trimmed();
+        if (std::exchange(first, false) && skipFirstLine)
+            continue;
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const QUrl url = QUrl::fromEncoded(line);
+        if (url.isLocalFile())
+            urls.append(url);
+    }
+    return urls;
+}
+
+} // namespace
+
+Pasteboard::Pasteboard(QObject *parent) : QObject(parent)
+{
+    if (QGuiApplication::platformName() == u"xcb") {
+        m_reader = std::make_unique<SelectionReader>();
+        if (!m_reader->isAvailable()) {
+            qCWarning(lcPasteboard, "no private X connection; other programs' copies are read through QClipboard");
+            m_reader.reset();
+        }
+    }
+    if (QClipboard *board = clipboard()) {
+        connect(board, &QClipboard::dataChanged, this, &Pasteboard::noteChange);
+    }
+}
+
+Pasteboard::~Pasteboard() = default;
+
+Pasteboard &Pasteboard::general()
+{
+    static QPointer<Pasteboard> instance;
+    if (!instance)
+        instance = new Pasteboard(QCoreApplication::instance());
+    return *instance;
+}
+
+void Pasteboard::noteChange()
+{
+    ++m_changeCount;
+    Q_EMIT changed();
+}
+
+bool Pasteboard::readsOwnContent() const
+{
+    return !m_reader || (clipboard() && clipboard()->ownsClipboard());
+}
+
+Pasteboard::Reading &Pasteboard::reading()
+{
+    if (m_reading.changeCount != m_changeCount) {
+        m_reading = Reading();
+        m_reading.changeCount = m_changeCount;
+        m_reading.owner = m_reader->owner();
+    }
+    return m_reading;
+}
+
+void Pasteboard::listTargets(Reading &current)
+{
+    if (current.listed)
+        return;
+    current.listed = true;
+    if (current.owner == 0)
+        return;
+    SelectionReader::Status status = SelectionReader::Status::Ok;
+    const QList<QByteArray> targets = m_reader->targets(ReadDeadline, &status);
+    if (status == SelectionReader::Status::TimedOut || status == SelectionReader::Status::Unavailable) {
+        qCInfo(lcPasteboard, "the clipboard owner did not list its formats in time");
+        current.unreadable = true;
+        return;
+    }
+    for (const QByteArray &target : targets) {
+        const QString type = mimeTypeOfTarget(target);
+        if (!type.isEmpty() && !current.targets.contains(type)) {
+            current.targets.insert(type, target);
+            current.types.append(type);
+        }
+    }
+}
+
+QStringList Pasteboard::types()
+{
+    if (readsOwnContent()) {
+        const QMimeData *content = clipboard() ? clipboard()->mimeData() : nullptr;
+        return content ? content->formats() : QStringList();
+    }
+    Reading &current = reading();
+    listTargets(current);
+    return current.types;
+}
+
+std::optional<QByteArray> Pasteboard::data(const QString &type, qsizetype maxBytes)
+{
+    if (readsOwnContent()) {
+        const QMimeData *content = clipboard() ? clipboard()->mimeData() : nullptr;
+        if (!content || !content->hasFormat(type))
+            return std::nullopt;
+        QByteArray bytes = content->data(type);
+        if (bytes.size() > maxBytes)
+            return std::nullopt;
+        return bytes;
+    }
+    Reading &current = reading();
+    listTargets(current);
+    if (current.unreadable)
+        return std::nullopt;
+    const auto cached = current.cache.constFind(type);
+    if (cached != current.cache.cend()) {
+        if (*cached && (*cached)->size() > maxBytes)
+            return std::nullopt;
+        return *cached;
+    }
+    const QByteArray target = current.targets.value(type);
+    if (target.isEmpty())
+        return std::nullopt;
+    const SelectionReader::Result result = m_reader->read(target, maxBytes, ReadDeadline);
+    switch (result.status) {
+    case SelectionReader::Status::Ok:
+        current.cache.insert(type, result.data);
+        return result.data;
+    case SelectionReader::Status::TimedOut:
+    case SelectionReader::Status::Unavailable:
+        qCInfo(lcPasteboard, "the clipboard owner did not answer in time");
+        current.unreadable = true;
+        return std::nullopt;
+    case SelectionReader::Status::Absent:
+    case SelectionReader::Status::TooLarge:
+        current.cache.insert(type, std::nullopt);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+QString Pasteboard::string()
+{
+    if (const auto utf8 = data(QString::fromLatin1(PlainTextType)))
+        return QString::fromUtf8(*utf8);
+    if (readsOwnContent()) {
+        const QMimeData *content = clipboard() ? clipboard()->mimeData() : nullptr;
+        return content ? content->text() : QString();
+    }
+    const auto legacy = data(QString::fromLatin1(kLegacyTextType));
+    if (!legacy)
+        return {};
+    // Only the ICCCM STRING target is Latin-1; a "text/plain" target is UTF-8 by convention.
+    return m_reading.targets.value(QString::fromLatin1(kLegacyTextType)) == "STRING" ? QString::fromLatin1(*legacy)
+                                                                                      : QString::fromUtf8(*legacy);
+}
+
+QList<QUrl> Pasteboard::fileURLs()
+{
+    if (const auto list = data(QString::fromLatin1(UriListType))) {
+        const QList<QUrl> urls = localFileUrls(*list, false);
+        if (!urls.isEmpty())
+            return urls;
+    }
+    if (const auto gnome = data(QString::fromLatin1(GnomeFilesType)))
+        return localFileUrls(*gnome, true);
+    return {};
+}
+
+bool Pasteboard::isConcealed()
+{
+    const auto hint = data(QString::fromLatin1(SecretHintType), 64);
+    return hint && hint->trimmed() == "secret";
+}
+
+bool Pasteboard::isIntact(qint64 count)
+{
+    if (count != m_changeCount)
+        return false;
+    if (!m_reader || m_reading.changeCount != count)
+        return true;
+    return !m_reading.unreadable && m_reader->owner() == m_reading.owner;
+}
+
+bool Pasteboard::write(QMimeData *content)
+{
+    QClipboard *board = clipboard();
+    if (!board) {
+        delete content;
+        return false;
+    }
+    board->setMimeData(content, QClipboard::Clipboard);
+    return board->mimeData(QClipboard::Clipboard) == content;
+}
+
+} // namespace gorvina

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+
+#include <chrono>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+
+class QMimeData;
+
+namespace gorvina {
+
+class SelectionReader;
+
+// The general pasteboard: the CLIPBOARD selection behind QClipboard, with a change count that
+// rises on every change, the program's own writes included (so a write can be recognised later).
+//
+// Content of another X client is read over a private connection with a deadline: a stopped owner
+// costs at most that long once per change, and such a change counts as unreadable. Content this
+// program wrote is read straight from QClipboard (asking ourselves over X would wait for our own
+// blocked thread). On platforms without X the QClipboard content is read directly.
+class Pasteboard : public QObject
+{
+    Q_OBJECT
+public:
+    // The longest an owner may stay silent before a read is given up.
+    static constexpr std::chrono::milliseconds ReadDeadline{500};
+
+    static constexpr char PlainTextType[] = "text/plain;charset=utf-8";
+    static constexpr char RtfType[] = "text/rtf";
+    static constexpr char AlternateRtfType[] = "application/rtf";
+    static constexpr char HtmlType[] = "text/html";
+    static constexpr char PngType[] = "image/png";
+    static constexpr char UriListType[] = "text/uri-list";
+    static constexpr char GnomeFilesType[] = "x-special/gnome-copied-files";
+    static constexpr char SecretHintType[] = "x-kde-passwordManagerHint";
+
+    explicit Pasteboard(QObject *parent = nullptr);
+    ~Pasteboard() override;
+
+    // The program-wide general pasteboard, created on first use.
+    static Pasteboard &general();
+
+    qint64 changeCount() const { return m_changeCount; }
+
+    // The MIME types on offer; raw X targets (TARGETS, MULTIPLE, TIMESTAMP, SAVE_TARGETS, ...) are
+    // left out and the X text targets appear as text/plain forms.
+    QStringList types();
+    // The bytes of one type; none when it is not offered, larger than `maxBytes` or unreadable.
+    std::optional<QByteArray> data(const QString &type, qsizetype maxBytes = std::numeric_limits<qsizetype>::max());
+    // The plain text ("" when there is none).
+    QString string();
+    // File URLs from text/uri-list or, failing that, x-special/gnome-copied-files, in their order.
+    QList<QUrl> fileURLs();
+    // The owner marked the content as a secret (a password manager's hint).
+    bool isConcealed();
+    // True while the content of change `changeCount` is still there and every read of it was
+    // answered; a change that timed out or was replaced while being read is not intact.
+    bool isIntact(qint64 changeCount);
+
+    // Replaces the content (the pasteboard takes `content`); true when the pasteboard now holds it.
+    bool write(QMimeData *content);
+
+Q_SIGNALS:
+    // The content changed; changeCount() has already moved.
+    void changed();
+
+private:
+    struct Reading
+    {
+        qint64 changeCount = -1;
+        bool listed = false;
+        bool unreadable = false;
+        std::uint32_t owner = 0;
+        QStringList types;
+        // MIME type to the X target that serves it.
+        QHash<QString, QByteArray> targets;
+        QHash<QString, std::optional<QByteArray>> cache;
+    };
+
+    void noteChange();
+    bool readsOwnContent() const;
+    Reading &reading();
+    void listTargets(Reading &reading);
+
+    qint64 m_changeCount = 0;
+    std::unique_ptr<SelectionReader> m_reader;
+    Reading m_reading;
+};
+
+} // namespace gorvina

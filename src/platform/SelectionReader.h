@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+
+#include <chrono>
+#include <cstdint>
+
+struct xcb_connection_t;
+
+namespace gorvina {
+
+// Reads the CLIPBOARD selection of other X clients over a private connection, so a slow or stopped
+// owner can only hold up the caller until a deadline: Qt's own clipboard read waits up to 15 s on
+// the GUI thread. Transfers by increments (INCR) are followed; the deadline counts from the last
+// sign of progress, so a large picture sent steadily is not cut off.
+class SelectionReader
+{
+public:
+    enum class Status { Ok, Absent, TimedOut, TooLarge, Unavailable };
+    struct Result
+    {
+        Status status = Status::Unavailable;
+        QByteArray data;
+    };
+
+    SelectionReader();
+    ~SelectionReader();
+    SelectionReader(const SelectionReader &) = delete;
+    SelectionReader &operator=(const SelectionReader &) = delete;
+
+    // False when no X server could be reached.
+    bool isAvailable() const;
+    // The window that owns the selection now, 0 when there is none.
+    std::uint32_t owner();
+    // The owner's data for the target (an atom name such as "UTF8_STRING" or "image/png").
+    Result read(const QByteArray &target, qsizetype maxBytes, std::chrono::milliseconds idleLimit);
+    // The names of the targets the owner offers.
+    QList<QByteArray> targets(std::chrono::milliseconds idleLimit, Status *status);
+
+private:
+    std::uint32_t atom(const QByteArray &name);
+    QByteArray atomName(std::uint32_t atom);
+    void drainEvents();
+    // Waits for the owner's answer to the conversion of m_pendingTarget; false at the deadline.
+    bool waitForNotify(std::chrono::steady_clock::time_point deadline, std::uint32_t *property);
+    // Waits for a new value of m_property (the next increment); false at the deadline.
+    bool waitForNewValue(std::chrono::steady_clock::time_point deadline);
+    Result readIncrementally(qsizetype maxBytes, std::chrono::milliseconds idleLimit);
+
+    xcb_connection_t *m_connection = nullptr;
+    std::uint32_t m_window = 0;
+    std::uint32_t m_selection = 0;
+    std::uint32_t m_property = 0;
+    std::uint32_t m_incr = 0;
+    std::uint32_t m_pendingTarget = 0;
+    QHash<QByteArray, std::uint32_t> m_atoms;
+    QHash<std::uint32_t, QByteArray> m_names;
+};
+
+} // namespace gorvina
