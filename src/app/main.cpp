@@ -1,6 +1,7 @@
 #include "AppController.h"
 #include "InfoDictionary.h"
 #include "MainMenu.h"
+#include "TerminationSignals.h"
 
 #include <QApplication>
 
@@ -14,6 +15,9 @@ int main(int argc, char *argv[])
     // An accessory program: closing its last window never ends it; only Quit does.
     QApplication::setQuitOnLastWindowClosed(false);
     GorvinaInstallMainMenu();
+
+    gorvina::TerminationSignals termination;
+    QObject::connect(&termination, &gorvina::TerminationSignals::terminationRequested, &app, &QCoreApplication::quit);
 
     AppController controller;
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &controller, &AppController::applicationWillTerminate);

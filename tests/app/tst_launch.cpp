@@ -52,6 +52,12 @@ private Q_SLOTS:
         QVERIFY2(AppProcess::waitForOutput(first, u"opening the clipboard panel"_qs),
                  qPrintable(AppProcess::output(first)));
         QCOMPARE(first->state(), QProcess::Running);
+
+        // A logout's SIGTERM ends the program in order, like Quit.
+        first->terminate();
+        QVERIFY(first->waitForFinished(5000));
+        QCOMPARE(first->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(first->exitCode(), 0);
     }
 
     void showArgument()
