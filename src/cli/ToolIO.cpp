@@ -72,3 +72,8 @@ void writeToolError(const QString &text)
 {
     writeBytes(stderr, text);
 }
+
+void writeToolBytes(std::string_view bytes)
+{
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+}

@@ -1,6 +1,7 @@
 #include "ToolRunner.h"
 
 #include "GVJSONCompare.h"
+#include "GVJSONReader.h"
 #include "GVJSONWriter.h"
 #include "GVTextCompare.h"
 #include "Language.h"
@@ -62,11 +63,13 @@ int format(const ToolCommand &command)
     const auto input = readInputs<1>(command, &error);
     if (!input)
         return fail(error);
-    GVToolError formatError;
-    const std::optional<QString> formatted = GVFormatJSON((*input)[0], command.compact, &formatError);
-    if (!formatted)
-        return fail(formatError.description);
-    writeToolOutput(*formatted + u'\n');
+    GVToolError parseError;
+    const std::optional<GVJSONTree> tree = GVParseJSON((*input)[0], &parseError);
+    if (!tree)
+        return fail(parseError.description);
+    // Streamed: the pretty form of a deeply nested document can be a hundred times its input.
+    GVWriteJSONUTF8(tree->root(), command.compact, writeToolBytes);
+    writeToolBytes("\n");
     return Success;
 }
 

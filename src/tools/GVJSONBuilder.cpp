@@ -7,9 +7,13 @@
 GVJSONBuilder::GVJSONBuilder(const QString &source) : m_storage(std::make_shared<GVJSONStorage>())
 {
     m_storage->source = source;
-    m_storage->nodes.reserve(static_cast<size_t>(source.size() / 8) + 4);
-    m_storage->slots.reserve(static_cast<size_t>(source.size() / 8) + 4);
-    m_pending.reserve(64);
+    // Every value takes at least two code units with its separator, which bounds all three vectors.
+    // Reserving the bound costs address space only: untouched pages are never faulted in, whereas
+    // growing by copying would fault in and copy the whole array several times.
+    const auto bound = static_cast<size_t>(source.size() / 2) + 2;
+    m_storage->nodes.reserve(bound);
+    m_storage->slots.reserve(bound);
+    m_pending.reserve(bound);
 }
 
 void GVJSONBuilder::addNode(GVJSONKind kind, quint64 payload, quint32 count, bool pooled)

@@ -46,6 +46,9 @@ void TestJSONWriter::format_data()
         << u"[9007199254740991.0,9007199254740992.0,1234567890123456789.0,-9223372036854775809]"_qs
         << u"[\n  9007199254740991,\n  9.007199254740992e+15,\n  1.2345678901234568e+18,\n  -9.223372036854776e+18\n]"_qs
         << u"[9007199254740991,9.007199254740992e+15,1.2345678901234568e+18,-9.223372036854776e+18]"_qs;
+    // The UTF-8 writer works in slices of 8,192 code units; a pair must not be cut at the seam.
+    const QString pairs = u"\"a"_qs + QString(u"\U0001F600"_qs).repeated(10000) + u'"';
+    QTest::newRow("long string across output chunks") << pairs << pairs << pairs;
     QTest::newRow("keys escaped like strings") << u"{\"a/b\":\"\\n\"}"_qs << u"{\n  \"a\\/b\" : \"\\n\"\n}"_qs
                                                << u"{\"a\\/b\":\"\\n\"}"_qs;
 }
@@ -57,6 +60,13 @@ void TestJSONWriter::format()
     QFETCH(QString, compact);
 
     QCOMPARE(GVFormatJSON(text, false), pretty);
+    for (const bool isCompact : {false, true}) {
+        QByteArray bytes;
+        GVWriteJSONUTF8(GVParseJSON(text)->root(), isCompact, [&bytes](std::string_view chunk) {
+            bytes.append(chunk.data(), static_cast<qsizetype>(chunk.size()));
+        });
+        QCOMPARE(bytes, (isCompact ? compact : pretty).toUtf8());
+    }
     QCOMPARE(GVFormatJSON(text, true), compact);
     // Formatting is a fixed point: the output formats to itself in either form.
     QCOMPARE(GVFormatJSON(pretty, false), pretty);
