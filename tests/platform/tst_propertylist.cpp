@@ -188,6 +188,26 @@ private Q_SLOTS:
         QVERIFY(!error.isEmpty());
     }
 
+    // Every truncation and many single-byte changes of a valid file: an answer, never a crash.
+    void survivesDamagedInput()
+    {
+        const QByteArray valid = PropertyList::write(QVariantList{sampleTree(), QByteArray(40, 'd'), 1.5});
+        for (qsizetype length = 0; length < valid.size(); ++length) {
+            QString error;
+            if (!PropertyList::read(valid.left(length), &error).isValid())
+                QVERIFY(!error.isEmpty());
+        }
+        for (qsizetype at = 0; at < valid.size(); ++at) {
+            for (char replacement : {'<', '\0', 'x'}) {
+                QByteArray damaged = valid;
+                damaged[at] = replacement;
+                QString error;
+                if (!PropertyList::read(damaged, &error).isValid())
+                    QVERIFY(!error.isEmpty());
+            }
+        }
+    }
+
     void refusesValuesWithoutForm_data()
     {
         QTest::addColumn<QVariant>("tree");
