@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -223,7 +224,14 @@ private Q_SLOTS:
     void oldFolderIsMovedOnce()
     {
         Sandbox sandbox;
+        const bool hadHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
         const QByteArray savedHome = qgetenv("XDG_DATA_HOME");
+        const auto restoreHome = qScopeGuard([&] {
+            if (hadHome)
+                qputenv("XDG_DATA_HOME", savedHome);
+            else
+                qunsetenv("XDG_DATA_HOME");
+        });
         qputenv("XDG_DATA_HOME", QFile::encodeName(sandbox.root.path()));
         const QString old = sandbox.root.filePath(u"VozaVidud"_qs);
         QDir().mkpath(old);
@@ -241,7 +249,6 @@ private Q_SLOTS:
         QDir().mkpath(old);
         QCOMPARE(ClipboardStore::supportDirectoryIn(sandbox.root.path()), sandbox.support());
         QVERIFY2(QFileInfo::exists(old), "an existing new folder is never replaced");
-        qputenv("XDG_DATA_HOME", savedHome);
     }
 
     void limitTrimsOnLoad()
