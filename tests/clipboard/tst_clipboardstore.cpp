@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -145,6 +146,16 @@ struct Sandbox
         const QString path = images() + u'/' + name;
         image.save(path, "PNG");
         return path;
+    }
+    // A JPEG whose orientation tag turns it a quarter, under a store-made name.
+    void makeRotatedImage(const QString &name, QSize size) const
+    {
+        QDir().mkpath(images());
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QImageWriter writer(images() + u'/' + name, "jpeg");
+        writer.setTransformation(QImageIOHandler::TransformationRotate90);
+        QVERIFY2(writer.write(image), qPrintable(writer.errorString()));
     }
     // A file of the given length that takes no disk space.
     void makeSparseImage(const QString &name, qint64 size) const
@@ -757,19 +768,25 @@ private Q_SLOTS:
     void thumbnailSize_data()
     {
         QTest::addColumn<QSize>("image");
+        QTest::addColumn<bool>("rotated");
         QTest::addColumn<QSize>("thumbnail");
-        QTest::newRow("wide") << QSize(2000, 1000) << QSize(640, 320);
-        QTest::newRow("tall") << QSize(300, 1500) << QSize(128, 640);
-        QTest::newRow("small stays") << QSize(100, 50) << QSize(100, 50);
+        QTest::newRow("wide") << QSize(2000, 1000) << false << QSize(640, 320);
+        QTest::newRow("tall") << QSize(300, 1500) << false << QSize(128, 640);
+        QTest::newRow("small stays") << QSize(100, 50) << false << QSize(100, 50);
+        QTest::newRow("orientation applied") << QSize(1000, 500) << true << QSize(320, 640);
     }
 
     void thumbnailSize()
     {
         QFETCH(QSize, image);
+        QFETCH(bool, rotated);
         QFETCH(QSize, thumbnail);
         Sandbox sandbox;
         const auto store = sandbox.open();
-        sandbox.makeImage(pngName(1), image);
+        if (rotated)
+            sandbox.makeRotatedImage(pngName(1), image);
+        else
+            sandbox.makeImage(pngName(1), image);
         QImage delivered;
         bool done = false;
         store->requestThumbnailForItem(imageItem(pngName(1)), [&](const QImage &result) {
