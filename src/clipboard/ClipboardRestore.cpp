@@ -52,6 +52,16 @@ QMimeData *imageContent(const QString &path)
     return content;
 }
 
+// Qt offers "text/plain" as UTF8_STRING, STRING, TEXT and text/plain; programs that ask for the
+// explicit UTF-8 MIME type get it too.
+QMimeData *plainTextContent(const QString &text)
+{
+    auto *content = new QMimeData;
+    content->setText(text);
+    content->setData(QString::fromLatin1(Pasteboard::PlainTextType), text.toUtf8());
+    return content;
+}
+
 } // namespace
 
 ClipboardRestore::ClipboardRestore(ClipboardStore &store, Pasteboard &pasteboard)
@@ -88,8 +98,7 @@ bool ClipboardRestore::restoreItem(const ClipItem &item, bool plainText)
             written = copyPlainText(text);
             break;
         }
-        auto *content = new QMimeData;
-        content->setText(text);
+        QMimeData *content = plainTextContent(text);
         for (auto form = forms.cbegin(); form != forms.cend(); ++form) {
             const QString type = pasteboardTypeOfForm(form.key());
             if (!type.isEmpty())
@@ -115,9 +124,7 @@ bool ClipboardRestore::copyPlainText(const QString &text)
 {
     if (text.isEmpty())
         return false;
-    auto *content = new QMimeData;
-    content->setText(text);
-    return finishWrite(m_pasteboard.write(content));
+    return finishWrite(m_pasteboard.write(plainTextContent(text)));
 }
 
 bool ClipboardRestore::finishWrite(bool written)

@@ -1,6 +1,7 @@
 #include "Pasteboard.h"
 
 #include "SelectionReader.h"
+#include "X11Connection.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -9,6 +10,8 @@
 #include <QPointer>
 
 #include <utility>
+
+#include <xcb/xcb.h>
 
 Q_LOGGING_CATEGORY(lcPasteboard, "gorvina.platform.pasteboard", QtWarningMsg)
 
@@ -83,8 +86,22 @@ Pasteboard &Pasteboard::general()
 
 void Pasteboard::noteChange()
 {
+    // Qt also announces events that leave our own content in place, such as the previous owner
+    // exiting after we took over; counting them would make a restore look like a new copy.
+    if (!m_writing && m_ownContent && clipboard()->mimeData(QClipboard::Clipboard) == m_ownContent
+        && ownerIsThisProgram())
+        return;
     ++m_changeCount;
     Q_EMIT changed();
+}
+
+bool Pasteboard::ownerIsThisProgram()
+{
+    xcb_connection_t *connection = X11Connection::shared();
+    if (!m_reader || !connection)
+        return clipboard()->ownsClipboard();
+    const xcb_setup_t *setup = xcb_get_setup(connection);
+    return (m_reader->owner() & ~setup->resource_id_mask) == setup->resource_id_base;
 }
 
 bool Pasteboard::readsOwnContent() const
@@ -228,8 +245,12 @@ bool Pasteboard::write(QMimeData *content)
         delete content;
         return false;
     }
+    m_writing = true;
     board->setMimeData(content, QClipboard::Clipboard);
-    return board->mimeData(QClipboard::Clipboard) == content;
+    m_writing = false;
+    const bool held = board->mimeData(QClipboard::Clipboard) == content;
+    m_ownContent = held ? content : nullptr;
+    return held;
 }
 
 } // namespace gorvina

@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QMimeData>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QUrl>
 
@@ -12,8 +14,6 @@
 #include <limits>
 #include <memory>
 #include <optional>
-
-class QMimeData;
 
 namespace gorvina {
 
@@ -86,6 +86,7 @@ private:
     };
 
     void noteChange();
+    bool ownerIsThisProgram();
     bool readsOwnContent() const;
     Reading &reading();
     void listTargets(Reading &reading);
@@ -93,6 +94,9 @@ private:
     qint64 m_changeCount = 0;
     std::unique_ptr<SelectionReader> m_reader;
     Reading m_reading;
+    bool m_writing = false;
+    // What the last write put on the pasteboard, while the clipboard keeps it.
+    QPointer<QMimeData> m_ownContent;
 };
 
 } // namespace gorvina

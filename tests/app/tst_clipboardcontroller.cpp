@@ -1,0 +1,390 @@
+// The clipboard history against the real X clipboard: copies made by other programs (xclip and a
+// small Qt owner), restoring entries that other programs read back, and pasting into another
+// program's text field with real XTest key events.
+#include "ClipboardController.h"
+#include "ClipboardStore.h"
+#include "FrontWindow.h"
+#include "Pasteboard.h"
+#include "Preferences.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+using namespace gorvina;
+
+namespace {
+
+QByteArray pngOf(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A picture that does not compress to nothing: a gradient with noise in every `noiseEvery`-th row.
+QImage patterned(int width, int height, int noiseEvery)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = y % noiseEvery == 0 ? random.generate() | 0xFF000000u : qRgb(x % 256, y % 256, 128);
+    }
+    return image;
+}
+
+struct Copy
+{
+    QString type;
+    QByteArray bytes;
+};
+
+} // namespace
+
+class ClipboardControllerTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != u"xcb")
+            QSKIP("needs an X server");
+        if (QStandardPaths::findExecutable(u"xclip"_qs).isEmpty())
+            QSKIP("xclip is not installed");
+    }
+
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        Preferences::setShared(std::make_unique<Preferences>(m_home->filePath(u"Gorvina.conf"_qs)));
+        m_store = std::make_unique<ClipboardStore>(m_home->filePath(u"DidoZidad"_qs));
+        m_store->load();
+        m_controller = std::make_unique<ClipboardController>(*m_store, m_generation, Pasteboard::general());
+        m_controller->noteCurrentChangeCount();
+        m_controller->startMonitoring();
+    }
+
+    void cleanup()
+    {
+        m_controller.reset();
+        m_store.reset();
+        for (QProcess *owner : std::as_const(m_owners)) {
+            ::kill(static_cast<pid_t>(owner->processId()), SIGCONT);
+            owner->kill();
+            owner->waitForFinished();
+            delete owner;
+        }
+        m_owners.clear();
+    }
+
+    void copiesOfOtherProgramsAreRecorded_data()
+    {
+        QTest::addColumn<QList<Copy>>("copies");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("hash");
+        QTest::addColumn<QSize>("pixels");
+        QTest::addColumn<QStringList>("forms");
+
+        const QByteArray rtf = "{\\rtf1 plain {\\b bold}}";
+        const QByteArray html = "<p>plain <b>bold</b></p>";
+        QTest::newRow("text") << QList<Copy>{{u"UTF8_STRING"_qs, "plain bold"}} << u"text"_qs
+                              << HashString(u"text:plain bold"_qs) << QSize() << QStringList();
+        QTest::newRow("text with html") << QList<Copy>{{u"text/plain"_qs, "plain bold"}, {u"text/html"_qs, html}}
+                                        << u"text"_qs
+                                        << HashString(u"text:plain bold:public.html:"_qs + HashData(html))
+                                        << QSize() << QStringList{u"public.html"_qs};
+        QTest::newRow("text with rtf") << QList<Copy>{{u"text/plain"_qs, "plain bold"}, {u"text/rtf"_qs, rtf}}
+                                       << u"text"_qs << HashString(u"text:plain bold:public.rtf:"_qs + HashData(rtf))
+                                       << QSize() << QStringList{u"public.rtf"_qs};
+
+        const QByteArray small = pngOf(patterned(1200, 800, 3));
+        QTest::newRow("png of 1200x800 kept byte for byte")
+            << QList<Copy>{{u"image/png"_qs, small}} << u"image"_qs << u"image:"_qs + HashData(small)
+            << QSize(1200, 800) << QStringList();
+        QTest::newRow("png of 3000x2000 scaled to 2400x1600")
+            << QList<Copy>{{u"image/png"_qs, pngOf(patterned(3000, 2000, 50))}} << u"image"_qs << QString()
+            << QSize(2400, 1600) << QStringList();
+        QByteArray tiff;
+        QBuffer tiffBuffer(&tiff);
+        tiffBuffer.open(QIODevice::WriteOnly);
+        QVERIFY(patterned(300, 200, 10).save(&tiffBuffer, "TIFF"));
+        QTest::newRow("tiff re-encoded") << QList<Copy>{{u"image/tiff"_qs, tiff}} << u"image"_qs << QString()
+                                         << QSize(300, 200) << QStringList();
+
+        const QByteArray files = "file:///tmp/b%20b.txt\r\nfile:///tmp/a.txt\r\n";
+        QTest::newRow("file list") << QList<Copy>{{u"text/uri-list"_qs, files}} << u"files"_qs
+                                   << HashString(u"files:/tmp/a.txt\n/tmp/b b.txt"_qs) << QSize() << QStringList();
+    }
+
+    void copiesOfOtherProgramsAreRecorded()
+    {
+        QFETCH(QList<Copy>, copies);
+        QFETCH(QString, kind);
+        QFETCH(QString, hash);
+        QFETCH(QSize, pixels);
+        QFETCH(QStringList, forms);
+
+        copy(copies);
+        QTRY_COMPARE_WITH_TIMEOUT(m_store->items().size(), 1, 10000);
+
+        QFile file(m_store->supportDirectoryPath() + u"/history.json"_qs);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject record = QJsonDocument::fromJson(file.readAll()).array().at(0).toObject();
+        QCOMPARE(record.value(u"kind"_qs).toString(), kind);
+        if (!hash.isEmpty())
+            QCOMPARE(record.value(u"contentHash"_qs).toString(), hash);
+        QCOMPARE(record.value(u"textFormats"_qs).toObject().keys(), forms);
+        if (kind == u"image") {
+            QCOMPARE(QSize(record.value(u"pixelWidth"_qs).toInt(), record.value(u"pixelHeight"_qs).toInt()), pixels);
+            QFile png(m_store->imagesDirectory() + u'/' + record.value(u"imageFile"_qs).toString());
+            QVERIFY(png.open(QIODevice::ReadOnly));
+            const QByteArray stored = png.readAll();
+            QCOMPARE(record.value(u"contentHash"_qs).toString(), u"image:"_qs + HashData(stored));
+            QCOMPARE(QImage::fromData(stored, "PNG").size(), pixels);
+        }
+    }
+
+    void theSameTextTwiceIsOneEntry()
+    {
+        copy({{u"UTF8_STRING"_qs, "again"}});
+        QTRY_COMPARE_WITH_TIMEOUT(m_store->items().size(), 1, 5000);
+        copy({{u"UTF8_STRING"_qs, "between"}});
+        QTRY_COMPARE_WITH_TIMEOUT(m_store->items().size(), 2, 5000);
+        copy({{u"UTF8_STRING"_qs, "again"}});
+        QTRY_COMPARE_WITH_TIMEOUT(m_store->items().front().text().value_or(QString()), u"again"_qs, 5000);
+        QCOMPARE(m_store->items().size(), 2);
+    }
+
+    // X11 announces every change, so copies closer together than the polling interval all count.
+    void twoCopiesATenthOfASecondApartAreBothRecorded()
+    {
+        copy({{u"UTF8_STRING"_qs, "first"}});
+        QElapsedTimer clock;
+        clock.start();
+        QTRY_COMPARE_WITH_TIMEOUT(m_store->items().size(), 1, 5000);
+        QVERIFY2(clock.elapsed() < 100, "the copy is recorded well within the polling interval");
+        QTimer::singleShot(100 - clock.elapsed(), this, [this] { copy({{u"UTF8_STRING"_qs, "second"}}); });
+        QTRY_COMPARE_WITH_TIMEOUT(m_store->items().size(), 2, 5000);
+        QCOMPARE(m_store->items().at(0).text().value_or(QString()), u"second"_qs);
+        QCOMPARE(m_store->items().at(1).text().value_or(QString()), u"first"_qs);
+    }
+
+    void aSecretIsNeverRecorded()
+    {
+        copy({{u"text/plain"_qs, "hunter2"}, {QString::fromLatin1(Pasteboard::SecretHintType), "secret"}});
+        copy({{u"UTF8_STRING"_qs, "after"}});
+        QTRY_COMPARE_WITH_TIMEOUT(m_store->items().size(), 1, 5000);
+        QCOMPARE(m_store->items().front().text().value_or(QString()), u"after"_qs);
+        QFile file(m_store->supportDirectoryPath() + u"/history.json"_qs);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().contains("hunter2"));
+    }
+
+    // A clipboard owner that stops answering holds the GUI thread only up to the read deadline;
+    // the next copy is recorded at once.
+    void aStoppedOwnerDoesNotFreezeTheProgram()
+    {
+        m_controller->stopMonitoring();
+        QSignalSpy changes(&Pasteboard::general(), &Pasteboard::changed);
+        QProcess *owner = copy({{u"text/plain"_qs, "stopped"}});
+        QTRY_VERIFY(changes.count() > 0);
+        QCOMPARE(::kill(static_cast<pid_t>(owner->processId()), SIGSTOP), 0);
+
+        QElapsedTimer clock;
+        clock.start();
+        m_controller->pollPasteboard();
+        const qint64 held = clock.elapsed();
+        QVERIFY2(held < Pasteboard::ReadDeadline.count() + 250, qPrintable(u"held for %1 ms"_qs.arg(held)));
+        QVERIFY(m_store->items().isEmpty());
+
+        m_controller->startMonitoring();
+        clock.restart();
+        copy({{u"UTF8_STRING"_qs, "next"}});
+        QTRY_COMPARE_WITH_TIMEOUT(m_store->items().size(), 1, 1000);
+        QCOMPARE(m_store->items().front().text().value_or(QString()), u"next"_qs);
+        QVERIFY(clock.elapsed() < 1000);
+    }
+
+    void aRestoreOffersTheEntrysTypes_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("plainText");
+        QTest::addColumn<QStringList>("offered");
+        QTest::addColumn<QStringList>("absent");
+        QTest::addColumn<QString>("readType");
+
+        QTest::newRow("text with rtf") << int(ClipItem::Text) << false
+                                       << QStringList{u"UTF8_STRING"_qs, u"text/plain;charset=utf-8"_qs, u"text/rtf"_qs}
+                                       << QStringList() << u"text/rtf"_qs;
+        QTest::newRow("text with rtf as plain text")
+            << int(ClipItem::Text) << true << QStringList{u"UTF8_STRING"_qs, u"text/plain;charset=utf-8"_qs} << QStringList{u"text/rtf"_qs}
+            << u"UTF8_STRING"_qs;
+        QTest::newRow("image") << int(ClipItem::Image) << false << QStringList{u"image/png"_qs} << QStringList()
+                               << u"image/png"_qs;
+        QTest::newRow("files") << int(ClipItem::Files) << false
+                               << QStringList{u"text/uri-list"_qs, u"x-special/gnome-copied-files"_qs}
+                               << QStringList() << u"text/uri-list"_qs;
+    }
+
+    void aRestoreOffersTheEntrysTypes()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, plainText);
+        QFETCH(QStringList, offered);
+        QFETCH(QStringList, absent);
+        QFETCH(QString, readType);
+
+        const QByteArray rtf = "{\\rtf1 restored}";
+        const QByteArray png = pngOf(patterned(64, 32, 4));
+        ClipItem item = ClipboardStore::makeItemOfKind(kind, u"hash"_qs);
+        QByteArray expected;
+        if (kind == ClipItem::Text) {
+            item.setText(u"restored"_qs);
+            item.setTextFormats(TextFormats{{u"public.rtf"_qs, rtf}});
+            expected = plainText ? QByteArray("restored") : rtf;
+        } else if (kind == ClipItem::Image) {
+            QFile file(m_store->imagesDirectory() + u"/picture.png"_qs);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(png) == png.size());
+            file.close();
+            item.setImageFile(u"picture.png"_qs);
+            expected = png;
+        } else {
+            item.setFilePaths(QStringList{u"/tmp/one file.txt"_qs});
+            expected = "file:///tmp/one%20file.txt";
+        }
+        m_controller->choose(item, false, plainText);
+
+        const QStringList targets = QString::fromUtf8(readClipboard(u"TARGETS"_qs)).split(u'\n', Qt::SkipEmptyParts);
+        for (const QString &type : std::as_const(offered))
+            QVERIFY2(targets.contains(type), qPrintable(targets.join(u' ')));
+        for (const QString &type : std::as_const(absent))
+            QVERIFY2(!targets.contains(type), qPrintable(targets.join(u' ')));
+        QCOMPARE(readClipboard(readType).trimmed(), expected);
+
+        // The restore is the store's own change: polling does not record it.
+        m_controller->pollPasteboard();
+        QVERIFY(m_store->items().isEmpty());
+    }
+
+    void choosingWithPastePastesIntoTheProgramInFront()
+    {
+        QProcess *target = startPasteTarget();
+        ClipItem first = ClipboardStore::makeItemOfKind(ClipItem::Text, u"1"_qs);
+        first.setText(u"first choice"_qs);
+        ClipItem second = ClipboardStore::makeItemOfKind(ClipItem::Text, u"2"_qs);
+        second.setText(u"second choice"_qs);
+
+        QSignalSpy pastes(m_controller.get(), &ClipboardController::pastePosted);
+        m_controller->choose(first, true, false);
+        // A second choice before the keystroke abandons the first paste.
+        m_controller->choose(second, true, false);
+        QVERIFY(waitForOutput(target, "text:second choice\n"));
+        QCOMPARE(pastes.count(), 1);
+        QVERIFY(!target->property("output").toByteArray().contains("first choice"));
+    }
+
+    void aCopyDuringTheWaitCancelsThePaste()
+    {
+        QProcess *target = startPasteTarget();
+        ClipItem item = ClipboardStore::makeItemOfKind(ClipItem::Text, u"1"_qs);
+        item.setText(u"never pasted"_qs);
+        QSignalSpy pastes(m_controller.get(), &ClipboardController::pastePosted);
+        m_controller->choose(item, true, false);
+        QGuiApplication::clipboard()->setText(u"copied meanwhile"_qs);
+        QVERIFY(!pastes.wait(int(ClipboardController::KeystrokeDelay.count()) * 4));
+        QVERIFY(!target->property("output").toByteArray().contains("text:"));
+    }
+
+private:
+    // Puts the copies on the clipboard from another program: xclip for one type, a Qt owner for
+    // several. Returns the program that owns the clipboard now.
+    QProcess *copy(const QList<Copy> &copies)
+    {
+        auto *process = new QProcess;
+        m_owners.append(process);
+        QStringList arguments;
+        for (qsizetype i = 0; i < copies.size(); ++i) {
+            const QString path = m_home->filePath(u"copy-%1-%2"_qs.arg(m_owners.size()).arg(i));
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(copies[i].bytes) != copies[i].bytes.size())
+                qFatal("cannot write %s", qPrintable(path));
+            arguments << copies[i].type + u'=' + path;
+        }
+        if (copies.size() == 1) {
+            const qsizetype equals = arguments.front().indexOf(u'=');
+            // xclip -quiet stays in the foreground, serving until another program copies.
+            process->start(u"xclip"_qs, {u"-quiet"_qs, u"-selection"_qs, u"clipboard"_qs, u"-t"_qs,
+                                         copies.front().type, u"-i"_qs, arguments.front().mid(equals + 1)});
+        } else {
+            process->start(QStringLiteral(CLIPBOARD_OWNER), arguments);
+            process->waitForReadyRead(5000);
+        }
+        process->waitForStarted(5000);
+        return process;
+    }
+
+    // What another program reads from the clipboard for `type`; the event loop keeps running so
+    // this process can answer.
+    QByteArray readClipboard(const QString &type)
+    {
+        QProcess reader;
+        reader.start(u"xclip"_qs, {u"-o"_qs, u"-selection"_qs, u"clipboard"_qs, u"-t"_qs, type});
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(reader.state() == QProcess::NotRunning, 5000); }();
+        return reader.readAllStandardOutput();
+    }
+
+    QProcess *startPasteTarget()
+    {
+        auto *process = new QProcess;
+        m_owners.append(process);
+        process->start(QStringLiteral(PASTE_TARGET));
+        if (!waitForOutput(process, "ready\n"))
+            qFatal("the paste target did not start");
+        // The window manager makes the new window active; it becomes the paste target.
+        const bool inFront = QTest::qWaitFor(
+            [process] {
+                return FrontWindow::frontmost().value_or(RunningWindow()).processIdentifier == process->processId();
+            },
+            5000);
+        if (!inFront)
+            qFatal("the paste target did not come to the front");
+        m_controller->rememberFrontApp();
+        return process;
+    }
+
+    // Collects the program's output (kept in its "output" property) until it holds `text`.
+    static bool waitForOutput(QProcess *process, const QByteArray &text)
+    {
+        return QTest::qWaitFor(
+            [process, &text] {
+                const QByteArray output = process->property("output").toByteArray() + process->readAllStandardOutput();
+                process->setProperty("output", output);
+                return output.contains(text);
+            },
+            5000);
+    }
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<ClipboardStore> m_store;
+    quint64 m_generation = 0;
+    std::unique_ptr<ClipboardController> m_controller;
+    QList<QProcess *> m_owners;
+};
+
+QTEST_MAIN(ClipboardControllerTest)
+#include "tst_clipboardcontroller.moc"

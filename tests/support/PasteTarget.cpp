@@ -1,0 +1,29 @@
+// A window with one focused text field for paste tests: writes "ready" once shown and
+// "text:" followed by the field's text after every change.
+#include <QApplication>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setWindowTitle(u"paste target"_qs);
+    auto *field = new QLineEdit(&window);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(field);
+    QObject::connect(field, &QLineEdit::textChanged, [](const QString &text) {
+        std::printf("text:%s\n", text.toUtf8().constData());
+        std::fflush(stdout);
+    });
+    window.resize(400, 80);
+    window.show();
+    window.activateWindow();
+    field->setFocus();
+    std::puts("ready");
+    std::fflush(stdout);
+    return QApplication::exec();
+}
