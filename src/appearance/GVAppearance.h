@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+
+#include <optional>
+
+class QWidget;
+
+// Light or dark look of a view. A view takes the nearest appearance set on itself or an ancestor,
+// then the application's appearance (the user's theme), then the desktop palette.
+enum class GVAppearance { Light, Dark };
+
+// Announces a change of the application's appearance, so surfaces can resolve their colours again.
+class GVAppearanceNotifier : public QObject
+{
+    Q_OBJECT
+public:
+    static GVAppearanceNotifier &shared();
+
+Q_SIGNALS:
+    void applicationAppearanceChanged();
+};
+
+GVAppearance GVEffectiveAppearance(const QWidget *view);
+// Forces an appearance on a view and its descendants; none makes it inherit again.
+void GVSetAppearance(QWidget *view, std::optional<GVAppearance> appearance);
+std::optional<GVAppearance> GVAssignedAppearance(const QWidget *view);
+
+// The theme chosen in the settings: light, dark, or none to follow the desktop.
+std::optional<GVAppearance> GVApplicationAppearance();
+void GVSetApplicationAppearance(std::optional<GVAppearance> appearance);
+// The desktop's own look, judged from the application palette's window colour.
+GVAppearance GVSystemAppearance();

@@ -1,0 +1,28 @@
+#include "GVSurfaceView.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+GVSurfaceView::GVSurfaceView(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void GVSurfaceView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const GVAppearance appearance = GVEffectiveAppearance(this);
+    const QRectF bounds = rect();
+    QPainterPath shape;
+    shape.addRoundedRect(bounds, m_radius, m_radius);
+    painter.fillPath(shape, m_fillColor.resolved(appearance));
+    if (m_strokeColor) {
+        // The stroke lies inside the bounds, as a clipped layer border does.
+        const double inset = borderWidth() / 2;
+        const double radius = std::max(0.0, m_radius - inset);
+        painter.setPen(QPen(m_strokeColor->resolved(appearance), borderWidth()));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(bounds.adjusted(inset, inset, -inset, -inset), radius, radius);
+    }
+}

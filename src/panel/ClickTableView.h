@@ -1,0 +1,31 @@
+#pragma once
+
+#include "GVPanelSurfaceView.h"
+
+#include <QListView>
+
+namespace gorvina {
+
+class ClipCellDelegate;
+
+// The clipboard list: transparent, one column, rows drawn by the cell delegate. It never takes
+// the keyboard focus, which stays in the search field.
+class ClickTableView : public QListView, public GVPanelColorUpdating
+{
+    Q_OBJECT
+public:
+    explicit ClickTableView(QWidget *parent = nullptr);
+
+    void setCellDelegate(ClipCellDelegate *delegate);
+    int selectedRow() const;
+    void selectOnlyRow(int row);
+    // Lays the rows out again now, after their heights changed.
+    void relayoutRows();
+
+    void applyColors() override;
+
+private:
+    ClipCellDelegate *m_cellDelegate = nullptr;
+};
+
+} // namespace gorvina

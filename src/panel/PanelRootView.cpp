@@ -1,0 +1,184 @@
+#include "PanelRootView.h"
+
+#include "AccessibilityBanner.h"
+#include "ClickTableView.h"
+#include "GVSearchField.h"
+#include "Language.h"
+#include "PanelFonts.h"
+#include "PanelGeometry.h"
+#include "PanelResources.h"
+#include "SegmentedControl.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QWindow>
+
+namespace gorvina {
+
+namespace {
+
+QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, const QFont &font,
+                  Qt::Alignment alignment, bool secondary)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setFont(font);
+    label->setAlignment(alignment);
+    if (secondary)
+        label->setForegroundRole(QPalette::PlaceholderText);
+    return label;
+}
+
+QPushButton *makeButton(QWidget *parent, const QString &name, const QString &title)
+{
+    auto *button = new QPushButton(title, parent);
+    button->setObjectName(name);
+    button->setFont(panelFont(11));
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QPixmap brandPixmap()
+{
+    ensurePanelResources();
+    const QPixmap bundled = QIcon(u":/panel/AppIcon.svg"_qs).pixmap(22, 22);
+    return bundled.isNull() ? QApplication::windowIcon().pixmap(22, 22) : bundled;
+}
+
+} // namespace
+
+PanelRootView::PanelRootView(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(u"root"_qs);
+    setAcceptDrops(true);
+    buildViews();
+}
+
+void PanelRootView::buildViews()
+{
+    PanelViews &v = m_views;
+    v.brandIcon = new QLabel(this);
+    v.brandIcon->setObjectName(u"brandIcon"_qs);
+    v.brandIcon->setPixmap(brandPixmap());
+    v.brandIcon->setScaledContents(true);
+
+    v.titleLabel = makeLabel(this, u"title"_qs, u"Gorvina"_qs, panelFont(18, QFont::DemiBold), Qt::AlignLeft, false);
+    v.countLabel = makeLabel(this, u"count"_qs, u"0"_qs, panelFont(12, QFont::Medium), Qt::AlignCenter, true);
+
+    v.sections = new SegmentedControl({localized(u"History"_qs, u"历史"_qs), localized(u"Phrases"_qs, u"常用语"_qs),
+                                       localized(u"File Shelf"_qs, u"文件暂存"_qs)},
+                                      this);
+    v.sections->setObjectName(u"sections"_qs);
+    v.sections->setToolTip(localized(u"← → Switch Sections"_qs, u"← → 切换分区"_qs));
+    v.sections->setAccessibleName(localized(u"Clipboard Sections"_qs, u"剪贴板分区"_qs));
+
+    v.toolsButton = new QPushButton(localized(u"JSON / Text"_qs, u"JSON / 文本"_qs), this);
+    v.toolsButton->setObjectName(u"toolsButton"_qs);
+    v.toolsButton->setFont(panelFont(12, QFont::DemiBold));
+    v.toolsButton->setFocusPolicy(Qt::NoFocus);
+    v.toolsButton->setToolTip(localized(u"Open JSON & Text Tools"_qs, u"打开 JSON 与文本工具"_qs));
+
+    v.shortcutLabel =
+        makeLabel(this, u"shortcut"_qs, u"⌥⌘C"_qs, panelFont(11, QFont::Medium), Qt::AlignRight | Qt::AlignVCenter, true);
+    v.shortcutLabel->hide();
+
+    v.addPhraseButton = makeButton(this, u"addPhraseButton"_qs, localized(u"New Phrase"_qs, u"新建常用语"_qs));
+    v.actionsButton = makeButton(this, u"actionsButton"_qs, localized(u"Actions ▾"_qs, u"操作 ▾"_qs));
+    v.actionsButton->setToolTip(localized(u"⌥↩ Actions for Selected Item"_qs, u"⌥↩ 打开选中条目的操作"_qs));
+    v.actionsButton->setAccessibleName(localized(u"Selected Item Actions"_qs, u"选中条目的操作"_qs));
+    v.closeShelfButton = makeButton(this, u"closeShelfButton"_qs, localized(u"Close"_qs, u"关闭"_qs));
+    v.closeShelfButton->setAccessibleName(localized(u"Close File Shelf"_qs, u"关闭文件暂存"_qs));
+    v.closeShelfButton->hide();
+
+    v.itemActions = new QWidget(this);
+    v.itemActions->setObjectName(u"itemActions"_qs);
+    auto *stack = new QHBoxLayout(v.itemActions);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(8);
+    v.pasteButton = makeButton(v.itemActions, u"pasteButton"_qs, localized(u"Paste ↩"_qs, u"粘贴 ↩"_qs));
+    v.plainPasteButton =
+        makeButton(v.itemActions, u"plainPasteButton"_qs, localized(u"Plain Text ⇧↩"_qs, u"去格式粘贴 ⇧↩"_qs));
+    v.saveButton = makeButton(v.itemActions, u"saveButton"_qs, localized(u"Save Phrase ⌃↩"_qs, u"存为常用语 ⌃↩"_qs));
+    v.secondaryButton = makeButton(v.itemActions, u"secondaryButton"_qs, localized(u"More ▾"_qs, u"更多 ▾"_qs));
+    v.secondaryButton->setToolTip(localized(u"⌥↩ More Actions"_qs, u"⌥↩ 打开更多操作"_qs));
+    for (QPushButton *button : {v.pasteButton, v.plainPasteButton, v.saveButton, v.secondaryButton}) {
+        // Equal widths whatever the titles.
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        stack->addWidget(button, 1);
+    }
+
+    v.searchField = new GVSearchField(this);
+    v.searchField->setObjectName(u"searchField"_qs);
+    v.searchField->setFont(panelFont(13));
+
+    v.banner = new AccessibilityBanner(this);
+
+    v.table = new ClickTableView(this);
+
+    v.emptyLabel = makeLabel(this, u"emptyLabel"_qs, localized(u"No Clipboard Items Yet"_qs, u"还没有复制内容"_qs),
+                             panelFont(13), Qt::AlignCenter, true);
+    v.emptyLabel->setWordWrap(true);
+    v.emptyLabel->hide();
+
+    v.footer = makeLabel(this, u"footer"_qs,
+                         localized(u"↑↓ Select    ↩ Paste    ⇧↩ Plain Text    ⌘↩ Copy    Esc Close"_qs,
+                                   u"↑↓ 选择    ↩ 粘贴    ⇧↩ 纯文本    ⌘↩ 复制    esc 关闭"_qs),
+                         panelFont(11), Qt::AlignCenter, true);
+}
+
+void PanelRootView::relayout()
+{
+    const PanelViews &v = m_views;
+    PanelLayoutInput in;
+    in.bounds = size();
+    in.titleSize = v.titleLabel->sizeHint();
+    in.sectionsSize = v.sections->sizeHint();
+    in.shortcutSize = v.shortcutLabel->sizeHint();
+    const std::array<QPushButton *, 3> secondRow = {v.closeShelfButton, v.addPhraseButton, v.actionsButton};
+    for (size_t i = 0; i < secondRow.size(); ++i)
+        in.secondRow[i] = {!secondRow[i]->isHidden(), double(secondRow[i]->sizeHint().width())};
+    in.bannerShown = !v.banner->isHidden();
+    in.itemActionsShown = !v.itemActions->isHidden();
+
+    const PanelLayoutFrames f = computePanelLayout(in);
+    const auto place = [](QWidget *w, const QRectF &frame) { w->setGeometry(frame.toAlignedRect()); };
+    place(v.brandIcon, f.brandIcon);
+    place(v.titleLabel, f.title);
+    place(v.countLabel, f.count);
+    place(v.sections, f.sections);
+    place(v.shortcutLabel, f.shortcut);
+    place(v.toolsButton, f.tools);
+    for (size_t i = 0; i < secondRow.size(); ++i) {
+        if (!secondRow[i]->isHidden())
+            place(secondRow[i], f.secondRow[i]);
+    }
+    place(v.searchField, f.searchField);
+    if (!v.banner->isHidden())
+        place(v.banner, f.banner);
+    place(v.footer, f.footer);
+    if (!v.itemActions->isHidden())
+        place(v.itemActions, f.itemActions);
+    place(v.table, f.scroll);
+    place(v.emptyLabel, f.emptyLabel);
+    v.emptyLabel->setMaximumWidth(int(f.emptyLabelMaximumWidth));
+}
+
+void PanelRootView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void PanelRootView::mousePressEvent(QMouseEvent *event)
+{
+    // A press on the background (no control took it) drags the window.
+    if (event->button() == Qt::LeftButton && window()->windowHandle())
+        window()->windowHandle()->startSystemMove();
+    QWidget::mousePressEvent(event);
+}
+
+} // namespace gorvina

@@ -1,0 +1,493 @@
+#include "QueuePanel.h"
+
+#include "AccessibilityBanner.h"
+#include "ClickTableView.h"
+#include "ClipListModel.h"
+#include "ClipboardStore.h"
+#include "GVAccessibilityDisplay.h"
+#include "GVPanelSurfaceView.h"
+#include "GVSearchField.h"
+#include "KeyInput.h"
+#include "KeyablePanel.h"
+#include "Language.h"
+#include "PanelGeometry.h"
+#include "QueuePanelDelegate.h"
+#include "SegmentedControl.h"
+#include "X11Session.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace gorvina {
+
+namespace {
+
+constexpr double kFadeStartOpacity = 0.78;
+constexpr int kFadeMilliseconds = 140;
+
+bool hasText(const ClipItem &item)
+{
+    return item.kind() == ClipItem::Text && item.text() && !item.text()->isEmpty();
+}
+
+bool hasFilePath(const ClipItem &item)
+{
+    return item.kind() == ClipItem::Files && item.filePaths() && !item.filePaths()->isEmpty();
+}
+
+} // namespace
+
+QueuePanel::QueuePanel(ClipboardStore &store, GVPanelStyle *style, QObject *parent)
+    : QObject(parent), m_store(store), m_style(style), m_pasteEventsTrusted(&X11Session::hasXTest)
+{
+    buildPanel();
+    qApp->installEventFilter(this);
+    connect(&m_store, &ClipboardStore::itemsDidChange, this, &QueuePanel::itemsChanged);
+}
+
+QueuePanel::~QueuePanel()
+{
+    qApp->removeEventFilter(this);
+    delete m_panel;
+}
+
+QString QueuePanel::placeholderForSection(int section)
+{
+    switch (section) {
+    case Phrases:
+        return localized(u"Search Phrases"_qs, u"搜索常用语"_qs);
+    case FileShelf:
+        return localized(u"Search Staged Files"_qs, u"搜索暂存文件"_qs);
+    default:
+        return localized(u"Search Clipboard"_qs, u"搜索复制内容"_qs);
+    }
+}
+
+QString QueuePanel::emptyTextForSection(int section)
+{
+    switch (section) {
+    case Phrases:
+        return localized(u"No phrases yet.\nClick New Phrase or save text from your history."_qs,
+                         u"还没有常用语\n点「新建常用语」，或在历史里把文本存为常用语。"_qs);
+    case FileShelf:
+        return localized(u"No staged files yet.\nDrag files here or copy files and add them from History."_qs,
+                         u"还没有暂存文件\n将文件拖到此处，或复制文件后在历史里点「加入暂存」。"_qs);
+    default:
+        return localized(u"No clipboard items yet.\nCopy text, images, or files to see them here."_qs,
+                         u"还没有复制内容\n复制文本、图片或文件后，会出现在这里。"_qs);
+    }
+}
+
+QString QueuePanel::footerHintForSection(int section)
+{
+    switch (section) {
+    case Phrases:
+        return localized(u"←→ Switch    ↑↓ Select    Esc Close"_qs, u"←→ 切换    ↑↓ 选择    Esc 关闭"_qs);
+    case FileShelf:
+        return localized(u"←→ Switch    ↑↓ Select    Drag Files In or Out    Esc Close"_qs,
+                         u"←→ 切换    ↑↓ 选择    拖入或拖出文件    Esc 关闭"_qs);
+    default:
+        return localized(u"←→ Switch    ↑↓ Select    ⌘↩ Copy Only    Esc Close"_qs,
+                         u"←→ 切换    ↑↓ 选择    ⌘↩ 仅复制    Esc 关闭"_qs);
+    }
+}
+
+QString QueuePanel::noMatchText()
+{
+    return localized(u"No Matching Items"_qs, u"没有匹配的内容"_qs);
+}
+
+void QueuePanel::buildPanel()
+{
+    m_panel = new KeyablePanel;
+    auto *windowLayout = new QVBoxLayout(m_panel);
+    windowLayout->setContentsMargins(0, 0, 0, 0);
+    m_surface = new GVPanelSurfaceView(m_style, m_panel);
+    windowLayout->addWidget(m_surface);
+    auto *surfaceLayout = new QVBoxLayout(m_surface);
+    surfaceLayout->setContentsMargins(0, 0, 0, 0);
+    m_root = new PanelRootView(m_surface);
+    surfaceLayout->addWidget(m_root);
+
+    const PanelViews &v = m_root->views();
+    m_model = new ClipListModel(m_panel);
+    m_cellDelegate = new ClipCellDelegate(*this, *m_model, m_store, m_panel);
+    v.table->setModel(m_model);
+    v.table->setCellDelegate(m_cellDelegate);
+    connect(v.table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &QueuePanel::updateSelectedRows);
+
+    connect(v.sections, &SegmentedControl::segmentActivated, this, [this] { changeSection(true); });
+    connect(v.searchField, &QLineEdit::textEdited, this, [this] { reloadKeepingSelection(false); });
+    connect(v.toolsButton, &QPushButton::clicked, this, &QueuePanel::openDeveloperTools);
+    connect(v.banner, &AccessibilityBanner::openSettingsRequested, this, &QueuePanel::openAccessibility);
+    connect(v.closeShelfButton, &QPushButton::clicked, this, &QueuePanel::hide);
+    connect(v.pasteButton, &QPushButton::clicked, this, [this] { choose(itemForRow(selectedRow()), true, false); });
+    connect(v.plainPasteButton, &QPushButton::clicked, this, [this] {
+        const ClipItem *item = itemForRow(selectedRow());
+        if (item && hasText(*item))
+            choose(item, true, true);
+    });
+    connect(v.secondaryButton, &QPushButton::clicked, this, [this] {
+        // In Phrases the secondary button copies without pasting.
+        if (selectedSection() == Phrases)
+            choose(itemForRow(selectedRow()), false, false);
+    });
+    connect(m_panel, &KeyablePanel::didResignKey, this, &QueuePanel::windowDidResignKey);
+
+    m_fade = new QPropertyAnimation(m_panel, "windowOpacity", this);
+    m_fade->setDuration(kFadeMilliseconds);
+    m_fade->setStartValue(kFadeStartOpacity);
+    m_fade->setEndValue(1.0);
+    m_fade->setEasingCurve(QEasingCurve::OutCubic);
+}
+
+bool QueuePanel::isVisible() const
+{
+    return m_panel->isVisible();
+}
+
+int QueuePanel::selectedSection() const
+{
+    return m_root->views().sections->selectedSegment();
+}
+
+void QueuePanel::selectSection(int section)
+{
+    m_root->views().sections->setSelectedSegment(section);
+}
+
+bool QueuePanel::showingShelf() const
+{
+    return selectedSection() == FileShelf;
+}
+
+QList<ClipItem> QueuePanel::sectionItems() const
+{
+    switch (selectedSection()) {
+    case Phrases:
+        return m_store.phrases();
+    case FileShelf:
+        return m_shelfItems;
+    default:
+        return m_store.items();
+    }
+}
+
+QList<ClipItem> QueuePanel::filteredItems() const
+{
+    const QString query = m_root->views().searchField->text().trimmed();
+    QList<ClipItem> items = sectionItems();
+    if (query.isEmpty())
+        return items;
+    items.removeIf([&query](const ClipItem &item) { return !item.matchesQuery(query); });
+    return items;
+}
+
+const QList<ClipItem> &QueuePanel::rows() const
+{
+    return m_model->rows();
+}
+
+const ClipItem *QueuePanel::itemForRow(qint64 row) const
+{
+    return row >= 0 && row <= std::numeric_limits<int>::max() ? m_model->itemAt(int(row)) : nullptr;
+}
+
+int QueuePanel::selectedRow() const
+{
+    return m_root->views().table->selectedRow();
+}
+
+bool QueuePanel::isSelectedRow(int row) const
+{
+    const QItemSelectionModel *selection = m_root->views().table->selectionModel();
+    return selection && selection->isRowSelected(row, QModelIndex());
+}
+
+QString QueuePanel::expandedTextForItem(const ClipItem &item) const
+{
+    if (showingShelf() && item.kind() == ClipItem::Files)
+        return item.primaryText();
+    return item.displayPreview();
+}
+
+double QueuePanel::rowHeight(int row)
+{
+    const ClipItem *item = itemForRow(row);
+    if (!item)
+        return ClipRowHeights::CollapsedHeight;
+    const double width = m_root->views().table->viewport()->width();
+    return m_heights.heightOfRow(*item, isSelectedRow(row), width, [this, item] { return expandedTextForItem(*item); });
+}
+
+void QueuePanel::placeOnMouseScreen()
+{
+    QList<ScreenFrames> frames;
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (const QScreen *screen : screens)
+        frames.append({screen->geometry(), screen->availableGeometry()});
+    const qsizetype main = screens.indexOf(QGuiApplication::primaryScreen());
+    m_panel->move(panelOriginOnPointerScreen(QCursor::pos(), frames, std::max<qsizetype>(main, 0), m_panel->size()));
+}
+
+void QueuePanel::setShortcutTitle(const QString &title)
+{
+    m_root->views().shortcutLabel->setText(title.isEmpty() ? u"⌥⌘C"_qs : title);
+    m_root->relayout();
+}
+
+void QueuePanel::refreshShortcutTitle()
+{
+    if (m_delegate)
+        setShortcutTitle(m_delegate->queuePanelShortcutTitle(*this));
+}
+
+void QueuePanel::refreshBanner()
+{
+    m_root->views().banner->setVisible(!m_pasteEventsTrusted());
+    m_root->relayout();
+}
+
+void QueuePanel::changeSection(bool byUser)
+{
+    Q_UNUSED(byUser);
+    const int section = selectedSection();
+    const PanelViews &v = m_root->views();
+    v.addPhraseButton->setVisible(section == Phrases);
+    v.itemActions->setVisible(section != FileShelf);
+    v.actionsButton->setVisible(section == FileShelf);
+    v.closeShelfButton->setVisible(section == FileShelf);
+    if (section == Phrases) {
+        v.secondaryButton->setText(localized(u"Copy Only ⌘↩"_qs, u"仅复制 ⌘↩"_qs));
+        v.secondaryButton->setToolTip(localized(u"⌘↩ Copy Only"_qs, u"⌘↩ 仅复制"_qs));
+    } else {
+        v.secondaryButton->setText(localized(u"More ▾"_qs, u"更多 ▾"_qs));
+        v.secondaryButton->setToolTip(localized(u"⌥↩ More Actions"_qs, u"⌥↩ 打开更多操作"_qs));
+    }
+    v.searchField->setPlaceholderText(placeholderForSection(section));
+    v.footer->setText(footerHintForSection(section));
+    v.searchField->clear();
+    reloadKeepingSelection(false);
+    v.searchField->setFocus();
+}
+
+void QueuePanel::reloadKeepingSelection(bool keep)
+{
+    const PanelViews &v = m_root->views();
+    const int r0 = keep ? selectedRow() : 0;
+    std::optional<ClipItem> remembered;
+    if (const ClipItem *item = keep ? itemForRow(r0) : nullptr)
+        remembered = *item;
+
+    m_updatingSelection = true;
+    m_root->relayout();
+    m_model->setRows(filteredItems());
+    v.countLabel->setText(QString::number(sectionItems().size()));
+
+    const auto &rows = m_model->rows();
+    if (!rows.isEmpty()) {
+        v.emptyLabel->hide();
+        qsizetype target = r0;
+        if (remembered) {
+            const auto found = std::find_if(rows.cbegin(), rows.cend(),
+                                            [&](const ClipItem &item) { return item.isSameRecord(*remembered); });
+            if (found != rows.cend())
+                target = found - rows.cbegin();
+        }
+        target = std::max<qsizetype>(target, 0);
+        if (target >= rows.size())
+            target = rows.size() - 1;
+        v.table->selectOnlyRow(int(target));
+    } else {
+        v.emptyLabel->setText(v.searchField->text().trimmed().isEmpty() ? emptyTextForSection(selectedSection())
+                                                                         : noMatchText());
+        v.emptyLabel->show();
+    }
+    // A reset model forgets its selection, so every row is measured afresh: nothing is left over
+    // from the previous selected row.
+    m_lastSelectedRow = NoRow;
+    m_updatingSelection = false;
+    updateSelectedRows();
+    m_root->relayout();
+}
+
+void QueuePanel::itemsChanged()
+{
+    if (isVisible())
+        reloadKeepingSelection(true);
+}
+
+void QueuePanel::updateSelectedRows()
+{
+    if (m_updatingSelection)
+        return;
+    const int selected = selectedRow();
+    updateActionButtons();
+    if (selected == m_lastSelectedRow)
+        return;
+    m_updatingSelection = true;
+    QList<int> changed;
+    const qsizetype count = m_model->rows().size();
+    if (m_lastSelectedRow >= 0 && m_lastSelectedRow < count)
+        changed.append(int(m_lastSelectedRow));
+    if (selected >= 0 && selected < count)
+        changed.append(selected);
+    m_lastSelectedRow = selected;
+    ClickTableView *table = m_root->views().table;
+    if (!changed.isEmpty()) {
+        m_model->heightsChanged(changed);
+        table->relayoutRows();
+    }
+    if (selected >= 0)
+        table->scrollTo(m_model->index(selected));
+    m_updatingSelection = false;
+}
+
+void QueuePanel::updateActionButtons()
+{
+    const PanelViews &v = m_root->views();
+    const ClipItem *item = itemForRow(selectedRow());
+    v.pasteButton->setEnabled(item);
+    v.plainPasteButton->setEnabled(item && hasText(*item));
+    v.saveButton->setEnabled(item && (hasFilePath(*item) || hasText(*item)));
+    if (item && item->isPhrase())
+        v.saveButton->setText(localized(u"Edit Phrase ⌃↩"_qs, u"编辑常用语 ⌃↩"_qs));
+    else if (item && hasFilePath(*item))
+        v.saveButton->setText(localized(u"Add to Shelf ⌃↩"_qs, u"加入暂存 ⌃↩"_qs));
+    else
+        v.saveButton->setText(localized(u"Save Phrase ⌃↩"_qs, u"存为常用语 ⌃↩"_qs));
+    v.actionsButton->setEnabled(item);
+    v.secondaryButton->setEnabled(item);
+}
+
+void QueuePanel::moveSelection(int delta)
+{
+    const qsizetype count = m_model->rows().size();
+    if (count == 0)
+        return;
+    const int current = selectedRow();
+    const qsizetype target = std::clamp<qsizetype>(std::max(current, 0) + delta, 0, count - 1);
+    if (target != current)
+        m_root->views().table->selectOnlyRow(int(target));
+}
+
+void QueuePanel::choose(const ClipItem *item, bool paste, bool plainText)
+{
+    if (item && m_delegate) {
+        // The delegate may reload the list, which replaces the row the pointer refers to.
+        const ClipItem chosen = *item;
+        m_delegate->queuePanelDidChooseItem(*this, chosen, paste, plainText);
+    }
+}
+
+void QueuePanel::show()
+{
+    const PanelViews &v = m_root->views();
+    v.searchField->clear();
+    selectSection(History);
+    refreshShortcutTitle();
+    refreshBanner();
+    placeOnMouseScreen();
+    changeSection(false);
+
+    const bool animate = !GVAccessibilityDisplay::shared().reduceMotion();
+    m_fade->stop();
+    m_panel->setWindowOpacity(animate ? kFadeStartOpacity : 1.0);
+    m_panel->orderFrontAndMakeKey();
+    if (animate)
+        m_fade->start();
+    v.searchField->setFocus();
+}
+
+void QueuePanel::hide()
+{
+    m_fade->stop();
+    m_panel->hide();
+}
+
+void QueuePanel::windowDidResignKey()
+{
+    // Decided on the next turn of the event loop, once a sheet or a new active window has settled.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_panel->isVisible() || m_panel->isActiveWindow() || showingShelf())
+            return;
+        const QList<QWidget *> children = m_panel->findChildren<QWidget *>();
+        const bool sheetOpen =
+            std::any_of(children.cbegin(), children.cend(), [](QWidget *w) { return w->isWindow() && w->isVisible(); });
+        if (!sheetOpen)
+            hide();
+    });
+}
+
+void QueuePanel::openDeveloperTools()
+{
+    if (auto *tools = dynamic_cast<QueuePanelDeveloperToolsDelegate *>(m_delegate))
+        tools->queuePanelDidRequestDeveloperTools(*this);
+}
+
+void QueuePanel::openAccessibility()
+{
+    if (m_delegate)
+        m_delegate->queuePanelDidRequestAccessibility(*this);
+}
+
+bool QueuePanel::handleKey(const KeyInput &key)
+{
+    using namespace VirtualKey;
+    const std::uint32_t modifiers = key.deviceIndependentFlags();
+    switch (key.keyCode) {
+    case Escape:
+        hide();
+        return true;
+    case Down:
+        moveSelection(1);
+        return true;
+    case Up:
+        moveSelection(-1);
+        return true;
+    case Left:
+    case Right: {
+        if (modifiers)
+            return false;
+        const int section = selectedSection() + (key.keyCode == Left ? -1 : 1);
+        if (section >= History && section <= FileShelf) {
+            selectSection(section);
+            changeSection(true);
+        }
+        return true;
+    }
+    case Return:
+    case KeypadEnter:
+        if (modifiers == 0 || modifiers == KeyInput::Command) {
+            choose(itemForRow(selectedRow()), modifiers == 0, false);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool QueuePanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    auto *widget = static_cast<QWidget *>(watched);
+    if (widget->window() != m_panel || !m_panel->isVisible() || !m_panel->isActiveWindow())
+        return false;
+    // Keys belong to an input method while it composes.
+    QWidget *focus = QApplication::focusWidget();
+    const KeyInput key = KeyInput::fromEvent(*static_cast<QKeyEvent *>(event), focus && isComposing(focus));
+    if (key.composing)
+        return false;
+    return handleKey(key);
+}
+
+} // namespace gorvina
