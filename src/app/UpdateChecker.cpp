@@ -78,15 +78,15 @@ void UpdateChecker::checkAvailableUpdate()
     QNetworkReply *reply = m_network.get(request);
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();
-        if (reply->error() != QNetworkReply::NoError) {
+        if (reply->error() == QNetworkReply::NoError)
+            applyAnswer(reply->readAll());
+        else
             qCInfo(lcUpdate, "update lookup failed: %s", qPrintable(reply->errorString()));
-            return;
-        }
-        lookupFinished(reply->readAll());
+        Q_EMIT lookupFinished();
     });
 }
 
-void UpdateChecker::lookupFinished(const QByteArray &body)
+void UpdateChecker::applyAnswer(const QByteArray &body)
 {
     const QJsonDocument document = QJsonDocument::fromJson(body);
     const QJsonValue results = document.object().value(u"results"_qs);

@@ -42,9 +42,11 @@ public:
 Q_SIGNALS:
     // A lookup answered with a version; `available` is the new state.
     void updateAvailableChanged(bool available);
+    // A lookup ended, answered or not.
+    void lookupFinished();
 
 private:
-    void lookupFinished(const QByteArray &body);
+    void applyAnswer(const QByteArray &body);
 
     InfoDictionary m_info;
     QNetworkAccessManager m_network;
