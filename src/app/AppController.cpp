@@ -8,6 +8,7 @@
 #include "Pasteboard.h"
 #include "Permissions.h"
 #include "Preferences.h"
+#include "QueuePanel.h"
 #include "GlobalHotKeys.h"
 #include "ShortcutRegistry.h"
 #include "ShortcutTitle.h"
@@ -98,13 +99,20 @@ bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
     m_store = std::make_unique<ClipboardStore>();
     m_store->load();
 
+    m_panel = std::make_unique<QueuePanel>(*m_store);
+    m_panel->setDelegate(this);
+    m_panel->setPasteEventsTrusted(&GorvinaPasteEventsTrusted);
+
     m_clipboard = std::make_unique<ClipboardController>(*m_store, m_pasteGeneration, Pasteboard::general());
+    m_clipboard->setPanel([this] { return m_panel->isVisible(); }, [this] { m_panel->hide(); });
     m_clipboard->noteCurrentChangeCount();
     if (toolIsEnabledForAction(ClipboardTool)) {
         m_clipboard->ingestCurrentContent();
         m_clipboard->startMonitoring();
     }
 
+    connect(m_shortcuts, &ShortcutRegistry::clipboardShortcutSaved, this,
+            [this] { m_panel->setShortcutTitle(shortcutTitle()); });
     m_shortcuts->loadShortcuts();
     m_shortcuts->registerHotkeys();
     installStatusItem();
@@ -254,11 +262,39 @@ void AppController::showPanel()
         m_clipboard->pollPasteboard();
     qCInfo(lcApp, "opening the clipboard panel");
     Q_EMIT panelRequested();
+    if (m_panel)
+        m_panel->show();
 }
 
 void AppController::togglePanel()
 {
+    if (m_panel && m_panel->isVisible()) {
+        m_panel->hide();
+        return;
+    }
     showPanel();
+}
+
+void AppController::queuePanelDidChooseItem(QueuePanel &, const ClipItem &item, bool paste, bool plainText)
+{
+    if (m_clipboard)
+        m_clipboard->choose(item, paste, plainText);
+}
+
+void AppController::queuePanelDidDeleteItem(QueuePanel &, const ClipItem &item)
+{
+    if (m_store)
+        m_store->deleteItem(item);
+}
+
+void AppController::queuePanelDidRequestAccessibility(QueuePanel &)
+{
+    openAccessibility();
+}
+
+QString AppController::queuePanelShortcutTitle(QueuePanel &)
+{
+    return shortcutTitle();
 }
 
 void AppController::openAccessibility()
@@ -320,6 +356,8 @@ void AppController::setToolEnabled(bool enabled, int action)
             m_clipboard->stopMonitoring();
         }
     }
+    if (action == ClipboardTool && !enabled && m_panel)
+        m_panel->hide();
 }
 
 bool AppController::isPreferenceEnabled(int preference) const

@@ -2,6 +2,7 @@
 
 #include "HotKeyService.h"
 #include "InfoDictionary.h"
+#include "QueuePanelDelegate.h"
 #include "ToolAction.h"
 
 #include <QMenu>
@@ -21,6 +22,7 @@ class QAction;
 namespace gorvina {
 class ClipboardController;
 class ClipboardStore;
+class QueuePanel;
 class SingleInstance;
 class StatusItem;
 class UpdateChecker;
@@ -28,7 +30,7 @@ class UpdateChecker;
 
 // The single application controller: runs the launch sequence, owns every long-lived object and
 // serves the status menu.
-class AppController : public QObject
+class AppController : public QObject, public gorvina::QueuePanelDelegate
 {
     Q_OBJECT
 public:
@@ -73,6 +75,7 @@ public:
 
     gorvina::ClipboardStore *store() const { return m_store.get(); }
     gorvina::ClipboardController *clipboard() const { return m_clipboard.get(); }
+    gorvina::QueuePanel *panel() const { return m_panel.get(); }
     gorvina::UpdateChecker *updateChecker() const { return m_updates; }
     void checkAvailableUpdate();
     QMenu *statusMenu() const { return m_menu; }
@@ -81,6 +84,12 @@ public:
     QString launchLine() const;
 
     void menuWillOpen();
+
+    void queuePanelDidChooseItem(gorvina::QueuePanel &panel, const gorvina::ClipItem &item, bool paste,
+                                 bool plainText) override;
+    void queuePanelDidDeleteItem(gorvina::QueuePanel &panel, const gorvina::ClipItem &item) override;
+    void queuePanelDidRequestAccessibility(gorvina::QueuePanel &panel) override;
+    QString queuePanelShortcutTitle(gorvina::QueuePanel &panel) override;
 
 Q_SIGNALS:
     // Until the panel exists this is how "open the clipboard panel" is observed.
@@ -97,6 +106,8 @@ private:
     ShortcutRegistry *m_shortcuts = nullptr;
     std::unique_ptr<gorvina::ClipboardStore> m_store;
     std::unique_ptr<gorvina::ClipboardController> m_clipboard;
+    // Declared after the store and the clipboard controller, so it goes first: it refers to both.
+    std::unique_ptr<gorvina::QueuePanel> m_panel;
     gorvina::UpdateChecker *m_updates = nullptr;
     gorvina::StatusItem *m_statusItem = nullptr;
     QPointer<QMenu> m_menu;

@@ -54,17 +54,22 @@ std::optional<double> storedNumber(const QVariant &value)
 
 } // namespace
 
-GVPanelStyle::GVPanelStyle(Preferences &defaults, QObject *parent) : QObject(parent), m_defaults(defaults) {}
+GVPanelStyle::GVPanelStyle(Preferences &defaults, QObject *parent) : QObject(parent), m_defaults(&defaults) {}
 
 GVPanelStyle &GVPanelStyle::sharedStyle()
 {
-    static GVPanelStyle style(Preferences::shared());
+    static GVPanelStyle style;
     return style;
+}
+
+Preferences &GVPanelStyle::defaults() const
+{
+    return m_defaults ? *m_defaults : Preferences::shared();
 }
 
 qint64 GVPanelStyle::palette() const
 {
-    const auto stored = storedNumber(m_defaults.value(key(Key::PanelPalette)));
+    const auto stored = storedNumber(defaults().value(key(Key::PanelPalette)));
     if (!stored || *stored != std::floor(*stored) || *stored < double(SystemDefault) || *stored > double(Custom))
         return SystemDefault;
     return qint64(*stored);
@@ -72,13 +77,13 @@ qint64 GVPanelStyle::palette() const
 
 void GVPanelStyle::setPalette(qint64 palette)
 {
-    m_defaults.setValue(key(Key::PanelPalette), std::clamp<qint64>(palette, SystemDefault, Custom));
+    defaults().setValue(key(Key::PanelPalette), std::clamp<qint64>(palette, SystemDefault, Custom));
     Q_EMIT panelStyleDidChange(this);
 }
 
 double GVPanelStyle::transparency() const
 {
-    const auto stored = storedNumber(m_defaults.value(key(Key::PanelTransparency)));
+    const auto stored = storedNumber(defaults().value(key(Key::PanelTransparency)));
     if (!stored || !std::isfinite(*stored))
         return 0;
     return std::clamp(*stored, 0.0, MaximumTransparency);
@@ -87,18 +92,18 @@ double GVPanelStyle::transparency() const
 void GVPanelStyle::setTransparency(double percent)
 {
     const double value = std::isfinite(percent) ? std::clamp(percent, 0.0, MaximumTransparency) : 0.0;
-    m_defaults.setValue(key(Key::PanelTransparency), value);
+    defaults().setValue(key(Key::PanelTransparency), value);
     Q_EMIT panelStyleDidChange(this);
 }
 
 bool GVPanelStyle::blur() const
 {
-    return m_defaults.boolValue(key(Key::PanelBackgroundBlur));
+    return defaults().boolValue(key(Key::PanelBackgroundBlur));
 }
 
 void GVPanelStyle::setBlur(bool blur)
 {
-    m_defaults.setValue(key(Key::PanelBackgroundBlur), blur);
+    defaults().setValue(key(Key::PanelBackgroundBlur), blur);
     Q_EMIT panelStyleDidChange(this);
 }
 
@@ -116,7 +121,7 @@ QColor GVPanelStyle::colorForAppearance(GVAppearance appearance) const
 
 QColor GVPanelStyle::customColorForAppearance(GVAppearance appearance) const
 {
-    const QVariant stored = m_defaults.value(key(customKey(appearance)));
+    const QVariant stored = defaults().value(key(customKey(appearance)));
     const bool isList = stored.typeId() == QMetaType::QVariantList || stored.typeId() == QMetaType::QStringList;
     const QVariantList entries = isList ? stored.toList() : QVariantList();
     if (entries.size() == 3) {
@@ -138,9 +143,9 @@ void GVPanelStyle::setCustomColor(const QColor &color, GVAppearance appearance)
     if (!color.isValid())
         return;
     const QColor rgb = color.toRgb();
-    m_defaults.setValue(key(customKey(appearance)),
+    defaults().setValue(key(customKey(appearance)),
                         QVariantList{double(rgb.redF()), double(rgb.greenF()), double(rgb.blueF())});
-    m_defaults.setValue(key(Key::PanelPalette), qint64(Custom));
+    defaults().setValue(key(Key::PanelPalette), qint64(Custom));
     Q_EMIT panelStyleDidChange(this);
 }
 
@@ -148,7 +153,7 @@ void GVPanelStyle::reset()
 {
     for (const char *name : {Key::PanelPalette, Key::PanelTransparency, Key::PanelBackgroundBlur,
                              Key::PanelCustomColorLight, Key::PanelCustomColorDark})
-        m_defaults.remove(key(name));
+        defaults().remove(key(name));
     Q_EMIT panelStyleDidChange(this);
 }
 

@@ -24,10 +24,11 @@ public:
 
     explicit GVPanelStyle(gorvina::Preferences &defaults, QObject *parent = nullptr);
 
-    // The process-wide style on the shared preferences, made once on first use.
+    // The process-wide style on the shared preferences (whichever store is shared at the time of
+    // each read), made once on first use.
     static GVPanelStyle &sharedStyle();
 
-    gorvina::Preferences &defaults() const { return m_defaults; }
+    gorvina::Preferences &defaults() const;
 
     qint64 palette() const;
     void setPalette(qint64 palette);
@@ -51,5 +52,8 @@ Q_SIGNALS:
     void panelStyleDidChange(GVPanelStyle *style);
 
 private:
-    gorvina::Preferences &m_defaults;
+    GVPanelStyle() = default;
+
+    // None: the shared preferences.
+    gorvina::Preferences *m_defaults = nullptr;
 };
