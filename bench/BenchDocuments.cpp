@@ -81,14 +81,14 @@ QString oneLongLine()
     });
 }
 
-// Chains of 255 nested objects and arrays inside the outer array: 256 levels, the most jq reads.
+// Chains of 170 nested objects and arrays: as deep as jq 1.6 reads, so both tools can be timed on it.
 QString deeplyNested()
 {
     QString chain;
-    for (int level = 0; level < 127; ++level)
+    for (int level = 0; level < 84; ++level)
         chain += u"{\"level\":[";
     chain += u"{\"bottom\":true}";
-    for (int level = 0; level < 127; ++level)
+    for (int level = 0; level < 84; ++level)
         chain += u"]}";
     return grow(u"["_qs, u"]"_qs, [&chain](qsizetype) { return chain; });
 }

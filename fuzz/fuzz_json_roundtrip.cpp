@@ -26,6 +26,11 @@ void checkRoundTrip(const GVJSONTree &tree, bool compact)
 {
     const QString written = GVWriteJSON(tree.root(), compact);
     check(!compact || !written.contains(u'\n'));
+    QByteArray streamed;
+    GVWriteJSONUTF8(tree.root(), compact, [&streamed](std::string_view chunk) {
+        streamed.append(chunk.data(), static_cast<qsizetype>(chunk.size()));
+    });
+    check(streamed == written.toUtf8());
     const std::optional<GVJSONTree> again = GVParseJSON(written);
     check(again.has_value());
     check(GVJSONEqual(tree.root(), again->root()));

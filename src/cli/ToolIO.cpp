@@ -1,5 +1,6 @@
 #include "ToolIO.h"
 
+#include "GVHugePages.h"
 #include "Language.h"
 
 #include <QFile>
@@ -17,26 +18,37 @@ QString inputName(const QString &path)
     return path == u"-" ? localized(QStringLiteral("standard input"), QStringLiteral("标准输入")) : path;
 }
 
-std::optional<QByteArray> readBytes(const QString &path, QString *error)
+// Regular files are mapped rather than copied: the kernel then brings in several cached pages per
+// fault instead of one, which matters for megabyte inputs.
+class InputBytes
 {
-    QFile file;
-    bool opened = false;
+public:
+    bool open(const QString &path);
+    QByteArrayView bytes() const { return m_mapped ? QByteArrayView(m_mapped, m_size) : QByteArrayView(m_copy); }
+
+private:
+    QFile m_file;
+    QByteArray m_copy;
+    const char *m_mapped = nullptr;
+    qsizetype m_size = 0;
+};
+
+bool InputBytes::open(const QString &path)
+{
     if (path == u"-") {
-        opened = file.open(stdin, QIODevice::ReadOnly);
-    } else {
-        file.setFileName(path);
-        if (!QFileInfo::exists(path)) {
-            *error = localized(QStringLiteral("File not found: %1"), QStringLiteral("找不到文件：%1")).arg(path);
-            return std::nullopt;
-        }
-        opened = !QFileInfo(path).isDir() && file.open(QIODevice::ReadOnly);
+        if (!m_file.open(stdin, QIODevice::ReadOnly))
+            return false;
+        m_copy = m_file.readAll();
+        return m_file.error() == QFileDevice::NoError;
     }
-    QByteArray bytes = opened ? file.readAll() : QByteArray();
-    if (!opened || file.error() != QFileDevice::NoError) {
-        *error = localized(QStringLiteral("Cannot read %1"), QStringLiteral("无法读取%1")).arg(inputName(path));
-        return std::nullopt;
-    }
-    return bytes;
+    m_file.setFileName(path);
+    if (QFileInfo(path).isDir() || !m_file.open(QIODevice::ReadOnly))
+        return false;
+    m_size = m_file.size();
+    if (m_size > 0 && (m_mapped = reinterpret_cast<const char *>(m_file.map(0, m_size))))
+        return true;
+    m_copy = m_file.readAll();
+    return m_file.error() == QFileDevice::NoError;
 }
 
 void writeBytes(std::FILE *stream, const QString &text)
@@ -47,20 +59,32 @@ void writeBytes(std::FILE *stream, const QString &text)
 
 } // namespace
 
-std::optional<QString> readToolInput(const QString &path, QString *error)
+std::optional<ToolText> readToolInput(const QString &path, QString *error)
 {
-    const std::optional<QByteArray> bytes = readBytes(path, error);
-    if (!bytes)
+    if (path != u"-" && !QFileInfo::exists(path)) {
+        *error = localized(QStringLiteral("File not found: %1"), QStringLiteral("找不到文件：%1")).arg(path);
         return std::nullopt;
+    }
+    InputBytes input;
+    if (!input.open(path)) {
+        *error = localized(QStringLiteral("Cannot read %1"), QStringLiteral("无法读取%1")).arg(inputName(path));
+        return std::nullopt;
+    }
+    const QByteArrayView bytes = input.bytes();
     // Stateless, so a sequence cut off at the end of the input counts as an error too.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(*bytes);
+    // UTF-8 never takes fewer bytes than UTF-16 code units.
+    ToolText decoded;
+    decoded.storage.reset(static_cast<char16_t *>(GVAllocateLarge(static_cast<size_t>(bytes.size()) * sizeof(char16_t))),
+                          std::free);
+    auto *begin = reinterpret_cast<QChar *>(decoded.storage.get());
+    decoded.text = QString::fromRawData(begin, decoder.appendToBuffer(begin, bytes) - begin);
     if (decoder.hasError()) {
         *error = localized(QStringLiteral("%1 is not valid UTF-8 text."), QStringLiteral("%1 不是有效的 UTF-8 文本。"))
                      .arg(inputName(path));
         return std::nullopt;
     }
-    return text;
+    return decoded;
 }
 
 void writeToolOutput(const QString &text)
@@ -76,4 +100,32 @@ void writeToolError(const QString &text)
 void writeToolBytes(std::string_view bytes)
 {
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+}
+
+ToolLineWriter::ToolLineWriter() : m_encoder(QStringEncoder::Utf8), m_buffer(64 * 1024, Qt::Uninitialized) {}
+
+ToolLineWriter::~ToolLineWriter()
+{
+    flush();
+}
+
+void ToolLineWriter::writeLine(QStringView line, QStringView prefix)
+{
+    // Three bytes per code unit is the most UTF-8 can take, plus the line feed.
+    const qsizetype needed = 3 * (prefix.size() + line.size()) + 1;
+    if (m_buffer.size() - m_used < needed) {
+        flush();
+        if (m_buffer.size() < needed)
+            m_buffer.resize(needed);
+    }
+    char *out = m_encoder.appendToBuffer(m_buffer.data() + m_used, prefix);
+    out = m_encoder.appendToBuffer(out, line);
+    *out++ = '\n';
+    m_used = out - m_buffer.constData();
+}
+
+void ToolLineWriter::flush()
+{
+    writeToolBytes(std::string_view(m_buffer.constData(), static_cast<size_t>(m_used)));
+    m_used = 0;
 }

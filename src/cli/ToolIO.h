@@ -1,15 +1,45 @@
 #pragma once
 
 #include <QString>
+#include <QStringEncoder>
 
+#include <memory>
 #include <optional>
 #include <string_view>
 
+// The decoded text of one input. It lives in memory of its own, allocated so the kernel can back it
+// with huge pages; `text` refers to that memory and must not outlive it.
+struct ToolText
+{
+    std::shared_ptr<char16_t> storage;
+    QString text;
+};
+
 // Reads a file, or standard input for "-", as UTF-8. None with a description when the input is
 // missing, unreadable or not UTF-8.
-std::optional<QString> readToolInput(const QString &path, QString *error);
+std::optional<ToolText> readToolInput(const QString &path, QString *error);
 
 // UTF-8 to standard output / standard error, as one write each.
 void writeToolOutput(const QString &text);
 void writeToolError(const QString &text);
 void writeToolBytes(std::string_view bytes);
+
+// Writes texts as lines of UTF-8 through a buffer of its own, so a comparison of long texts goes
+// out without being joined into one string first.
+class ToolLineWriter
+{
+public:
+    ToolLineWriter();
+    ~ToolLineWriter();
+    ToolLineWriter(const ToolLineWriter &) = delete;
+    ToolLineWriter &operator=(const ToolLineWriter &) = delete;
+
+    void writeLine(QStringView line, QStringView prefix = {});
+
+private:
+    void flush();
+
+    QStringEncoder m_encoder;
+    QByteArray m_buffer;
+    qsizetype m_used = 0;
+};

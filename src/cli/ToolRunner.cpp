@@ -45,11 +45,11 @@ int fail(const QString &description)
 }
 
 // Reads every input of the command, or tells why one could not be read.
-template <size_t N> std::optional<std::array<QString, N>> readInputs(const ToolCommand &command, QString *error)
+template <size_t N> std::optional<std::array<ToolText, N>> readInputs(const ToolCommand &command, QString *error)
 {
-    std::array<QString, N> texts;
+    std::array<ToolText, N> texts;
     for (size_t i = 0; i < N; ++i) {
-        std::optional<QString> text = readToolInput(command.inputs[static_cast<qsizetype>(i)], error);
+        std::optional<ToolText> text = readToolInput(command.inputs[static_cast<qsizetype>(i)], error);
         if (!text)
             return std::nullopt;
         texts[i] = std::move(*text);
@@ -64,7 +64,7 @@ int format(const ToolCommand &command)
     if (!input)
         return fail(error);
     GVToolError parseError;
-    const std::optional<GVJSONTree> tree = GVParseJSON((*input)[0], &parseError);
+    const std::optional<GVJSONTree> tree = GVParseJSON((*input)[0].text, &parseError);
     if (!tree)
         return fail(parseError.description);
     // Streamed: the pretty form of a deeply nested document can be a hundred times its input.
@@ -73,18 +73,11 @@ int format(const ToolCommand &command)
     return Success;
 }
 
-QString joinedLines(const QList<GVChangeRecord> &records)
+void writeLines(const QList<GVChangeRecord> &records)
 {
-    QString text;
-    qsizetype length = 0;
+    ToolLineWriter writer;
     for (const GVChangeRecord &record : records)
-        length += record.text.size() + 1;
-    text.reserve(length);
-    for (const GVChangeRecord &record : records) {
-        text.append(record.text);
-        text.append(u'\n');
-    }
-    return text;
+        writer.writeLine(record.text);
 }
 
 int compareJSON(const ToolCommand &command)
@@ -94,23 +87,44 @@ int compareJSON(const ToolCommand &command)
     if (!inputs)
         return fail(error);
     GVToolError compareError;
-    const std::optional<QList<GVChangeRecord>> differences = GVCompareJSON((*inputs)[0], (*inputs)[1], &compareError);
+    const std::optional<QList<GVChangeRecord>> differences = GVCompareJSON((*inputs)[0].text, (*inputs)[1].text, &compareError);
     if (!differences)
         return fail(compareError.description);
-    writeToolOutput(joinedLines(*differences));
+    writeLines(*differences);
     return differences->isEmpty() ? Success : Differences;
 }
 
+QStringView linePrefix(GVChangeKind kind)
+{
+    switch (kind) {
+    case GVChangeKind::Equal:
+        return u"  ";
+    case GVChangeKind::Remove:
+        return u"\u2212 ";
+    case GVChangeKind::Add:
+        break;
+    }
+    return u"+ ";
+}
+
+// Visits the comparison rather than collecting records: long texts go out line by line.
 int compareText(const ToolCommand &command)
 {
     QString error;
     const auto inputs = readInputs<2>(command, &error);
     if (!inputs)
         return fail(error);
-    const QList<GVChangeRecord> records = GVCompareText((*inputs)[0], (*inputs)[1]);
-    const GVTextChangeSummary summary = GVSummarizeTextComparison(records);
-    writeToolOutput(joinedLines(records) + GVTextComparisonStatus(summary) + u'\n');
-    return summary.leftLines.isEmpty() && summary.rightLines.isEmpty() ? Success : Differences;
+    GVTextSummaryBuilder summary;
+    {
+        ToolLineWriter writer;
+        GVVisitTextComparison((*inputs)[0].text, (*inputs)[1].text, [&](GVChangeKind kind, QStringView line) {
+            writer.writeLine(line, linePrefix(kind));
+            summary.add(kind);
+        });
+    }
+    writeToolOutput(GVTextComparisonStatus(summary.summary()) + u'\n');
+    const bool identical = summary.summary().leftLines.isEmpty() && summary.summary().rightLines.isEmpty();
+    return identical ? Success : Differences;
 }
 
 int clean(const ToolCommand &command)
@@ -119,7 +133,7 @@ int clean(const ToolCommand &command)
     const auto input = readInputs<1>(command, &error);
     if (!input)
         return fail(error);
-    writeToolOutput(GorvinaTransformText((*input)[0], command.mode) + u'\n');
+    writeToolOutput(GorvinaTransformText((*input)[0].text, command.mode) + u'\n');
     return Success;
 }
 

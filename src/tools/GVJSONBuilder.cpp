@@ -14,6 +14,8 @@ GVJSONBuilder::GVJSONBuilder(const QString &source) : m_storage(std::make_shared
     m_storage->nodes.reserve(bound);
     m_storage->slots.reserve(bound);
     m_pending.reserve(bound);
+    // Decoding escapes only ever shortens a string.
+    m_storage->pool.reserve(static_cast<size_t>(source.size()));
 }
 
 void GVJSONBuilder::addNode(GVJSONKind kind, quint64 payload, quint32 count, bool pooled)
@@ -91,17 +93,15 @@ bool GVJSONBuilder::keysAscending(size_t first, size_t count) const
 // Members written out of order, or a key written twice: sort by code unit and let the last one win.
 void GVJSONBuilder::closeObject(GVJSONNode &node, size_t first, size_t count)
 {
-    struct Member
-    {
-        QStringView key;
-        quint32 keyNode;
-        quint32 valueNode;
-    };
-    std::vector<Member> members;
-    members.reserve(count / 2);
+    std::vector<Member> &members = m_members;
+    members.clear();
+    // Key nodes are created in reading order, so their index breaks ties between duplicate keys.
     for (size_t i = first; i < first + count; i += 2)
         members.push_back(Member{keyText(m_pending[i]), m_pending[i], m_pending[i + 1]});
-    std::stable_sort(members.begin(), members.end(), [](const Member &a, const Member &b) { return a.key < b.key; });
+    std::sort(members.begin(), members.end(), [](const Member &a, const Member &b) {
+        const int order = a.key.compare(b.key);
+        return order != 0 ? order < 0 : a.keyNode < b.keyNode;
+    });
     quint32 written = 0;
     for (size_t i = 0; i < members.size(); ++i) {
         if (i + 1 < members.size() && members[i + 1].key == members[i].key)

@@ -29,7 +29,7 @@ int hexValue(char16_t c)
 } // namespace
 
 GVJSONPosition::GVJSONPosition(const QString &text)
-    : m_begin(reinterpret_cast<const char16_t *>(text.utf16())), m_end(m_begin + text.size()), m_p(m_begin),
+    : m_begin(reinterpret_cast<const char16_t *>(text.constData())), m_end(m_begin + text.size()), m_p(m_begin),
       m_builder(text)
 {
 }
@@ -176,7 +176,7 @@ bool GVJSONPosition::string()
 // The slow path from the first backslash on: the string is decoded into the builder's pool.
 bool GVJSONPosition::escapedString(const char16_t *start)
 {
-    std::u16string &pool = m_builder.pool();
+    auto &pool = m_builder.pool();
     const size_t offset = pool.size();
     pool.append(start, m_p);
     for (;;) {
@@ -187,7 +187,7 @@ bool GVJSONPosition::escapedString(const char16_t *start)
         const char16_t c = *m_p;
         if (c == u'"') {
             ++m_p;
-            checkSurrogates(std::u16string_view(pool).substr(offset));
+            checkSurrogates(std::u16string_view(pool.data() + offset, pool.size() - offset));
             m_builder.addPooledString(offset);
             return true;
         }

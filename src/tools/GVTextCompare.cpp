@@ -1,18 +1,22 @@
 #include "GVTextCompare.h"
 
+#include "GVHugePages.h"
 #include "GVToolMessages.h"
 
 #include <QHash>
 
-#include <memory>
-#include <new>
+#include <bit>
+#include <optional>
 #include <vector>
 
 namespace {
 
-std::vector<QStringView> splitLines(QStringView text)
+using Lines = std::vector<QStringView, GVLargeArrayAllocator<QStringView>>;
+
+Lines splitLines(QStringView text)
 {
-    std::vector<QStringView> lines;
+    Lines lines;
+    lines.reserve(static_cast<size_t>(text.count(u'\n')) + 1);
     qsizetype start = 0;
     for (qsizetype i = text.indexOf(u'\n'); i >= 0; i = text.indexOf(u'\n', start)) {
         lines.push_back(text.sliced(start, i - start));
@@ -22,16 +26,15 @@ std::vector<QStringView> splitLines(QStringView text)
     return lines;
 }
 
-// The lines of the middle section as small integers, equal exactly when the lines are equal, so the
-// table is filled with integer comparisons instead of string comparisons.
+// The lines of the middle section as small integers, equal exactly when the lines are equal, so
+// lines are matched without comparing strings again.
 struct MiddleLines
 {
     std::vector<quint32> left;
     std::vector<quint32> right;
 };
 
-MiddleLines numberLines(const std::vector<QStringView> &left, const std::vector<QStringView> &right, size_t first,
-                        size_t a, size_t b)
+MiddleLines numberLines(const Lines &left, const Lines &right, size_t first, size_t a, size_t b)
 {
     QHash<QStringView, quint32> numbers;
     numbers.reserve(static_cast<qsizetype>(a + b));
@@ -51,7 +54,11 @@ MiddleLines numberLines(const std::vector<QStringView> &left, const std::vector<
     return lines;
 }
 
-// T[i][j] is the length of the longest common subsequence of the middle lines from i and from j on.
+// T[i][j], the length of the longest common subsequence of the middle lines from i and from j on,
+// for every i and j. Neighbouring entries of a row differ by 0 or 1, so each row is kept as one bit
+// per cell and filled 64 cells at a time (the bit-parallel LCS of Allison and Dix, Hyyrö), over
+// the lines read backwards so that suffixes become prefixes. The values, and so the alignment, are
+// exactly those of the full table of counters; the cell budget still decides whether there is one.
 class LCSTable
 {
 public:
@@ -61,65 +68,97 @@ public:
         const auto budget = static_cast<size_t>(GVTextCompareCellBudget);
         return b + 1 <= budget && a + 1 <= budget / (b + 1);
     }
-    // None when the allocation fails; the caller then lists the middle without alignment.
-    static std::unique_ptr<LCSTable> build(const MiddleLines &lines);
 
-    quint32 at(size_t i, size_t j) const { return m_cells[i * m_width + j]; }
+    explicit LCSTable(const MiddleLines &lines);
+
+    quint32 at(size_t i, size_t j) const;
 
 private:
-    LCSTable(std::unique_ptr<quint32[]> cells, size_t width) : m_cells(std::move(cells)), m_width(width) {}
+    using Words = std::vector<quint64, GVLargeArrayAllocator<quint64>>;
 
-    std::unique_ptr<quint32[]> m_cells;
-    size_t m_width;
+    Words matchMasks(const MiddleLines &lines, std::vector<qsizetype> &maskOfLine) const;
+
+    size_t m_a;
+    size_t m_b;
+    size_t m_words;
+    // Row k (the first k left lines read backwards): bit t is clear where the LCS against the first
+    // t + 1 right lines read backwards grows by one.
+    Words m_rows;
 };
 
-std::unique_ptr<LCSTable> LCSTable::build(const MiddleLines &lines)
+LCSTable::Words LCSTable::matchMasks(const MiddleLines &lines, std::vector<qsizetype> &maskOfLine) const
 {
-    const size_t a = lines.left.size();
-    const size_t b = lines.right.size();
-    const size_t width = b + 1;
-    std::unique_ptr<quint32[]> cells(new (std::nothrow) quint32[(a + 1) * width]);
-    if (!cells)
-        return nullptr;
-    std::fill_n(cells.get() + a * width, width, 0u);
-    for (size_t i = a; i-- > 0;) {
-        quint32 *row = cells.get() + i * width;
-        const quint32 *below = row + width;
-        const quint32 line = lines.left[i];
-        row[b] = 0;
-        for (size_t j = b; j-- > 0;)
-            row[j] = line == lines.right[j] ? below[j + 1] + 1 : std::max(below[j], row[j + 1]);
+    Words masks;
+    for (size_t t = 0; t < m_b; ++t) {
+        const quint32 line = lines.right[m_b - 1 - t];
+        if (line >= maskOfLine.size())
+            maskOfLine.resize(line + 1, -1);
+        if (maskOfLine[line] < 0) {
+            maskOfLine[line] = static_cast<qsizetype>(masks.size());
+            masks.resize(masks.size() + m_words, 0);
+        }
+        masks[static_cast<size_t>(maskOfLine[line]) + t / 64] |= quint64(1) << (t % 64);
     }
-    return std::unique_ptr<LCSTable>(new LCSTable(std::move(cells), width));
+    return masks;
 }
 
-class RecordList
+LCSTable::LCSTable(const MiddleLines &lines)
+    : m_a(lines.left.size()), m_b(lines.right.size()), m_words((m_b + 63) / 64), m_rows((m_a + 1) * m_words)
 {
-public:
-    explicit RecordList(qsizetype expected) { m_records.reserve(expected); }
+    std::vector<qsizetype> maskOfLine;
+    const Words masks = matchMasks(lines, maskOfLine);
+    std::fill_n(m_rows.begin(), m_words, ~quint64(0));
+    for (size_t k = 0; k < m_a; ++k) {
+        const quint64 *previous = m_rows.data() + k * m_words;
+        quint64 *row = m_rows.data() + (k + 1) * m_words;
+        const quint32 line = lines.left[m_a - 1 - k];
+        const qsizetype mask = line < maskOfLine.size() ? maskOfLine[line] : -1;
+        if (mask < 0) {
+            std::copy_n(previous, m_words, row);
+            continue;
+        }
+        const quint64 *match = masks.data() + mask;
+        bool carry = false;
+        bool borrow = false;
+        for (size_t w = 0; w < m_words; ++w) {
+            const quint64 v = previous[w];
+            const quint64 u = v & match[w];
+            quint64 sum = 0;
+            quint64 difference = 0;
+            const bool carried = __builtin_add_overflow(v, u, &sum);
+            carry = __builtin_add_overflow(sum, quint64(carry), &sum) || carried;
+            const bool borrowed = __builtin_sub_overflow(v, u, &difference);
+            borrow = __builtin_sub_overflow(difference, quint64(borrow), &difference) || borrowed;
+            row[w] = sum | difference;
+        }
+    }
+}
 
-    void equal(QStringView line) { m_records.append(GVChangeRecord{GVChangeKind::Equal, u"  " + line}); }
-    void remove(QStringView line) { m_records.append(GVChangeRecord{GVChangeKind::Remove, u"\u2212 " + line}); }
-    void add(QStringView line) { m_records.append(GVChangeRecord{GVChangeKind::Add, u"+ " + line}); }
-    QList<GVChangeRecord> take() { return std::move(m_records); }
-
-private:
-    QList<GVChangeRecord> m_records;
-};
+quint32 LCSTable::at(size_t i, size_t j) const
+{
+    // Suffixes from i and j are the first a - i and b - j lines read backwards.
+    const quint64 *row = m_rows.data() + (m_a - i) * m_words;
+    const size_t cells = m_b - j;
+    size_t ones = 0;
+    for (size_t w = 0; w < cells / 64; ++w)
+        ones += static_cast<size_t>(std::popcount(row[w]));
+    if (cells % 64 != 0)
+        ones += static_cast<size_t>(std::popcount(row[cells / 64] & ((quint64(1) << (cells % 64)) - 1)));
+    return static_cast<quint32>(cells - ones);
+}
 
 } // namespace
 
-QList<GVChangeRecord> GVCompareText(const QString &left, const QString &right)
+void GVVisitTextComparison(const QString &left, const QString &right, const GVLineVisitor &visit)
 {
-    const std::vector<QStringView> L = splitLines(left);
-    const std::vector<QStringView> R = splitLines(right);
+    const Lines L = splitLines(left);
+    const Lines R = splitLines(right);
     const size_t n = L.size();
     const size_t m = R.size();
-    RecordList records(static_cast<qsizetype>(n + m));
 
     size_t p = 0;
     while (p < std::min(n, m) && L[p] == R[p])
-        records.equal(L[p++]);
+        visit(GVChangeKind::Equal, L[p++]);
     size_t s = 0;
     while (s < std::min(n, m) - p && L[n - 1 - s] == R[m - 1 - s])
         ++s;
@@ -127,54 +166,66 @@ QList<GVChangeRecord> GVCompareText(const QString &left, const QString &right)
     const size_t b = m - p - s;
 
     MiddleLines middle;
-    std::unique_ptr<LCSTable> table;
+    std::optional<LCSTable> table;
     if (LCSTable::fitsBudget(a, b)) {
         middle = numberLines(L, R, p, a, b);
-        table = LCSTable::build(middle);
+        table.emplace(middle);
     }
     size_t i = 0;
     size_t j = 0;
     while (i < a || j < b) {
         if (!table) {
             for (; i < a; ++i)
-                records.remove(L[p + i]);
+                visit(GVChangeKind::Remove, L[p + i]);
             for (; j < b; ++j)
-                records.add(R[p + j]);
+                visit(GVChangeKind::Add, R[p + j]);
         } else if (i < a && j < b && middle.left[i] == middle.right[j]) {
-            records.equal(L[p + i]);
+            visit(GVChangeKind::Equal, L[p + i]);
             ++i;
             ++j;
         } else if (i < a && (j == b || table->at(i + 1, j) >= table->at(i, j + 1))) {
-            records.remove(L[p + i++]);
+            visit(GVChangeKind::Remove, L[p + i++]);
         } else {
-            records.add(R[p + j++]);
+            visit(GVChangeKind::Add, R[p + j++]);
         }
     }
     for (size_t k = n - s; k < n; ++k)
-        records.equal(L[k]);
-    return records.take();
+        visit(GVChangeKind::Equal, L[k]);
+}
+
+QList<GVChangeRecord> GVCompareText(const QString &left, const QString &right)
+{
+    QList<GVChangeRecord> records;
+    records.reserve(left.count(u'\n') + right.count(u'\n') + 2);
+    GVVisitTextComparison(left, right, [&records](GVChangeKind kind, QStringView line) {
+        const QStringView prefix = kind == GVChangeKind::Equal ? u"  " : kind == GVChangeKind::Remove ? u"\u2212 " : u"+ ";
+        records.append(GVChangeRecord{kind, prefix + line});
+    });
+    return records;
+}
+
+void GVTextSummaryBuilder::add(GVChangeKind kind)
+{
+    switch (kind) {
+    case GVChangeKind::Remove:
+        m_summary.leftLines.append(m_leftLine++);
+        break;
+    case GVChangeKind::Add:
+        m_summary.rightLines.append(m_rightLine++);
+        break;
+    case GVChangeKind::Equal:
+        ++m_leftLine;
+        ++m_rightLine;
+        break;
+    }
 }
 
 GVTextChangeSummary GVSummarizeTextComparison(const QList<GVChangeRecord> &records)
 {
-    GVTextChangeSummary summary;
-    qsizetype leftLine = 0;
-    qsizetype rightLine = 0;
-    for (const GVChangeRecord &record : records) {
-        switch (record.kind) {
-        case GVChangeKind::Remove:
-            summary.leftLines.append(leftLine++);
-            break;
-        case GVChangeKind::Add:
-            summary.rightLines.append(rightLine++);
-            break;
-        case GVChangeKind::Equal:
-            ++leftLine;
-            ++rightLine;
-            break;
-        }
-    }
-    return summary;
+    GVTextSummaryBuilder builder;
+    for (const GVChangeRecord &record : records)
+        builder.add(record.kind);
+    return builder.summary();
 }
 
 QString GVTextComparisonStatus(const GVTextChangeSummary &summary)

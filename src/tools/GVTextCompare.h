@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // The middle of the texts (after the common head and tail) is compared with a longest common
 // subsequence table only when it has at most this many cells; otherwise all its left lines are
 // listed as removed and then all its right lines as added.
@@ -14,6 +16,11 @@ inline constexpr qsizetype GVTextCompareCellBudget = 4'000'000;
 // every right line once as equal or added, in reading order; "equal" carries the left line.
 // Texts are "  ", "− " or "+ " followed by the line.
 QList<GVChangeRecord> GVCompareText(const QString &left, const QString &right);
+
+// The same comparison handing each line, without its prefix, to `visit` in the same order instead
+// of building records; the view is valid during the call only.
+using GVLineVisitor = std::function<void(GVChangeKind kind, QStringView line)>;
+void GVVisitTextComparison(const QString &left, const QString &right, const GVLineVisitor &visit);
 
 // Zero-based line numbers, in the full texts, of removed left lines and added right lines.
 struct GVTextChangeSummary
@@ -25,6 +32,19 @@ struct GVTextChangeSummary
 };
 
 GVTextChangeSummary GVSummarizeTextComparison(const QList<GVChangeRecord> &records);
+
+// Builds the summary one line at a time, for callers that visit the comparison.
+class GVTextSummaryBuilder
+{
+public:
+    void add(GVChangeKind kind);
+    const GVTextChangeSummary &summary() const { return m_summary; }
+
+private:
+    GVTextChangeSummary m_summary;
+    qsizetype m_leftLine = 0;
+    qsizetype m_rightLine = 0;
+};
 
 // The status line shown after a comparison: the counts, or that both sides are identical.
 QString GVTextComparisonStatus(const GVTextChangeSummary &summary);

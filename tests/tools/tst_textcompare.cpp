@@ -64,6 +64,58 @@ MiddlePair middleOf(qsizetype leftSize, qsizetype rightSize, qsizetype commonLin
     return MiddlePair{left.join(u'\n'), right.join(u'\n')};
 }
 
+// The comparison as first designed: a full table of counters filled from the end, then walked with
+// removals first on ties. Any faster way of computing the table must give the same records.
+QStringList referenceComparison(const QString &left, const QString &right)
+{
+    const QStringList L = left.split(u'\n');
+    const QStringList R = right.split(u'\n');
+    const qsizetype n = L.size();
+    const qsizetype m = R.size();
+    QStringList out;
+    qsizetype p = 0;
+    while (p < std::min(n, m) && L[p] == R[p])
+        out.append(u"  " + L[p++]);
+    qsizetype s = 0;
+    while (s < std::min(n, m) - p && L[n - 1 - s] == R[m - 1 - s])
+        ++s;
+    const qsizetype a = n - p - s;
+    const qsizetype b = m - p - s;
+    std::vector<quint32> T(static_cast<size_t>((a + 1) * (b + 1)), 0);
+    auto at = [&T, b](qsizetype i, qsizetype j) -> quint32 & { return T[static_cast<size_t>(i * (b + 1) + j)]; };
+    for (qsizetype i = a - 1; i >= 0; --i) {
+        for (qsizetype j = b - 1; j >= 0; --j)
+            at(i, j) = L[p + i] == R[p + j] ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
+    }
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a || j < b) {
+        if (i < a && j < b && L[p + i] == R[p + j]) {
+            out.append(u"  " + L[p + i]);
+            ++i;
+            ++j;
+        } else if (i < a && (j == b || at(i + 1, j) >= at(i, j + 1))) {
+            out.append(u"\u2212 " + L[p + i++]);
+        } else {
+            out.append(u"+ " + R[p + j++]);
+        }
+    }
+    for (qsizetype k = n - s; k < n; ++k)
+        out.append(u"  " + L[k]);
+    return out;
+}
+
+// Lines drawn from a small alphabet, so matches and ties between removing and adding abound.
+QString randomLines(quint32 &state, qsizetype count, quint32 alphabet)
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < count; ++i) {
+        state = state * 1664525u + 1013904223u;
+        lines.append(QString(QChar(u'a' + static_cast<char16_t>((state >> 16) % alphabet))));
+    }
+    return lines.join(u'\n');
+}
+
 } // namespace
 
 class TestTextCompare : public QObject
@@ -76,6 +128,8 @@ private Q_SLOTS:
 
     void records_data();
     void records();
+    void sameAsCounterTable_data();
+    void sameAsCounterTable();
     void cellBudget_data();
     void cellBudget();
     void status_data();
@@ -135,6 +189,37 @@ void TestTextCompare::records()
     const GVTextChangeSummary summary = GVSummarizeTextComparison(records);
     QCOMPARE(summary.leftLines, leftLines);
     QCOMPARE(summary.rightLines, rightLines);
+}
+
+void TestTextCompare::sameAsCounterTable_data()
+{
+    QTest::addColumn<qsizetype>("leftSize");
+    QTest::addColumn<qsizetype>("rightSize");
+    QTest::addColumn<quint32>("alphabet");
+
+    // Sizes around the 64-line words the table is packed in.
+    const QList<qsizetype> sizes{0, 1, 2, 63, 64, 65, 128, 129, 300};
+    for (const qsizetype leftSize : sizes) {
+        for (const qsizetype rightSize : sizes) {
+            for (const quint32 alphabet : {2u, 5u}) {
+                QTest::addRow("%lld by %lld lines of %u kinds", static_cast<long long>(leftSize),
+                              static_cast<long long>(rightSize), alphabet)
+                    << leftSize << rightSize << alphabet;
+            }
+        }
+    }
+}
+
+void TestTextCompare::sameAsCounterTable()
+{
+    QFETCH(qsizetype, leftSize);
+    QFETCH(qsizetype, rightSize);
+    QFETCH(quint32, alphabet);
+
+    quint32 state = static_cast<quint32>(leftSize * 1000 + rightSize) + alphabet;
+    const QString left = randomLines(state, leftSize, alphabet);
+    const QString right = randomLines(state, rightSize, alphabet);
+    QCOMPARE(texts(GVCompareText(left, right)), referenceComparison(left, right));
 }
 
 void TestTextCompare::cellBudget_data()

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+// Filling a few megabytes page by page costs a fault per 4 KiB, which on virtual machines is the
+// largest single cost of reading a 2 MiB document. These helpers let the kernel use 2 MiB pages.
+
+// A hint for the 2 MiB-aligned interior of an existing buffer; it changes no contents.
+void GVAdviseHugePages(const void *data, size_t bytes);
+
+// Memory for arrays of a few megabytes and more starts on a 2 MiB boundary so that all of it can take huge
+// pages; smaller requests are ordinary. Release with std::free.
+void *GVAllocateLarge(size_t bytes);
+
+template <typename T> struct GVLargeArrayAllocator
+{
+    using value_type = T;
+
+    GVLargeArrayAllocator() = default;
+    template <typename U> GVLargeArrayAllocator(const GVLargeArrayAllocator<U> &) {}
+
+    T *allocate(size_t count) { return static_cast<T *>(GVAllocateLarge(count * sizeof(T))); }
+    void deallocate(T *data, size_t) { std::free(data); }
+
+    template <typename U> bool operator==(const GVLargeArrayAllocator<U> &) const { return true; }
+};
