@@ -1,0 +1,410 @@
+#include "AccessibilityBanner.h"
+#include "ClickTableView.h"
+#include "ClipboardStore.h"
+#include "GVAccessibilityDisplay.h"
+#include "GVSearchField.h"
+#include "KeyablePanel.h"
+#include "PanelTestSupport.h"
+#include "Preferences.h"
+#include "QueuePanel.h"
+#include "QueuePanelDelegate.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace gorvina;
+using namespace paneltest;
+
+namespace {
+
+struct Choice
+{
+    QString text;
+    bool paste = false;
+    bool plainText = false;
+};
+
+class RecordingDelegate : public QueuePanelDelegate
+{
+public:
+    void queuePanelDidChooseItem(QueuePanel &, const ClipItem &item, bool paste, bool plainText) override
+    {
+        choices.append({item.text().value_or(QString()), paste, plainText});
+    }
+    void queuePanelDidDeleteItem(QueuePanel &, const ClipItem &) override {}
+    void queuePanelDidRequestAccessibility(QueuePanel &) override { ++accessibilityRequests; }
+    QString queuePanelShortcutTitle(QueuePanel &) override { return shortcutTitle; }
+
+    QList<Choice> choices;
+    int accessibilityRequests = 0;
+    QString shortcutTitle;
+};
+
+QStringList texts(const QList<ClipItem> &items)
+{
+    QStringList result;
+    for (const ClipItem &item : items)
+        result << item.text().value_or(QString());
+    return result;
+}
+
+} // namespace
+
+// The clipboard panel offscreen: layout per section, search, reloading, keys and the banner.
+class QueuePanelTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        GVAccessibilityDisplay::shared().setReduceMotion(true);
+    }
+
+    void init()
+    {
+        QLocale::setDefault(QLocale(u"en_US"_qs));
+        m_home = std::make_unique<QTemporaryDir>();
+        Preferences::setShared(std::make_unique<Preferences>(m_home->filePath(u"Gorvina.conf"_qs)));
+        m_store = std::make_unique<ClipboardStore>(m_home->filePath(u"DidoZidad"_qs));
+        m_store->load();
+        m_panel = std::make_unique<QueuePanel>(*m_store);
+        m_delegate = std::make_unique<RecordingDelegate>();
+        m_panel->setDelegate(m_delegate.get());
+        m_panel->setPasteEventsTrusted([] { return true; });
+    }
+
+    void cleanup()
+    {
+        m_panel.reset();
+        m_store.reset();
+    }
+
+    void layoutPerSection_data()
+    {
+        QTest::addColumn<int>("section");
+        QTest::addColumn<bool>("trusted");
+        QTest::addColumn<QRect>("list");
+        QTest::addColumn<QStringList>("secondRow");
+        QTest::newRow("history with banner") << 0 << false << QRect(18, 153, 464, 291) << QStringList();
+        QTest::newRow("history without banner") << 0 << true << QRect(18, 87, 464, 357) << QStringList();
+        QTest::newRow("phrases") << 1 << true << QRect(18, 87, 464, 357) << QStringList{u"addPhraseButton"_qs};
+        QTest::newRow("file shelf") << 2 << true << QRect(18, 87, 464, 393)
+                                    << QStringList{u"closeShelfButton"_qs, u"actionsButton"_qs};
+        QTest::newRow("file shelf with banner") << 2 << false << QRect(18, 153, 464, 327)
+                                                << QStringList{u"closeShelfButton"_qs, u"actionsButton"_qs};
+    }
+
+    void layoutPerSection()
+    {
+        QFETCH(int, section);
+        QFETCH(bool, trusted);
+        QFETCH(QRect, list);
+        QFETCH(QStringList, secondRow);
+        m_panel->setPasteEventsTrusted([trusted] { return trusted; });
+        m_panel->show();
+        m_panel->selectSection(section);
+        m_panel->changeSection(true);
+        const PanelViews &v = m_panel->views();
+        QCOMPARE(v.banner->isVisible(), !trusted);
+        if (!trusted)
+            QCOMPARE(v.banner->geometry(), QRect(18, 87, 464, 58));
+        QCOMPARE(v.table->geometry(), list);
+        QCOMPARE(v.itemActions->isVisible(), section != QueuePanel::FileShelf);
+
+        // Right to left from the content's right edge, 8 apart; the search ends 8 before the last.
+        int right = 482;
+        for (const QString &name : secondRow) {
+            auto *button = v.table->window()->findChild<QPushButton *>(name);
+            QVERIFY2(button && button->isVisible(), qPrintable(name));
+            QCOMPARE(button->geometry().right() + 1, right);
+            QCOMPARE(button->geometry().top(), 52);
+            QVERIFY(button->width() >= 64);
+            right = button->geometry().left() - 8;
+        }
+        for (QPushButton *button : {v.addPhraseButton, v.actionsButton, v.closeShelfButton})
+            QCOMPARE(button->isVisible(), secondRow.contains(button->objectName()));
+        QCOMPARE(v.searchField->geometry(), QRect(18, 49, right - 18, 30));
+        QCOMPARE(v.searchField->placeholderText(), QueuePanel::placeholderForSection(section));
+        QCOMPARE(v.footer->text(), QueuePanel::footerHintForSection(section));
+    }
+
+    void searchIsTrimmed_data()
+    {
+        QTest::addColumn<QStringList>("history");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("emptyText");
+        const QStringList history = {u"alpha"_qs, u"beta"_qs, u"alphabet"_qs};
+        QTest::newRow("only spaces shows everything")
+            << history << u"   "_qs << QStringList{u"alphabet"_qs, u"beta"_qs, u"alpha"_qs} << QString();
+        QTest::newRow("spaces around a word") << history << u"  bet "_qs << QStringList{u"alphabet"_qs, u"beta"_qs}
+                                              << QString();
+        QTest::newRow("no match") << history << u"zeta"_qs << QStringList() << u"No Matching Items"_qs;
+        QTest::newRow("only spaces, nothing stored: the section's text")
+            << QStringList() << u"  "_qs << QStringList() << QueuePanel::emptyTextForSection(QueuePanel::History);
+    }
+
+    void searchIsTrimmed()
+    {
+        QFETCH(QStringList, history);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, emptyText);
+        for (const QString &text : history)
+            QVERIFY(m_store->insertItemAtFront(textItem(text)));
+        m_panel->show();
+        QTest::keyClicks(m_panel->views().searchField, typed);
+        QCOMPARE(texts(m_panel->rows()), rows);
+        QCOMPARE(m_panel->views().emptyLabel->isVisible(), rows.isEmpty());
+        if (rows.isEmpty())
+            QCOMPARE(m_panel->views().emptyLabel->text(), emptyText);
+        else
+            QCOMPARE(m_panel->selectedRow(), 0);
+        // The count is of the whole section, not of what the search left.
+        QCOMPARE(m_panel->views().countLabel->text(), QString::number(history.size()));
+    }
+
+    void selectionAfterAChange_data()
+    {
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("expectedRow");
+        QTest::addColumn<QString>("expectedText");
+        // History is newest first: e d c b a.
+        QTest::newRow("deleting the selected row keeps the index") << 2 << u"delete"_qs << 2 << u"b"_qs;
+        QTest::newRow("deleting the last row moves up") << 4 << u"delete"_qs << 3 << u"b"_qs;
+        QTest::newRow("a new entry: the selection follows its item") << 2 << u"insert"_qs << 3 << u"c"_qs;
+        QTest::newRow("deleting another row keeps the item") << 3 << u"delete first"_qs << 2 << u"b"_qs;
+    }
+
+    void selectionAfterAChange()
+    {
+        QFETCH(int, selected);
+        QFETCH(QString, change);
+        QFETCH(int, expectedRow);
+        QFETCH(QString, expectedText);
+        for (const QString &text : {u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs, u"e"_qs})
+            QVERIFY(m_store->insertItemAtFront(textItem(text)));
+        m_panel->show();
+        m_panel->views().table->selectOnlyRow(selected);
+        if (change == u"insert")
+            QVERIFY(m_store->insertItemAtFront(textItem(u"new"_qs)));
+        else
+            m_store->deleteItem(m_store->items().at(change == u"delete" ? selected : 0));
+        QCOMPARE(m_panel->selectedRow(), expectedRow);
+        QCOMPARE(m_panel->itemForRow(expectedRow)->text().value_or(QString()), expectedText);
+    }
+
+    void deletingTheOnlyEntryShowsTheEmptyText()
+    {
+        QVERIFY(m_store->insertItemAtFront(textItem(u"only"_qs)));
+        m_panel->show();
+        m_store->deleteItem(m_store->items().first());
+        QVERIFY(m_panel->rows().isEmpty());
+        QVERIFY(m_panel->views().emptyLabel->isVisible());
+        QCOMPARE(m_panel->views().emptyLabel->text(), QueuePanel::emptyTextForSection(QueuePanel::History));
+        QCOMPARE(m_panel->views().countLabel->text(), u"0"_qs);
+    }
+
+    void hiddenPanelReloadsAtTheNextShow()
+    {
+        QVERIFY(m_store->insertItemAtFront(textItem(u"first"_qs)));
+        m_panel->show();
+        m_panel->hide();
+        QVERIFY(m_store->insertItemAtFront(textItem(u"second"_qs)));
+        QCOMPARE(texts(m_panel->rows()), QStringList{u"first"_qs});
+        m_panel->show();
+        QCOMPARE(texts(m_panel->rows()), (QStringList{u"second"_qs, u"first"_qs}));
+    }
+
+    void showStartsInHistoryWithAnEmptySearch()
+    {
+        QVERIFY(m_store->insertItemAtFront(textItem(u"kept"_qs)));
+        m_panel->show();
+        m_panel->selectSection(QueuePanel::FileShelf);
+        m_panel->changeSection(true);
+        QTest::keyClicks(m_panel->views().searchField, u"query"_qs);
+        m_panel->hide();
+        m_panel->show();
+        QCOMPARE(m_panel->selectedSection(), int(QueuePanel::History));
+        QVERIFY(m_panel->views().searchField->text().isEmpty());
+        QCOMPARE(texts(m_panel->rows()), QStringList{u"kept"_qs});
+        QVERIFY(m_panel->views().closeShelfButton->isHidden());
+    }
+
+    void phrasesSectionListsThePhrases()
+    {
+        QVERIFY(m_store->insertItemAtFront(textItem(u"history entry"_qs)));
+        QVERIFY(m_store->savePhrase(std::nullopt, u"Sign-off"_qs, u"Best regards"_qs));
+        m_panel->show();
+        m_panel->selectSection(QueuePanel::Phrases);
+        m_panel->changeSection(true);
+        QCOMPARE(texts(m_panel->rows()), QStringList{u"Best regards"_qs});
+        QCOMPARE(m_panel->views().secondaryButton->text(), u"Copy Only ⌘↩"_qs);
+        m_panel->views().secondaryButton->click();
+        QCOMPARE(m_delegate->choices.size(), 1);
+        QCOMPARE(m_delegate->choices.first().paste, false);
+    }
+
+    void keys_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<int>("selectedRow");
+        QTest::addColumn<int>("section");
+        QTest::addColumn<QString>("choice");
+        const QList<int> none;
+        QTest::newRow("escape hides") << QList<int>{Qt::Key_Escape} << Qt::KeyboardModifiers() << false << 0 << 0
+                                      << QString();
+        QTest::newRow("down twice") << QList<int>{Qt::Key_Down, Qt::Key_Down} << Qt::KeyboardModifiers() << true << 2
+                                    << 0 << QString();
+        QTest::newRow("down stops at the last row")
+            << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down} << Qt::KeyboardModifiers() << true
+            << 2 << 0 << QString();
+        QTest::newRow("up stops at the first row") << QList<int>{Qt::Key_Up} << Qt::KeyboardModifiers() << true << 0
+                                                   << 0 << QString();
+        QTest::newRow("return pastes") << QList<int>{Qt::Key_Down, Qt::Key_Return} << Qt::KeyboardModifiers() << true
+                                       << 1 << 0 << u"b paste"_qs;
+        QTest::newRow("ctrl+return copies only") << QList<int>{Qt::Key_Return} << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                                 << true << 0 << 0 << u"c copy"_qs;
+        QTest::newRow("left in history changes nothing") << QList<int>{Qt::Key_Left} << Qt::KeyboardModifiers() << true
+                                                         << 0 << 0 << QString();
+        QTest::newRow("right twice: file shelf") << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}
+                                                 << Qt::KeyboardModifiers() << true << -1 << 2 << QString();
+    }
+
+    void keys()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, visible);
+        QFETCH(int, selectedRow);
+        QFETCH(int, section);
+        QFETCH(QString, choice);
+        for (const QString &text : {u"a"_qs, u"b"_qs, u"c"_qs})
+            QVERIFY(m_store->insertItemAtFront(textItem(text)));
+        m_panel->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_panel->window()));
+        QTRY_VERIFY(m_panel->views().searchField->hasFocus());
+        for (int key : keys)
+            QTest::keyClick(m_panel->views().searchField, Qt::Key(key), modifiers);
+        QCOMPARE(m_panel->isVisible(), visible);
+        QCOMPARE(m_panel->selectedRow(), selectedRow);
+        QCOMPARE(m_panel->selectedSection(), section);
+        QStringList made;
+        for (const Choice &c : m_delegate->choices)
+            made << c.text + (c.paste ? u" paste"_qs : u" copy"_qs);
+        QCOMPARE(made, choice.isEmpty() ? QStringList() : QStringList{choice});
+        // Keys the panel does not use reach the search field.
+        if (visible) {
+            QTest::keyClick(m_panel->views().searchField, Qt::Key_Q);
+            QCOMPARE(m_panel->views().searchField->text(), u"q"_qs);
+        }
+    }
+
+    void selectedRowExpandsAndCollapses()
+    {
+        QVERIFY(m_store->insertItemAtFront(textItem(u"short"_qs)));
+        QString tall;
+        for (int i = 0; i < 40; ++i)
+            tall += u"line %1\n"_qs.arg(i);
+        QVERIFY(m_store->insertItemAtFront(textItem(tall)));
+        m_panel->show();
+        ClickTableView *table = m_panel->views().table;
+        const auto rowHeight = [table](int row) { return table->visualRect(table->model()->index(row, 0)).height(); };
+        QVERIFY2(rowHeight(0) > 200 && rowHeight(0) <= 220 + 5, qPrintable(QString::number(rowHeight(0))));
+        QCOMPARE(rowHeight(1), 48 + 5);
+        table->selectOnlyRow(1);
+        QCOMPARE(rowHeight(0), 48 + 5);
+        QCOMPARE(rowHeight(1), 48 + 5);
+        QCOMPARE(table->visualRect(table->model()->index(1, 0)).top(), 48 + 5);
+    }
+
+    void bannerAndShortcutTitle()
+    {
+        bool trusted = false;
+        m_panel->setPasteEventsTrusted([&trusted] { return trusted; });
+        m_delegate->shortcutTitle = QString();
+        m_panel->show();
+        QVERIFY(m_panel->views().banner->isVisible());
+        QCOMPARE(m_panel->views().shortcutLabel->text(), u"⌥⌘C"_qs);
+        m_panel->views().banner->button()->click();
+        QCOMPARE(m_delegate->accessibilityRequests, 1);
+
+        trusted = true;
+        m_delegate->shortcutTitle = u"⌃⇧V"_qs;
+        m_panel->hide();
+        m_panel->show();
+        QVERIFY(m_panel->views().banner->isHidden());
+        QCOMPARE(m_panel->views().shortcutLabel->text(), u"⌃⇧V"_qs);
+        QVERIFY(m_panel->views().shortcutLabel->isHidden());
+    }
+
+    void losingFocusHidesExceptOnTheShelf_data()
+    {
+        QTest::addColumn<int>("section");
+        QTest::addColumn<bool>("staysOpen");
+        QTest::newRow("history") << 0 << false;
+        QTest::newRow("file shelf") << 2 << true;
+    }
+
+    void losingFocusHidesExceptOnTheShelf()
+    {
+        QFETCH(int, section);
+        QFETCH(bool, staysOpen);
+        m_panel->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_panel->window()));
+        m_panel->selectSection(section);
+        m_panel->changeSection(true);
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        if (staysOpen) {
+            QCoreApplication::processEvents();
+            QVERIFY(m_panel->isVisible());
+        } else {
+            QTRY_VERIFY(!m_panel->isVisible());
+        }
+    }
+
+    void openingFadesUnlessMotionIsReduced()
+    {
+        GVAccessibilityDisplay::shared().setReduceMotion(false);
+        m_panel->show();
+        QCOMPARE(m_panel->openingAnimation()->state(), QAbstractAnimation::Running);
+        QCOMPARE(m_panel->openingAnimation()->easingCurve().type(), QEasingCurve::OutCubic);
+        QCOMPARE(m_panel->openingAnimation()->duration(), 140);
+        QTRY_COMPARE(m_panel->window()->windowOpacity(), 1.0);
+        m_panel->hide();
+        GVAccessibilityDisplay::shared().setReduceMotion(true);
+        m_panel->show();
+        QCOMPARE(m_panel->openingAnimation()->state(), QAbstractAnimation::Stopped);
+        QCOMPARE(m_panel->window()->windowOpacity(), 1.0);
+    }
+
+    void windowIsFramelessOnTopAndNamed()
+    {
+        KeyablePanel *window = m_panel->window();
+        QVERIFY(window->windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(window->windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(window->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+        QCOMPARE(window->windowTitle(), u"Gorvina Clipboard"_qs);
+        QCOMPARE(window->size(), QSize(500, 520));
+        QLocale::setDefault(QLocale(u"zh_CN"_qs));
+        QCOMPARE(KeyablePanel().windowTitle(), u"Gorvina 剪贴板"_qs);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<ClipboardStore> m_store;
+    std::unique_ptr<QueuePanel> m_panel;
+    std::unique_ptr<RecordingDelegate> m_delegate;
+};
+
+QTEST_MAIN(QueuePanelTest)
+#include "tst_queuepanel.moc"
