@@ -188,8 +188,9 @@ std::optional<QByteArray> Pasteboard::data(const QString &type, qsizetype maxByt
         current.unreadable = true;
         return std::nullopt;
     case SelectionReader::Status::Absent:
-    case SelectionReader::Status::TooLarge:
         current.cache.insert(type, std::nullopt);
+        return std::nullopt;
+    case SelectionReader::Status::TooLarge:
         return std::nullopt;
     }
     return std::nullopt;

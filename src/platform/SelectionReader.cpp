@@ -176,23 +176,26 @@ SelectionReader::Result SelectionReader::read(const QByteArray &target, qsizetyp
     const auto units = static_cast<std::uint32_t>(std::min<qint64>(qint64(maxBytes) / 4 + 1, kWholeProperty));
     auto reply = adopt(xcb_get_property_reply(
         m_connection,
-        xcb_get_property(m_connection, 1, m_window, m_property, XCB_GET_PROPERTY_TYPE_ANY, 0, units), nullptr));
+        xcb_get_property(m_connection, 0, m_window, m_property, XCB_GET_PROPERTY_TYPE_ANY, 0, units), nullptr));
+    // Deleting the property tells the owner the value was taken (and, for INCR, to start sending).
+    xcb_delete_property(m_connection, m_window, m_property);
+    xcb_flush(m_connection);
     if (!reply)
         return {Status::Absent, {}};
+    const int length = xcb_get_property_value_length(reply.get());
     if (reply->type == m_incr)
         return readIncrementally(maxBytes, idleLimit);
-    const int length = xcb_get_property_value_length(reply.get());
-    if (reply->bytes_after > 0 || length > maxBytes) {
-        xcb_delete_property(m_connection, m_window, m_property);
-        xcb_flush(m_connection);
+    if (reply->bytes_after > 0 || length > maxBytes)
         return {Status::TooLarge, {}};
-    }
     return {Status::Ok, QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())), length)};
 }
 
 SelectionReader::Result SelectionReader::readIncrementally(qsizetype maxBytes, std::chrono::milliseconds idleLimit)
 {
+    // An owner whose transfer is abandoned half-way may stop serving anyone (xclip does), so a
+    // transfer beyond the limit is taken to its end and thrown away.
     QByteArray data;
+    bool tooLarge = false;
     for (;;) {
         if (!waitForNewValue(Clock::now() + idleLimit))
             return {isAvailable() ? Status::TimedOut : Status::Unavailable, {}};
@@ -204,9 +207,12 @@ SelectionReader::Result SelectionReader::readIncrementally(qsizetype maxBytes, s
             return {Status::Absent, {}};
         const int length = xcb_get_property_value_length(reply.get());
         if (length == 0)
-            return {Status::Ok, data};
-        if (data.size() + length > maxBytes)
-            return {Status::TooLarge, {}};
+            return tooLarge ? Result{Status::TooLarge, {}} : Result{Status::Ok, data};
+        if (tooLarge || data.size() + length > maxBytes) {
+            tooLarge = true;
+            data.clear();
+            continue;
+        }
         data.append(static_cast<const char *>(xcb_get_property_value(reply.get())), length);
     }
 }

@@ -1,0 +1,199 @@
+// The platform layer against a real X server: reading other programs' clipboards, the front
+// window and the checks around synthetic key presses.
+#include "FrontWindow.h"
+#include "KeyPoster.h"
+#include "Pasteboard.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QtTest>
+
+#include <xcb/xcb.h>
+
+using namespace gorvina;
+
+class PasteboardTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != u"xcb")
+            QSKIP("needs an X server");
+        if (QStandardPaths::findExecutable(u"xclip"_qs).isEmpty())
+            QSKIP("xclip is not installed");
+    }
+
+    void cleanup()
+    {
+        for (QProcess *owner : std::as_const(m_owners)) {
+            owner->kill();
+            owner->waitForFinished();
+            delete owner;
+        }
+        m_owners.clear();
+    }
+
+    // The X text targets appear as MIME types; targets that carry no content are left out.
+    void typesAreMimeTypesOnly()
+    {
+        Pasteboard &pasteboard = Pasteboard::general();
+        ownBy({u"text/plain=plain"_qs, u"text/html=<b>html</b>"_qs});
+        const QStringList types = pasteboard.types();
+        QVERIFY2(types.contains(QString::fromLatin1(Pasteboard::PlainTextType)), qPrintable(types.join(u' ')));
+        QVERIFY(types.contains(u"text/html"_qs));
+        for (const QString &raw : {u"TARGETS"_qs, u"MULTIPLE"_qs, u"TIMESTAMP"_qs, u"SAVE_TARGETS"_qs,
+                                  u"UTF8_STRING"_qs, u"TEXT"_qs, u"COMPOUND_TEXT"_qs})
+            QVERIFY2(!types.contains(raw), qPrintable(raw));
+        QCOMPARE(pasteboard.string(), u"plain"_qs);
+        QCOMPARE(pasteboard.data(u"text/html"_qs), QByteArray("<b>html</b>"));
+        QVERIFY(pasteboard.isIntact(pasteboard.changeCount()));
+    }
+
+    // Large data comes in increments; data beyond the limit yields nothing and leaves the owner serving.
+    void largeDataArrivesInIncrements()
+    {
+        QByteArray bytes(6 * 1024 * 1024, Qt::Uninitialized);
+        QRandomGenerator(3).fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(u"blob"_qs));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        xclip(u"application/x-blob"_qs, file.fileName());
+
+        Pasteboard &pasteboard = Pasteboard::general();
+        QVERIFY(!pasteboard.data(u"application/x-blob"_qs, bytes.size() / 2));
+        // The owner still serves after a transfer that was too large.
+        QCOMPARE(pasteboard.data(u"application/x-blob"_qs, bytes.size()), bytes);
+        QVERIFY(pasteboard.isIntact(pasteboard.changeCount()));
+    }
+
+    void filesCopiedByAGnomeFileManager()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(u"list"_qs));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("copy\nfile:///tmp/one.txt\nfile:///tmp/two%20words.txt\nhttps://example.invalid/x\n");
+        file.close();
+        xclip(QString::fromLatin1(Pasteboard::GnomeFilesType), file.fileName());
+        QCOMPARE(Pasteboard::general().fileURLs(),
+                 (QList<QUrl>{QUrl(u"file:///tmp/one.txt"_qs), QUrl(u"file:///tmp/two words.txt"_qs)}));
+    }
+
+    // Our own write counts as one change and is read back without asking X.
+    void ownWritesCountOnceAndReadBack()
+    {
+        Pasteboard &pasteboard = Pasteboard::general();
+        QSignalSpy changes(&pasteboard, &Pasteboard::changed);
+        const qint64 before = pasteboard.changeCount();
+        auto *content = new QMimeData;
+        content->setData(u"text/rtf"_qs, "{\\rtf1 own}");
+        content->setText(u"own"_qs);
+        QVERIFY(pasteboard.write(content));
+        QCOMPARE(pasteboard.changeCount(), before + 1);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(pasteboard.string(), u"own"_qs);
+        QCOMPARE(pasteboard.data(u"text/rtf"_qs), QByteArray("{\\rtf1 own}"));
+    }
+
+    void theFrontWindowIsDescribed()
+    {
+        auto *target = new QProcess;
+        m_owners.append(target);
+        target->start(QStringLiteral(PASTE_TARGET));
+        QVERIFY(target->waitForReadyRead(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(FrontWindow::frontmost().has_value()
+                                     && FrontWindow::frontmost()->processIdentifier == target->processId(),
+                                 5000);
+        const RunningWindow front = *FrontWindow::frontmost();
+        QCOMPARE(front.className, u"gorvina-test-paste-target"_qs);
+        QVERIFY(FrontWindow::isRunning(front));
+        QVERIFY(!FrontWindow::belongsToThisProcess(front));
+        QVERIFY(!KeyPoster::isTerminal(front));
+
+        QWidget own;
+        own.show();
+        own.activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(FrontWindow::activeWindow() == own.winId(), 5000);
+        QVERIFY(FrontWindow::belongsToThisProcess(FrontWindow::describe(std::uint32_t(own.winId()))));
+
+        QVERIFY(FrontWindow::activate(front));
+        QTRY_VERIFY_WITH_TIMEOUT(FrontWindow::isFrontmost(front), 5000);
+
+        target->kill();
+        target->waitForFinished();
+        QTRY_VERIFY_WITH_TIMEOUT(!FrontWindow::isRunning(front), 5000);
+    }
+
+    void terminalsAreKnownByTheirClass_data()
+    {
+        QTest::addColumn<QString>("instance");
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<bool>("terminal");
+        QTest::newRow("xterm") << u"xterm"_qs << u"XTerm"_qs << true;
+        QTest::newRow("gnome-terminal") << u"gnome-terminal-server"_qs << u"Gnome-terminal"_qs << true;
+        QTest::newRow("konsole") << u"konsole"_qs << u"konsole"_qs << true;
+        QTest::newRow("editor") << u"gedit"_qs << u"Gedit"_qs << false;
+    }
+
+    void terminalsAreKnownByTheirClass()
+    {
+        QFETCH(QString, instance);
+        QFETCH(QString, className);
+        QFETCH(bool, terminal);
+        QCOMPARE(KeyPoster::isTerminal(RunningWindow{1, 0, instance, className}), terminal);
+    }
+
+    // A keyboard grab held by another client (a password prompt) counts as secure input.
+    void anotherClientsKeyboardGrabIsSecureInput()
+    {
+        QVERIFY(!KeyPoster::secureInputEnabled());
+        xcb_connection_t *other = xcb_connect(nullptr, nullptr);
+        QVERIFY(!xcb_connection_has_error(other));
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(other)).data->root;
+        auto *grab = xcb_grab_keyboard_reply(
+            other, xcb_grab_keyboard(other, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+            nullptr);
+        QVERIFY(grab && grab->status == XCB_GRAB_STATUS_SUCCESS);
+        std::free(grab);
+        QVERIFY(KeyPoster::secureInputEnabled());
+        xcb_disconnect(other);
+        QTRY_VERIFY(!KeyPoster::secureInputEnabled());
+    }
+
+private:
+    void xclip(const QString &type, const QString &path)
+    {
+        auto *process = new QProcess;
+        m_owners.append(process);
+        process->start(u"xclip"_qs, {u"-quiet"_qs, u"-selection"_qs, u"clipboard"_qs, u"-t"_qs, type, u"-i"_qs, path});
+        QTRY_VERIFY_WITH_TIMEOUT(Pasteboard::general().types().contains(type), 5000);
+    }
+
+    void ownBy(const QStringList &typesAndTexts)
+    {
+        QStringList arguments;
+        for (const QString &entry : typesAndTexts) {
+            const qsizetype equals = entry.indexOf(u'=');
+            QFile file(m_files.filePath(QString::number(arguments.size())));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(entry.mid(equals + 1).toUtf8());
+            arguments << entry.left(equals) + u'=' + file.fileName();
+        }
+        auto *process = new QProcess;
+        m_owners.append(process);
+        process->start(QStringLiteral(CLIPBOARD_OWNER), arguments);
+        QVERIFY(process->waitForReadyRead(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(Pasteboard::general().types().contains(u"text/html"_qs), 5000);
+    }
+
+    QTemporaryDir m_files;
+    QList<QProcess *> m_owners;
+};
+
+QTEST_MAIN(PasteboardTest)
+#include "tst_pasteboard.moc"
