@@ -7,10 +7,7 @@
 // Filling a few megabytes page by page costs a fault per 4 KiB, which on virtual machines is the
 // largest single cost of reading a 2 MiB document. These helpers let the kernel use 2 MiB pages.
 
-// A hint for the 2 MiB-aligned interior of an existing buffer; it changes no contents.
-void GVAdviseHugePages(const void *data, size_t bytes);
-
-// Memory for arrays of a few megabytes and more starts on a 2 MiB boundary so that all of it can take huge
+// Memory for arrays of 2 MiB and more starts on a 2 MiB boundary so that all of it can take huge
 // pages; smaller requests are ordinary. Release with std::free.
 void *GVAllocateLarge(size_t bytes);
 
