@@ -2,6 +2,20 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace {
+
+// More output than the tool's 64 KiB write buffer holds, with lines of several lengths.
+QString longText()
+{
+    QStringList lines;
+    for (int i = 0; i < 20000; ++i)
+        lines.append(QString(i % 7, u'\u4e2d') + QString::number(i));
+    lines.append(QString(100000, u'x'));
+    return lines.join(u'\n');
+}
+
+} // namespace
+
 // Runs the real gorvina-tool binary: arguments, files, standard streams, locale and exit status.
 class TestGorvinaTool : public QObject
 {
@@ -35,6 +49,7 @@ void TestGorvinaTool::initTestCase()
     write(u"left.txt"_qs, "x\ny\nz");
     write(u"right.txt"_qs, "x\nY\nz");
     write(u"latin1.txt"_qs, "caf\xe9");
+    write(u"long.txt"_qs, longText().toUtf8());
 }
 
 void TestGorvinaTool::run_data()
@@ -76,6 +91,9 @@ void TestGorvinaTool::run_data()
     QTest::newRow("compare-text identical, Chinese")
         << QStringList{u"compare-text"_qs, path(u"left.txt"_qs), path(u"left.txt"_qs)} << QByteArray() << zh << 0
         << u"  x\n  y\n  z\n两侧内容相同。\n"_qs << QString();
+    QTest::newRow("compare-text output larger than the write buffer")
+        << QStringList{u"compare-text"_qs, path(u"long.txt"_qs), path(u"long.txt"_qs)} << QByteArray() << en << 0
+        << u"  "_qs + longText().replace(u'\n', u"\n  "_qs) + u"\nBoth sides are identical.\n"_qs << QString();
     QTest::newRow("clean into one line") << QStringList{u"clean"_qs, u"--mode"_qs, u"2"_qs} << QByteArray(" a\n\tb ")
                                          << en << 0 << u"a b\n"_qs << QString();
     QTest::newRow("clean a file, mode given with =")
