@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -79,7 +80,7 @@ void BM_SaveAfterOneNewCopy(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * QFileInfo(fixture.historyFile()).size());
 }
-BENCHMARK(BM_SaveAfterOneNewCopy)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SaveAfterOneNewCopy)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_PlainAtomicWriteOfTheSameBytes(benchmark::State &state)
 {
@@ -98,7 +99,7 @@ void BM_PlainAtomicWriteOfTheSameBytes(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
-BENCHMARK(BM_PlainAtomicWriteOfTheSameBytes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PlainAtomicWriteOfTheSameBytes)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_LoadHistory(benchmark::State &state)
 {
@@ -111,7 +112,7 @@ void BM_LoadHistory(benchmark::State &state)
             state.SkipWithError("history not loaded");
     }
 }
-BENCHMARK(BM_LoadHistory)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LoadHistory)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_BareParseOfTheSameFile(benchmark::State &state)
 {
@@ -124,7 +125,7 @@ void BM_BareParseOfTheSameFile(benchmark::State &state)
         benchmark::DoNotOptimize(document.array().size());
     }
 }
-BENCHMARK(BM_BareParseOfTheSameFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BareParseOfTheSameFile)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -105,14 +105,11 @@ QStringList NonEmptyLines(const QString &text)
     return lines;
 }
 
-ClipItem::ClipItem()
-{
-    renewIdentity();
-}
+ClipItem::ClipItem() = default;
 
 void ClipItem::renewIdentity()
 {
-    m_identity = std::make_shared<const char>('\0');
+    m_identity.renew();
 }
 
 void ClipItem::setItemID(const QString &itemID)

@@ -18,6 +18,34 @@ using TextFormats = QMap<QString, QByteArray>;
 // staged file entry. A plain value: copies are independent. Derived texts are computed on first use
 // and kept in the value, in the language of that first use.
 //
+// The identity token of a record. It is made on first use (a copy or a question), so building a
+// record field by field costs no allocation per field.
+class RecordIdentity
+{
+public:
+    RecordIdentity() = default;
+    RecordIdentity(const RecordIdentity &other) : m_token(other.token()) {}
+    RecordIdentity &operator=(const RecordIdentity &other)
+    {
+        m_token = other.token();
+        return *this;
+    }
+    RecordIdentity(RecordIdentity &&) noexcept = default;
+    RecordIdentity &operator=(RecordIdentity &&) noexcept = default;
+    ~RecordIdentity() = default;
+
+    const std::shared_ptr<const void> &token() const
+    {
+        if (!m_token)
+            m_token = std::make_shared<const char>('\0');
+        return m_token;
+    }
+    void renew() { m_token.reset(); }
+
+private:
+    mutable std::shared_ptr<const void> m_token;
+};
+
 // Identity: copies of an unchanged record share one identity; changing any stored field gives the
 // value a new one. Phrases are matched by identity, and the store's cache of encoded records is
 // keyed by it, so an edited copy can never be saved with a stale encoding.
@@ -70,14 +98,14 @@ public:
     // Case-insensitive substring search in the text, the paths, then the title; "" matches nothing.
     bool matchesQuery(const QString &query) const;
 
-    bool isSameRecord(const ClipItem &other) const { return m_identity == other.m_identity; }
+    bool isSameRecord(const ClipItem &other) const { return m_identity.token() == other.m_identity.token(); }
     // The identity token; it lives as long as some copy of the unchanged record does.
-    const std::shared_ptr<const void> &identity() const { return m_identity; }
+    const std::shared_ptr<const void> &identity() const { return m_identity.token(); }
 
 private:
     void renewIdentity();
 
-    std::shared_ptr<const void> m_identity;
+    RecordIdentity m_identity;
     QString m_itemID;
     QDateTime m_createdAt;
     qint64 m_kind = Text;

@@ -1,5 +1,7 @@
 #include "ClipboardStore.h"
 
+#include "HistoryRecord.h"
+
 #include "AppPaths.h"
 #include "InfoDictionary.h"
 #include "Preferences.h"
@@ -42,34 +44,6 @@ QString rtfType()
 QString htmlType()
 {
     return QStringLiteral("public.html");
-}
-
-QString internetDateString(const QDateTime &when)
-{
-    return when.toUTC().toString(Qt::ISODate);
-}
-
-// The internet date-time form without fractional seconds: 2024-05-01T08:30:00Z or with an offset.
-QDateTime parseInternetDate(const QString &text)
-{
-    static const QRegularExpression pattern(QStringLiteral(
-        "^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})(?:Z|([+-])(\\d{2}):?(\\d{2}))$"));
-    const auto match = pattern.match(text);
-    if (!match.hasMatch())
-        return {};
-    const QDate day(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
-    const QTime time(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt());
-    if (!day.isValid() || !time.isValid())
-        return {};
-    int offset = 0;
-    if (match.hasCaptured(7)) {
-        const int hours = match.captured(8).toInt();
-        const int minutes = match.captured(9).toInt();
-        if (hours > 23 || minutes > 59)
-            return {};
-        offset = (hours * 3600 + minutes * 60) * (match.captured(7) == u"-" ? -1 : 1);
-    }
-    return QDateTime(day, time, QTimeZone(offset)).toUTC();
 }
 
 std::optional<qint64> integerFromNumber(const QJsonValue &value)
@@ -154,10 +128,38 @@ qint64 entrySize(const QString &path)
     return info.st_size;
 }
 
-bool writeAtomically(const QString &path, const QByteArray &bytes)
+// Whether `bytes` is exactly "[" record "," record … "]", compared without joining the records.
+bool sameHistoryBytes(const QByteArray &bytes, const QList<QByteArray> &records)
+{
+    QByteArrayView rest(bytes);
+    if (!rest.startsWith('['))
+        return false;
+    rest = rest.sliced(1);
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (i > 0) {
+            if (!rest.startsWith(','))
+                return false;
+            rest = rest.sliced(1);
+        }
+        if (!rest.startsWith(records[i]))
+            return false;
+        rest = rest.sliced(records[i].size());
+    }
+    return rest == QByteArrayView("]");
+}
+
+// Writes "[" record "," record … "]" straight from the cached encodings: a history of thousands of
+// entries is never copied into one large buffer first.
+bool writeHistoryAtomically(const QString &path, const QList<QByteArray> &records)
 {
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    if (!file.open(QIODevice::WriteOnly) || !file.putChar('['))
+        return false;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if ((i > 0 && !file.putChar(',')) || file.write(records[i]) != records[i].size())
+            return false;
+    }
+    return file.putChar(']') && file.commit();
 }
 
 QImage decodeThumbnail(const QString &path)
@@ -289,7 +291,7 @@ void ClipboardStore::load()
     }
     m_items = loaded;
     m_encodedItems.clear();
-    if (persistItems(loaded))
+    if (persistItems(loaded, &bytes))
         removeUnreferencedImages(m_referencedImages);
 }
 
@@ -315,7 +317,7 @@ QByteArray ClipboardStore::encodedRecord(const ClipItem &item)
     const auto cached = m_encodedItems.constFind(key);
     if (cached != m_encodedItems.cend() && !cached->owner.expired())
         return cached->json;
-    QByteArray json = QJsonDocument(jsonFromItem(item)).toJson(QJsonDocument::Compact);
+    QByteArray json = encodeHistoryRecord(item);
     m_encodedItems.insert(key, EncodedRecord{item.identity(), json});
     return json;
 }
@@ -349,9 +351,17 @@ bool ClipboardStore::keepCorruptHistory()
 
 bool ClipboardStore::persistItems(const QList<ClipItem> &items)
 {
+    return persistItems(items, nullptr);
+}
+
+bool ClipboardStore::persistItems(const QList<ClipItem> &items, const QByteArray *onDisk)
+{
     const qint64 limit = historyLimit();
-    QByteArray buffer("[");
+    QList<QByteArray> records;
     QList<ClipItem> kept;
+    const qsizetype expected = qMin<qsizetype>(items.size(), qsizetype(limit));
+    records.reserve(expected);
+    kept.reserve(expected);
     QSet<QString> keptImages;
     qint64 remaining = SizeBudget;
     for (const ClipItem &candidate : items) {
@@ -368,16 +378,13 @@ bool ClipboardStore::persistItems(const QList<ClipItem> &items)
         if (cost > remaining)
             break;
         remaining -= cost;
-        if (!kept.isEmpty())
-            buffer.append(',');
-        buffer.append(json);
+        records.append(json);
         kept.append(candidate);
         if (storedImage)
             keptImages.insert(imageName);
     }
-    buffer.append(']');
-
-    if (!keepCorruptHistory() || !writeAtomically(historyPath(), buffer)) {
+    const bool unchanged = onDisk && sameHistoryBytes(*onDisk, records);
+    if (!unchanged && (!keepCorruptHistory() || !writeHistoryAtomically(historyPath(), records))) {
         std::fputs("Gorvina 无法保存历史\n", stderr);
         return false;
     }

@@ -123,6 +123,8 @@ private:
     QByteArray encodedRecord(const ClipItem &item);
     void forgetEncodings();
     bool keepCorruptHistory();
+    // `onDisk`: the file's current bytes when known; an identical result is then not written again.
+    bool persistItems(const QList<ClipItem> &items, const QByteArray *onDisk);
     void finishThumbnail(const QString &name, quint64 generation, const QImage &image);
 
     qint64 m_suppressedChangeCount;
