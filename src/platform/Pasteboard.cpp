@@ -198,18 +198,16 @@ std::optional<QByteArray> Pasteboard::data(const QString &type, qsizetype maxByt
 
 QString Pasteboard::string()
 {
+    // QMimeData::text() is not used for our own content: it makes text out of a URI list, which
+    // no other program's copy would offer.
     if (const auto utf8 = data(QString::fromLatin1(PlainTextType)))
         return QString::fromUtf8(*utf8);
-    if (readsOwnContent()) {
-        const QMimeData *content = clipboard() ? clipboard()->mimeData() : nullptr;
-        return content ? content->text() : QString();
-    }
     const auto legacy = data(QString::fromLatin1(kLegacyTextType));
     if (!legacy)
         return {};
     // Only the ICCCM STRING target is Latin-1; a "text/plain" target is UTF-8 by convention.
-    return m_reading.targets.value(QString::fromLatin1(kLegacyTextType)) == "STRING" ? QString::fromLatin1(*legacy)
-                                                                                      : QString::fromUtf8(*legacy);
+    const bool latin1 = !readsOwnContent() && m_reading.targets.value(QString::fromLatin1(kLegacyTextType)) == "STRING";
+    return latin1 ? QString::fromLatin1(*legacy) : QString::fromUtf8(*legacy);
 }
 
 QList<QUrl> Pasteboard::fileURLs()

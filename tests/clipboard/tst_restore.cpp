@@ -1,0 +1,173 @@
+// Putting entries back on the pasteboard: the types written for each kind, the change the store
+// marks as its own, and moving the entry to the front.
+#include "ClipboardRestore.h"
+#include "ClipboardStore.h"
+#include "Pasteboard.h"
+#include "Preferences.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace gorvina;
+
+namespace {
+
+using Content = QMap<QString, QByteArray>;
+
+QByteArray smallPng()
+{
+    QImage image(8, 4, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+Content pasteboardContent()
+{
+    Content content;
+    if (const QMimeData *data = QGuiApplication::clipboard()->mimeData()) {
+        for (const QString &type : data->formats())
+            content.insert(type, data->data(type));
+    }
+    return content;
+}
+
+} // namespace
+
+class RestoreTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        Preferences::setShared(std::make_unique<Preferences>(m_home->filePath(u"Gorvina.conf"_qs)));
+        m_store = std::make_unique<ClipboardStore>(m_home->filePath(u"DidoZidad"_qs));
+        m_store->load();
+        QGuiApplication::clipboard()->setText(u"before"_qs);
+    }
+
+    void eachKindIsWrittenInItsTypes_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("plainText");
+        QTest::addColumn<Content>("expected");
+
+        const QByteArray rtf = "{\\rtf1 hi}";
+        const QByteArray html = "<i>hi</i>";
+        const Content plain{{u"text/plain"_qs, "hi"}, {u"text/plain;charset=utf-8"_qs, "hi"}};
+        Content rich = plain;
+        rich.insert(u"text/rtf"_qs, rtf);
+        rich.insert(u"text/html"_qs, html);
+        QTest::newRow("text with its forms") << int(ClipItem::Text) << false << rich;
+        QTest::newRow("text as plain text") << int(ClipItem::Text) << true << plain;
+        QTest::newRow("image as png") << int(ClipItem::Image) << false
+                                      << Content{{u"image/png"_qs, smallPng()}};
+        QTest::newRow("files as uri list")
+            << int(ClipItem::Files) << false
+            << Content{{u"text/uri-list"_qs, "file:///tmp/a%20b.txt\r\nfile:///tmp/c.txt\r\n"},
+                                         {u"x-special/gnome-copied-files"_qs,
+                                          "copy\nfile:///tmp/a%20b.txt\nfile:///tmp/c.txt"}};
+    }
+
+    void eachKindIsWrittenInItsTypes()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, plainText);
+        QFETCH(Content, expected);
+
+        ClipItem item = ClipboardStore::makeItemOfKind(kind, u"hash"_qs);
+        item.setText(u"hi"_qs);
+        item.setTextFormats(TextFormats{{u"public.rtf"_qs, expected.value(u"text/rtf"_qs, "{\\rtf1 hi}")},
+                                        {u"public.html"_qs, expected.value(u"text/html"_qs, "<i>hi</i>")}});
+        item.setFilePaths(QStringList{u"/tmp/a b.txt"_qs, u"/tmp/c.txt"_qs});
+        const QString imageFile = item.itemID() + u".png"_qs;
+        QFile file(m_store->imagesDirectory() + u'/' + imageFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(smallPng());
+        file.close();
+        item.setImageFile(imageFile);
+
+        ClipboardRestore restore(*m_store, m_pasteboard);
+        QVERIFY(restore.restoreItem(item, plainText));
+        QCOMPARE(pasteboardContent(), expected);
+        QCOMPARE(m_store->suppressedChangeCount(), m_pasteboard.changeCount());
+    }
+
+    void entriesWithNothingToWriteFail_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<QString>("imageFile");
+        QTest::newRow("empty text") << int(ClipItem::Text) << QString() << QStringList() << QString();
+        QTest::newRow("no paths") << int(ClipItem::Files) << QString() << QStringList() << QString();
+        QTest::newRow("missing image file") << int(ClipItem::Image) << QString() << QStringList()
+                                            << u"6B1B36A4-0A5F-4B53-9C62-54B06C1F8E70.png"_qs;
+        QTest::newRow("no image file") << int(ClipItem::Image) << QString() << QStringList() << QString();
+        QTest::newRow("unknown kind") << 7 << u"text"_qs << QStringList() << QString();
+    }
+
+    void entriesWithNothingToWriteFail()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        QFETCH(QStringList, paths);
+        QFETCH(QString, imageFile);
+        ClipItem item = ClipboardStore::makeItemOfKind(kind, u"hash"_qs);
+        if (!text.isEmpty())
+            item.setText(text);
+        if (!paths.isEmpty())
+            item.setFilePaths(paths);
+        if (!imageFile.isEmpty())
+            item.setImageFile(imageFile);
+        const qint64 suppressed = m_store->suppressedChangeCount();
+        const qint64 change = m_pasteboard.changeCount();
+
+        ClipboardRestore restore(*m_store, m_pasteboard);
+        QVERIFY(!restore.restoreItem(item, false));
+        QCOMPARE(m_pasteboard.changeCount(), change);
+        QCOMPARE(m_store->suppressedChangeCount(), suppressed);
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"before"_qs);
+        QVERIFY(!restore.copyPlainText(QString()));
+    }
+
+    void aRestoredEntryBecomesTheNewest()
+    {
+        ClipItem older = ClipboardStore::makeItemOfKind(ClipItem::Text, u"older"_qs);
+        older.setText(u"older"_qs);
+        ClipItem newer = ClipboardStore::makeItemOfKind(ClipItem::Text, u"newer"_qs);
+        newer.setText(u"newer"_qs);
+        QVERIFY(m_store->persistItems({newer, older}));
+
+        ClipboardRestore restore(*m_store, m_pasteboard);
+        QVERIFY(restore.restoreItem(older, false));
+        QCOMPARE(m_store->items().size(), 2);
+        QCOMPARE(m_store->items().front().itemID(), older.itemID());
+
+        // A phrase is not in the history and moves nothing.
+        ClipItem phrase = ClipboardStore::makeItemOfKind(ClipItem::Text, u"phrase"_qs);
+        phrase.setText(u"phrase"_qs);
+        phrase.setPhraseName(u"greeting"_qs);
+        QVERIFY(restore.restoreItem(phrase, false));
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"phrase"_qs);
+        QCOMPARE(m_store->items().front().itemID(), older.itemID());
+        QCOMPARE(m_store->items().size(), 2);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<ClipboardStore> m_store;
+    Pasteboard m_pasteboard;
+};
+
+QTEST_MAIN(RestoreTest)
+#include "tst_restore.moc"
