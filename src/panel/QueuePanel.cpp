@@ -146,6 +146,11 @@ void QueuePanel::buildPanel()
     m_fade->setStartValue(kFadeStartOpacity);
     m_fade->setEndValue(1.0);
     m_fade->setEasingCurve(QEasingCurve::OutCubic);
+
+    // The native window, the styles and the fonts are made now, at launch, rather than on the
+    // first press of the shortcut, so the first opening is as quick as the later ones.
+    m_panel->ensurePolished();
+    m_panel->winId();
 }
 
 bool QueuePanel::isVisible() const

@@ -1,0 +1,126 @@
+// The clipboard panel with a 10,000-entry history: from show() to the list's first paint, and one
+// keystroke in the search field to the repaint of the filtered list. Goal: both under 50 ms.
+// Each figure is measured on a fresh show (the list is rebuilt at every show) and reported as the
+// median and the worst of the runs; the first, cold show is reported on its own.
+#include "ClickTableView.h"
+#include "ClipboardStore.h"
+#include "GVAccessibilityDisplay.h"
+#include "GVSearchField.h"
+#include "Preferences.h"
+#include "QueuePanel.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace gorvina;
+
+namespace {
+
+constexpr int kItems = 10000;
+constexpr int kRuns = 25;
+
+QList<ClipItem> makeHistory()
+{
+    QList<ClipItem> items;
+    items.reserve(kItems);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (int i = 0; i < kItems; ++i) {
+        const qint64 kind = i % 50 == 7 ? ClipItem::Files : ClipItem::Text;
+        QString text = QStringLiteral("Entry %1: the quick brown fox jumps over the lazy dog").arg(i);
+        if (i % 10 == 3)
+            text += QStringLiteral("\nsecond line\n").repeated(40);
+        ClipItem item = ClipboardStore::makeItemOfKind(kind, HashString(text));
+        if (kind == ClipItem::Files)
+            item.setFilePaths(QStringList{QStringLiteral("/home/user/Documents/report-%1.pdf").arg(i)});
+        else
+            item.setText(text);
+        item.setCreatedAt(now.addSecs(-i * 97));
+        items.append(item);
+    }
+    return items;
+}
+
+// Counts paints of the list, so a measurement ends when the list has been drawn.
+class PaintWatcher : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+double waitForPaint(PaintWatcher &watcher, int before, const QElapsedTimer &timer)
+{
+    while (watcher.paints == before)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // The paint event is handed to the list after the filter saw it.
+    QCoreApplication::processEvents();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void report(const char *name, QList<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    std::printf("%-40s median %7.2f ms   worst %7.2f ms   (%lld runs)\n", name, samples[samples.size() / 2],
+                samples.last(), static_cast<long long>(samples.size()));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    QTemporaryDir home;
+    Preferences::setShared(std::make_unique<Preferences>(home.filePath(QStringLiteral("p.conf"))));
+    Preferences::shared().setValue(QString::fromLatin1(PreferenceKey::HistoryLimit), kItems);
+    GVAccessibilityDisplay::shared().setReduceMotion(true);
+
+    ClipboardStore store(home.filePath(QStringLiteral("DidoZidad")));
+    store.load();
+    store.persistItems(makeHistory());
+    std::printf("history entries: %lld\n", static_cast<long long>(store.items().size()));
+
+    QueuePanel panel(store);
+    panel.setPasteEventsTrusted([] { return true; });
+    PaintWatcher watcher;
+    panel.views().table->viewport()->installEventFilter(&watcher);
+
+    QList<double> shows;
+    QList<double> keystrokes;
+    double coldShow = 0;
+    for (int run = 0; run <= kRuns; ++run) {
+        QElapsedTimer timer;
+        int before = watcher.paints;
+        timer.start();
+        panel.show();
+        const double shown = waitForPaint(watcher, before, timer);
+        if (run == 0)
+            coldShow = shown;
+        else
+            shows.append(shown);
+
+        before = watcher.paints;
+        timer.restart();
+        QTest::keyClick(panel.views().searchField, Qt::Key_D);
+        keystrokes.append(waitForPaint(watcher, before, timer));
+        if (panel.rows().isEmpty())
+            std::printf("unexpected: nothing matched\n");
+        panel.hide();
+        QCoreApplication::processEvents();
+    }
+    std::printf("%-40s %7.2f ms\n", "first show to first paint (cold)", coldShow);
+    report("show to first paint", shows);
+    report("keystroke \"d\" to repaint", keystrokes);
+    return 0;
+}
