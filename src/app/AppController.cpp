@@ -1,5 +1,6 @@
 #include "AppController.h"
 
+#include "ActivationPolicy.h"
 #include "ClipboardController.h"
 #include "ClipboardStore.h"
 #include "InfoDictionary.h"
@@ -9,6 +10,7 @@
 #include "Permissions.h"
 #include "Preferences.h"
 #include "QueuePanel.h"
+#include "SettingsPanel.h"
 #include "GlobalHotKeys.h"
 #include "ShortcutRegistry.h"
 #include "ShortcutTitle.h"
@@ -96,12 +98,20 @@ bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
     if (handOffToExistingInstance())
         return false;
 
+    SettingsPanel::applySavedTheme();
+
     m_store = std::make_unique<ClipboardStore>();
     m_store->load();
 
     m_panel = std::make_unique<QueuePanel>(*m_store);
     m_panel->setDelegate(this);
     m_panel->setPasteEventsTrusted(&GorvinaPasteEventsTrusted);
+
+    m_settings = std::make_unique<SettingsPanel>(nullptr, m_info);
+    m_settings->setDelegate(this);
+    m_shortcuts->handleShortcutWhileRecording = [this](int action) {
+        return m_settings->handleRegisteredShortcut(action);
+    };
 
     m_clipboard = std::make_unique<ClipboardController>(*m_store, m_pasteGeneration, Pasteboard::general());
     m_clipboard->setPanel([this] { return m_panel->isVisible(); }, [this] { m_panel->hide(); });
@@ -199,6 +209,7 @@ QMenu *AppController::buildMenu()
     };
     add(localized(u"Open Clipboard"_qs, u"打开剪贴板"_qs), TagOpenClipboard, [this] { showPanel(); });
     menu->addSeparator();
+    add(localized(u"Settings"_qs, u"设置"_qs), 0, [this] { showSettings(); });
     QAction *update = add(localized(u"Update Available"_qs, u"更新版本"_qs), TagUpdateAvailable, [this] {
         QDesktopServices::openUrl(m_updates->storePageUrl());
     });
@@ -297,6 +308,17 @@ QString AppController::queuePanelShortcutTitle(QueuePanel &)
     return shortcutTitle();
 }
 
+void AppController::showSettings()
+{
+    if (m_settings)
+        m_settings->show();
+}
+
+void AppController::settingsPanelDidClose(SettingsPanel &)
+{
+    setApplicationActivationPolicy(ActivationPolicy::Accessory);
+}
+
 void AppController::openAccessibility()
 {
     // X11 has no permission pane to open: auto-paste needs only an X11 session with XTest, so
@@ -358,6 +380,8 @@ void AppController::setToolEnabled(bool enabled, int action)
     }
     if (action == ClipboardTool && !enabled && m_panel)
         m_panel->hide();
+    if (m_settings)
+        m_settings->refreshTools();
 }
 
 bool AppController::isPreferenceEnabled(int preference) const

@@ -3,6 +3,7 @@
 #include "HotKeyService.h"
 #include "InfoDictionary.h"
 #include "QueuePanelDelegate.h"
+#include "SettingsPanelDelegate.h"
 #include "ToolAction.h"
 
 #include <QMenu>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 
+class SettingsPanel;
 class ShortcutRegistry;
 class QAction;
 
@@ -30,7 +32,7 @@ class UpdateChecker;
 
 // The single application controller: runs the launch sequence, owns every long-lived object and
 // serves the status menu.
-class AppController : public QObject, public gorvina::QueuePanelDelegate
+class AppController : public QObject, public gorvina::QueuePanelDelegate, public SettingsPanelDelegate
 {
     Q_OBJECT
 public:
@@ -54,28 +56,30 @@ public:
     void showPanel();
     void togglePanel();
     void showAbout();
+    void showSettings();
     void openAccessibility();
 
-    bool toolIsEnabledForAction(int action) const;
-    void setToolEnabled(bool enabled, int action);
-    bool isPreferenceEnabled(int preference) const;
-    void togglePreference(int preference);
+    bool toolIsEnabledForAction(int action) const override;
+    void setToolEnabled(bool enabled, int action) override;
+    bool isPreferenceEnabled(int preference) const override;
+    void togglePreference(int preference) override;
     void toggleAnalytics();
 
-    qint64 clipboardHistoryLimit() const;
-    void setClipboardHistoryLimit(qint64 limit);
+    qint64 clipboardHistoryLimit() const override;
+    void setClipboardHistoryLimit(qint64 limit) override;
 
     QString shortcutTitle() const;
-    QString shortcutTitleForAction(int action) const;
-    bool shortcutIsUnavailableForAction(int action) const;
-    void clearShortcutForAction(int action);
-    bool recordShortcutForAction(int action, std::uint16_t keyCode, std::uint32_t modifierFlags);
+    QString shortcutTitleForAction(int action) const override;
+    bool shortcutIsUnavailableForAction(int action) const override;
+    void clearShortcutForAction(int action) override;
+    bool recordShortcutForAction(int action, std::uint16_t keyCode, std::uint32_t modifierFlags) override;
     void hotkeyPressed();
     ShortcutRegistry *shortcuts() const { return m_shortcuts; }
 
     gorvina::ClipboardStore *store() const { return m_store.get(); }
     gorvina::ClipboardController *clipboard() const { return m_clipboard.get(); }
     gorvina::QueuePanel *panel() const { return m_panel.get(); }
+    SettingsPanel *settings() const { return m_settings.get(); }
     gorvina::UpdateChecker *updateChecker() const { return m_updates; }
     void checkAvailableUpdate();
     QMenu *statusMenu() const { return m_menu; }
@@ -90,6 +94,8 @@ public:
     void queuePanelDidDeleteItem(gorvina::QueuePanel &panel, const gorvina::ClipItem &item) override;
     void queuePanelDidRequestAccessibility(gorvina::QueuePanel &panel) override;
     QString queuePanelShortcutTitle(gorvina::QueuePanel &panel) override;
+
+    void settingsPanelDidClose(SettingsPanel &panel) override;
 
 Q_SIGNALS:
     // Until the panel exists this is how "open the clipboard panel" is observed.
@@ -108,6 +114,7 @@ private:
     std::unique_ptr<gorvina::ClipboardController> m_clipboard;
     // Declared after the store and the clipboard controller, so it goes first: it refers to both.
     std::unique_ptr<gorvina::QueuePanel> m_panel;
+    std::unique_ptr<SettingsPanel> m_settings;
     gorvina::UpdateChecker *m_updates = nullptr;
     gorvina::StatusItem *m_statusItem = nullptr;
     QPointer<QMenu> m_menu;

@@ -68,8 +68,9 @@ private Q_SLOTS:
         QVERIFY(menu);
         controller.menuWillOpen();
         // The offscreen platform has no XTest, so auto-paste is unavailable and the hint shows.
-        QCOMPARE(visibleTitles(*menu), (QStringList{u"Open Clipboard"_qs, u"-"_qs, u"About Gorvina"_qs,
-                                                    u"Allow Accessibility…"_qs, u"-"_qs, u"Quit"_qs}));
+        QCOMPARE(visibleTitles(*menu),
+                 (QStringList{u"Open Clipboard"_qs, u"-"_qs, u"Settings"_qs, u"About Gorvina"_qs,
+                              u"Allow Accessibility…"_qs, u"-"_qs, u"Quit"_qs}));
         controller.setToolEnabled(false, ClipboardTool);
         controller.menuWillOpen();
         QVERIFY(!visibleTitles(*menu).contains(u"Open Clipboard"_qs));

@@ -1,0 +1,323 @@
+#include "SettingsPanel.h"
+
+#include "ActivationPolicy.h"
+#include "GVPanelStyle.h"
+#include "KeyInput.h"
+#include "Language.h"
+#include "SystemBeep.h"
+#include "settings/ApplicationTheme.h"
+#include "settings/ColorWell.h"
+#include "settings/RecessedButton.h"
+#include "settings/RecordingKeyMonitor.h"
+#include "settings/SettingsRootView.h"
+#include "settings/SettingsWindow.h"
+#include "settings/ToneLabel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QSlider>
+
+using namespace gorvina;
+
+namespace {
+
+constexpr qint64 kMinimumHistoryLimit = 1;
+constexpr qint64 kMaximumHistoryLimit = 10000;
+constexpr qint64 kDefaultHistoryLimit = 50;
+
+QString inUseMessage()
+{
+    return localized(u"This shortcut is already in use."_qs, u"这个快捷键已被占用。"_qs);
+}
+
+bool isDeleteKey(std::uint16_t keyCode)
+{
+    // The key marked Delete on a PC keyboard deletes forward; it clears as the Backspace key does.
+    return keyCode == VirtualKey::Delete || keyCode == VirtualKey::ForwardDelete;
+}
+
+} // namespace
+
+SettingsPanel::SettingsPanel(GVPanelStyle *panelStyle, const InfoDictionary &info, QObject *parent)
+    : QObject(parent), m_panelStyle(panelStyle ? panelStyle : &GVPanelStyle::sharedStyle()),
+      m_beep(&systemBeep)
+{
+    m_window = new SettingsWindow;
+    m_window->setWindowTitle(localized(u"Gorvina Settings"_qs, u"Gorvina 设置"_qs));
+    m_window->resize(500, 500);
+    connect(m_window, &SettingsWindow::didResignKey, this, &SettingsPanel::windowDidResignKey);
+    connect(m_window, &SettingsWindow::willClose, this, &SettingsPanel::windowWillClose);
+
+    m_controls = buildSettingsContent(m_window, usageStatisticsConfigured(info));
+    m_window->ensurePolished();
+    m_window->setFixedSize(SettingsWindowWidth, settingsWindowHeight(m_controls));
+    connectControls();
+
+    connect(m_panelStyle, &GVPanelStyle::panelStyleDidChange, this, &SettingsPanel::refreshPanelStyle);
+    refreshPanelStyle();
+
+    m_keyMonitor = new RecordingKeyMonitor(
+        m_window, [this] { return m_recordingAction != 0; },
+        [this](const KeyInput &key) { handleRecordingKey(key); }, this);
+}
+
+SettingsPanel::~SettingsPanel()
+{
+    delete m_keyMonitor;
+    delete m_window;
+}
+
+void SettingsPanel::applySavedTheme()
+{
+    applyTheme(storedAppearanceTheme());
+}
+
+void SettingsPanel::applyTheme(qint64 theme)
+{
+    applyApplicationTheme(theme);
+}
+
+bool SettingsPanel::usageStatisticsConfigured(const InfoDictionary &info)
+{
+    return !info.analyticsAppKey.isEmpty() || (!info.rumAppId.isEmpty() && !info.rumConfigAddress.isEmpty());
+}
+
+QWidget *SettingsPanel::window() const
+{
+    return m_window;
+}
+
+void SettingsPanel::connectControls()
+{
+    const SettingsControls &c = m_controls;
+    c.root->appearanceChanged = [this] { refreshPanelStyle(); };
+    connect(c.themePicker, &QComboBox::activated, this, &SettingsPanel::changeTheme);
+    connect(c.palettePicker, &QComboBox::activated, this, &SettingsPanel::changePanelPalette);
+    connect(c.colorWell, &ColorWell::colorChosen, this, &SettingsPanel::changePanelColor);
+    connect(c.transparencySlider, &QSlider::valueChanged, this, &SettingsPanel::changePanelTransparency);
+    connect(c.blurToggle, &QCheckBox::clicked, this, &SettingsPanel::changePanelBlur);
+    connect(c.resetButton, &QPushButton::clicked, this, &SettingsPanel::resetPanelStyle);
+    for (QCheckBox *toggle : c.toolButtons) {
+        const int action = toggle->property("tag").toInt();
+        connect(toggle, &QCheckBox::clicked, this, [this, action](bool on) { toolClicked(action, on); });
+    }
+    for (const auto &[action, button] : c.shortcutButtons)
+        connect(button, &QPushButton::clicked, this, [this, action = action] { recordClicked(action); });
+    connect(c.historyLimitField, &QLineEdit::returnPressed, this, &SettingsPanel::changeHistoryLimit);
+    connect(c.applyButton, &QPushButton::clicked, this, &SettingsPanel::changeHistoryLimit);
+    for (QCheckBox *toggle : c.preferenceButtons) {
+        const int preference = toggle->property("tag").toInt();
+        connect(toggle, &QCheckBox::clicked, this, [this, preference] { preferenceClicked(preference); });
+    }
+}
+
+void SettingsPanel::show()
+{
+    refreshPanelStyle();
+    endRecordingWithError();
+    refreshPreferences();
+    refreshTools();
+    {
+        const QSignalBlocker blocker(m_controls.themePicker);
+        m_controls.themePicker->setCurrentIndex(int(storedAppearanceTheme()));
+    }
+    setApplicationActivationPolicy(ActivationPolicy::Regular);
+    QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
+        m_window->move(screen->availableGeometry().center() - m_window->rect().center());
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void SettingsPanel::refreshPanelStyle()
+{
+    const SettingsControls &c = m_controls;
+    const QSignalBlocker paletteBlocker(c.palettePicker);
+    const QSignalBlocker sliderBlocker(c.transparencySlider);
+    const QSignalBlocker blurBlocker(c.blurToggle);
+    c.palettePicker->setCurrentIndex(int(m_panelStyle->palette()));
+    c.colorWell->setColor(m_panelStyle->colorForAppearance(GVEffectiveAppearance(m_window)));
+    const double transparency = m_panelStyle->transparency();
+    c.transparencySlider->setValue(qRound(transparency));
+    c.transparencyLabel->setText(QString::asprintf("%.0f%%", transparency));
+    c.blurToggle->setChecked(m_panelStyle->blur());
+    // Blur shows only through a translucent panel.
+    c.blurToggle->setEnabled(transparency > 0);
+}
+
+void SettingsPanel::refreshTools()
+{
+    showHistoryLimit();
+    for (QCheckBox *toggle : m_controls.toolButtons) {
+        const QSignalBlocker blocker(toggle);
+        toggle->setChecked(m_delegate && m_delegate->toolIsEnabledForAction(toggle->property("tag").toInt()));
+    }
+    refreshShortcuts();
+}
+
+void SettingsPanel::refreshShortcuts()
+{
+    for (const auto &[action, button] : m_controls.shortcutButtons) {
+        QString title = m_delegate ? m_delegate->shortcutTitleForAction(action) : QString();
+        if (action == m_recordingAction)
+            title = localized(u"Press Shortcut"_qs, u"请按下快捷键"_qs);
+        else if (m_delegate && m_delegate->shortcutIsUnavailableForAction(action))
+            title += localized(u" (Unavailable)"_qs, u"（不可用）"_qs);
+        button->setText(title);
+    }
+}
+
+void SettingsPanel::refreshPreferences()
+{
+    for (QCheckBox *toggle : m_controls.preferenceButtons) {
+        const QSignalBlocker blocker(toggle);
+        toggle->setChecked(m_delegate && m_delegate->isPreferenceEnabled(toggle->property("tag").toInt()));
+    }
+}
+
+void SettingsPanel::showHistoryLimit()
+{
+    const qint64 limit = m_delegate ? m_delegate->clipboardHistoryLimit() : 0;
+    m_controls.historyLimitField->setText(QLocale().toString(limit == 0 ? kDefaultHistoryLimit : limit));
+}
+
+void SettingsPanel::setStatus(const QString &text, bool error)
+{
+    m_controls.statusLabel->setTone(error ? ToneLabel::Tone::Error : ToneLabel::Tone::Secondary);
+    m_controls.statusLabel->setText(text);
+}
+
+bool SettingsPanel::handleRegisteredShortcut(int action)
+{
+    if (m_recordingAction == 0 || !m_window->isActiveWindow())
+        return false;
+    endRecordingWithError(action == m_recordingAction ? QString() : inUseMessage());
+    return true;
+}
+
+void SettingsPanel::endRecordingWithError(const QString &message)
+{
+    m_recordingAction = 0;
+    refreshShortcuts();
+    setStatus(message.isEmpty()
+                  ? localized(u"Click a button to change its shortcut."_qs, u"点击按钮修改快捷键。"_qs)
+                  : message,
+              !message.isEmpty());
+}
+
+void SettingsPanel::handleRecordingKey(const KeyInput &key)
+{
+    if (m_recordingAction == 0)
+        return;
+    const std::uint32_t flags = key.deviceIndependentFlags();
+    if (key.keyCode == VirtualKey::Escape) {
+        endRecordingWithError();
+        return;
+    }
+    if (isDeleteKey(key.keyCode) && flags == 0) {
+        if (m_delegate)
+            m_delegate->clearShortcutForAction(int(m_recordingAction));
+        endRecordingWithError();
+        return;
+    }
+    if (flags & (KeyInput::Control | KeyInput::Command)) {
+        const bool recorded =
+            m_delegate && m_delegate->recordShortcutForAction(int(m_recordingAction), key.keyCode, flags);
+        endRecordingWithError(recorded ? QString() : inUseMessage());
+        return;
+    }
+    m_controls.statusLabel->setText(
+        localized(u"Include ⌘ or ⌃ in the shortcut."_qs, u"需要包含 ⌘ 或 ⌃。"_qs));
+}
+
+void SettingsPanel::changeTheme()
+{
+    storeAppearanceTheme(m_controls.themePicker->currentIndex());
+    applySavedTheme();
+    refreshPanelStyle();
+}
+
+void SettingsPanel::changePanelPalette()
+{
+    m_panelStyle->setPalette(m_controls.palettePicker->currentIndex());
+}
+
+void SettingsPanel::changePanelColor()
+{
+    m_panelStyle->setCustomColor(m_controls.colorWell->color(), GVEffectiveAppearance(m_window));
+}
+
+void SettingsPanel::changePanelTransparency()
+{
+    m_panelStyle->setTransparency(m_controls.transparencySlider->value());
+}
+
+void SettingsPanel::changePanelBlur()
+{
+    m_panelStyle->setBlur(m_controls.blurToggle->isChecked());
+}
+
+void SettingsPanel::resetPanelStyle()
+{
+    m_panelStyle->reset();
+}
+
+void SettingsPanel::toolClicked(int action, bool enabled)
+{
+    endRecordingWithError();
+    if (m_delegate)
+        m_delegate->setToolEnabled(enabled, action);
+}
+
+void SettingsPanel::recordClicked(int action)
+{
+    m_recordingAction = action;
+    setStatus(localized(u"Include ⌘ or ⌃. Esc to cancel, Delete to clear."_qs,
+                        u"按含 ⌘ 或 ⌃ 的组合键，Esc 取消，Delete 清除。"_qs),
+              false);
+    refreshShortcuts();
+}
+
+void SettingsPanel::changeHistoryLimit()
+{
+    // Ends editing, as leaving the field would.
+    m_controls.historyLimitField->clearFocus();
+    bool ok = false;
+    const qint64 limit = QLocale().toLongLong(m_controls.historyLimitField->text().trimmed(), &ok);
+    if (ok && limit >= kMinimumHistoryLimit && limit <= kMaximumHistoryLimit) {
+        if (m_delegate)
+            m_delegate->setClipboardHistoryLimit(limit);
+    } else if (m_beep) {
+        m_beep();
+    }
+    showHistoryLimit();
+}
+
+void SettingsPanel::preferenceClicked(int preference)
+{
+    if (m_delegate)
+        m_delegate->togglePreference(preference);
+    refreshPreferences();
+}
+
+void SettingsPanel::windowDidResignKey()
+{
+    if (m_recordingAction != 0)
+        endRecordingWithError();
+}
+
+void SettingsPanel::windowWillClose()
+{
+    if (m_delegate)
+        m_delegate->settingsPanelDidClose(*this);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <cstdint>
+
+class SettingsPanel;
+
+// What the settings window asks of the application: every change goes here at once and is saved
+// by the receiver, so the window keeps no settings of its own.
+class SettingsPanelDelegate
+{
+public:
+    virtual ~SettingsPanelDelegate() = default;
+
+    virtual bool toolIsEnabledForAction(int action) const = 0;
+    virtual void setToolEnabled(bool enabled, int action) = 0;
+
+    virtual QString shortcutTitleForAction(int action) const = 0;
+    virtual bool shortcutIsUnavailableForAction(int action) const = 0;
+    virtual void clearShortcutForAction(int action) = 0;
+    // `modifierFlags` are keyboard-event flags reduced to Shift, Control, Option and Command.
+    virtual bool recordShortcutForAction(int action, std::uint16_t keyCode, std::uint32_t modifierFlags) = 0;
+
+    virtual bool isPreferenceEnabled(int preference) const = 0;
+    virtual void togglePreference(int preference) = 0;
+
+    virtual qint64 clipboardHistoryLimit() const = 0;
+    virtual void setClipboardHistoryLimit(qint64 limit) = 0;
+
+    virtual void settingsPanelDidClose(SettingsPanel &panel) = 0;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+
+#include <map>
+
+class ColorWell;
+class GVSurfaceView;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class QWidget;
+class RecessedButton;
+class SettingsRootView;
+class SettingsStack;
+class ToneLabel;
+
+// The controls of the settings window, as built by buildSettingsContent. Tool and preference
+// checkboxes carry their tool action or preference index in the "tag" property.
+struct SettingsControls
+{
+    SettingsRootView *root = nullptr;
+    GVSurfaceView *card = nullptr;
+    SettingsStack *stack = nullptr;
+    QComboBox *themePicker = nullptr;
+    QComboBox *palettePicker = nullptr;
+    ColorWell *colorWell = nullptr;
+    QSlider *transparencySlider = nullptr;
+    QLabel *transparencyLabel = nullptr;
+    QCheckBox *blurToggle = nullptr;
+    RecessedButton *resetButton = nullptr;
+    std::map<int, RecessedButton *> shortcutButtons;
+    QList<QCheckBox *> toolButtons;
+    QList<QCheckBox *> preferenceButtons;
+    QLineEdit *historyLimitField = nullptr;
+    QPushButton *applyButton = nullptr;
+    ToneLabel *statusLabel = nullptr;
+};
+
+// Fills `window` with the settings content: the root view, the card and every row in order, in
+// the current language. The usage statistics switch is there only with `usageStatistics`.
+SettingsControls buildSettingsContent(QWidget *window, bool usageStatistics);
+
+// Room the card needs at the window's fixed width, the window's content height follows from it.
+int settingsWindowHeight(const SettingsControls &controls);
+
+inline constexpr int SettingsWindowWidth = 560;
+inline constexpr int SettingsCardInset = 20;
+inline constexpr int SettingsStackInset = 18;
+inline constexpr int ShortcutButtonWidth = 154;
+inline constexpr int HistoryLimitFieldWidth = 90;

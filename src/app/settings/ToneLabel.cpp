@@ -1,0 +1,37 @@
+#include "ToneLabel.h"
+
+#include <QPainter>
+
+ToneLabel::ToneLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
+{
+    setTextFormat(Qt::PlainText);
+}
+
+void ToneLabel::setTone(Tone tone)
+{
+    if (m_tone == tone)
+        return;
+    m_tone = tone;
+    update();
+}
+
+GVDynamicColor ToneLabel::errorColor()
+{
+    // The desktop's alert red, a little lighter on dark backgrounds.
+    return {QStringLiteral("GV.systemRed"), QColor(0xFF3B30), QColor(0xFF453A)};
+}
+
+QColor ToneLabel::textColor() const
+{
+    const GVDynamicColor color = m_tone == Tone::Error ? errorColor() : GVTheme::secondaryLabel();
+    return color.resolved(this);
+}
+
+void ToneLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(textColor());
+    const int flags = int(alignment()) | (wordWrap() ? int(Qt::TextWordWrap) : 0);
+    painter.drawText(contentsRect(), flags, text());
+}
