@@ -1,11 +1,22 @@
 #include "GVSurfaceView.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 
 GVSurfaceView::GVSurfaceView(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
+    // Dynamic colours resolve while painting, so a new appearance only needs a repaint.
+    connect(&GVAppearanceNotifier::shared(), &GVAppearanceNotifier::applicationAppearanceChanged, this,
+            qOverload<>(&QWidget::update));
+}
+
+void GVSurfaceView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+        update();
 }
 
 void GVSurfaceView::paintEvent(QPaintEvent *)

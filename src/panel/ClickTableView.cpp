@@ -49,6 +49,11 @@ void ClickTableView::relayoutRows()
     doItemsLayout();
 }
 
+QItemSelectionModel::SelectionFlags ClickTableView::selectionCommand(const QModelIndex &index, const QEvent *) const
+{
+    return index.isValid() ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::NoUpdate;
+}
+
 void ClickTableView::applyColors()
 {
     if (m_cellDelegate)

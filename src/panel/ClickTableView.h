@@ -24,6 +24,11 @@ public:
 
     void applyColors() override;
 
+protected:
+    // A row stays selected: clicks on empty space or on the selected row never clear it.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event = nullptr) const override;
+
 private:
     ClipCellDelegate *m_cellDelegate = nullptr;
 };

@@ -324,6 +324,21 @@ private Q_SLOTS:
         QCOMPARE(table->visualRect(table->model()->index(1, 0)).top(), 48 + 5);
     }
 
+    void clicksSelectButNeverClearTheSelection()
+    {
+        for (const QString &text : {u"a"_qs, u"b"_qs})
+            QVERIFY(m_store->insertItemAtFront(textItem(text)));
+        m_panel->show();
+        ClickTableView *table = m_panel->views().table;
+        const QRect second = table->visualRect(table->model()->index(1, 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, second.center());
+        QCOMPARE(m_panel->selectedRow(), 1);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ControlModifier, second.center());
+        QCOMPARE(m_panel->selectedRow(), 1);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(10, table->viewport()->height() - 5));
+        QCOMPARE(m_panel->selectedRow(), 1);
+    }
+
     void bannerAndShortcutTitle()
     {
         bool trusted = false;
