@@ -1,7 +1,7 @@
 #include "ToolIO.h"
 
-#include "GVHugePages.h"
 #include "Language.h"
+#include "LargeBuffer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -75,7 +75,7 @@ std::optional<ToolText> readToolInput(const QString &path, QString *error)
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     // UTF-8 never takes fewer bytes than UTF-16 code units.
     ToolText decoded;
-    decoded.storage.reset(static_cast<char16_t *>(GVAllocateLarge(static_cast<size_t>(bytes.size()) * sizeof(char16_t))),
+    decoded.storage.reset(static_cast<char16_t *>(allocateLargeBuffer(static_cast<size_t>(bytes.size()) * sizeof(char16_t))),
                           std::free);
     auto *begin = reinterpret_cast<QChar *>(decoded.storage.get());
     decoded.text = QString::fromRawData(begin, decoder.appendToBuffer(begin, bytes) - begin);

@@ -8,7 +8,7 @@
 #include <string_view>
 
 // The decoded text of one input. It lives in memory of its own, allocated so the kernel can back it
-// with huge pages; `text` refers to that memory and must not outlive it.
+// with huge pages; `text` refers to that memory without owning it.
 struct ToolText
 {
     std::shared_ptr<char16_t> storage;

@@ -7,15 +7,13 @@
 GVJSONBuilder::GVJSONBuilder(const QString &source) : m_storage(std::make_shared<GVJSONStorage>())
 {
     m_storage->source = source;
-    // Every value takes at least two code units with its separator, which bounds all three vectors.
-    // Reserving the bound costs address space only: untouched pages are never faulted in, whereas
-    // growing by copying would fault in and copy the whole array several times.
-    const auto bound = static_cast<size_t>(source.size() / 2) + 2;
-    m_storage->nodes.reserve(bound);
-    m_storage->slots.reserve(bound);
-    m_pending.reserve(bound);
-    // Decoding escapes only ever shortens a string.
-    m_storage->pool.reserve(static_cast<size_t>(source.size()));
+    // Number-heavy documents hold about one value per five code units; reserving that avoids copies
+    // while growing. Reserving the worst case instead (one per two) would put the blocks above the
+    // allocator's reuse threshold, and a long-lived process would fault fresh pages in on every parse.
+    const auto expected = static_cast<size_t>(source.size() / 4) + 4;
+    m_storage->nodes.reserve(expected);
+    m_storage->slots.reserve(expected);
+    m_pending.reserve(64);
 }
 
 void GVJSONBuilder::addNode(GVJSONKind kind, quint64 payload, quint32 count, bool pooled)

@@ -23,7 +23,7 @@ public:
     void addNumber(const char16_t *begin, const char16_t *end, bool integral);
     void addSourceString(qsizetype offset, qsizetype length);
     // Escaped strings are decoded by the caller straight into the pool.
-    auto &pool() { return m_storage->pool; }
+    std::u16string &pool() { return m_storage->pool; }
     void addPooledString(size_t offset);
 
     Container openContainer(GVJSONKind kind);
@@ -50,7 +50,7 @@ private:
     };
 
     std::shared_ptr<GVJSONStorage> m_storage;
-    std::vector<quint32, GVLargeArrayAllocator<quint32>> m_pending;
+    std::vector<quint32> m_pending;
     std::vector<Member> m_members; // scratch for sorting one object, kept to avoid an allocation per object
     std::optional<GVJSONFault> m_refusal;
 };

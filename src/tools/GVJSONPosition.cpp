@@ -176,7 +176,7 @@ bool GVJSONPosition::string()
 // The slow path from the first backslash on: the string is decoded into the builder's pool.
 bool GVJSONPosition::escapedString(const char16_t *start)
 {
-    auto &pool = m_builder.pool();
+    std::u16string &pool = m_builder.pool();
     const size_t offset = pool.size();
     pool.append(start, m_p);
     for (;;) {
@@ -187,7 +187,7 @@ bool GVJSONPosition::escapedString(const char16_t *start)
         const char16_t c = *m_p;
         if (c == u'"') {
             ++m_p;
-            checkSurrogates(std::u16string_view(pool.data() + offset, pool.size() - offset));
+            checkSurrogates(std::u16string_view(pool).substr(offset));
             m_builder.addPooledString(offset);
             return true;
         }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "GVHugePages.h"
-
 #include <QString>
 #include <QStringView>
 
@@ -37,10 +35,10 @@ struct GVJSONNode
 struct GVJSONStorage
 {
     QString source;
-    std::basic_string<char16_t, std::char_traits<char16_t>, GVLargeArrayAllocator<char16_t>> pool;
-    std::vector<GVJSONNode, GVLargeArrayAllocator<GVJSONNode>> nodes;
+    std::u16string pool;
+    std::vector<GVJSONNode> nodes;
     // Arrays: element nodes; objects: key node then value node per member.
-    std::vector<quint32, GVLargeArrayAllocator<quint32>> slots;
+    std::vector<quint32> slots;
     quint32 root = 0;
 
     QStringView text(const GVJSONNode &node) const

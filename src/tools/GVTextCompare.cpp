@@ -1,6 +1,5 @@
 #include "GVTextCompare.h"
 
-#include "GVHugePages.h"
 #include "GVToolMessages.h"
 
 #include <QHash>
@@ -11,7 +10,7 @@
 
 namespace {
 
-using Lines = std::vector<QStringView, GVLargeArrayAllocator<QStringView>>;
+using Lines = std::vector<QStringView>;
 
 Lines splitLines(QStringView text)
 {
@@ -74,7 +73,7 @@ public:
     quint32 at(size_t i, size_t j) const;
 
 private:
-    using Words = std::vector<quint64, GVLargeArrayAllocator<quint64>>;
+    using Words = std::vector<quint64>;
 
     Words matchMasks(const MiddleLines &lines, std::vector<qsizetype> &maskOfLine) const;
 
