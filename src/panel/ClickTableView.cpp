@@ -54,6 +54,18 @@ QItemSelectionModel::SelectionFlags ClickTableView::selectionCommand(const QMode
     return index.isValid() ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::NoUpdate;
 }
 
+void ClickTableView::updateGeometries()
+{
+    QListView::updateGeometries();
+    Q_EMIT rowGeometryChanged();
+}
+
+void ClickTableView::scrollContentsBy(int dx, int dy)
+{
+    QListView::scrollContentsBy(dx, dy);
+    Q_EMIT rowGeometryChanged();
+}
+
 void ClickTableView::applyColors()
 {
     if (m_cellDelegate)

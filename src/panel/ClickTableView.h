@@ -24,7 +24,13 @@ public:
 
     void applyColors() override;
 
+Q_SIGNALS:
+    // Rows were laid out again or scrolled: whatever sits over a row must follow it.
+    void rowGeometryChanged();
+
 protected:
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
     // A row stays selected: clicks on empty space or on the selected row never clear it.
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
                                                          const QEvent *event = nullptr) const override;

@@ -105,6 +105,36 @@ QString ClipCellDelegate::indexLabelText(int row)
     return row >= 0 && row <= 8 ? QString::number(row + 1) : u"·"_qs;
 }
 
+QRectF ClipCellDelegate::cellRect(const QRect &rowRect)
+{
+    return QRectF(rowRect).adjusted(0, RowSpacing / 2, 0, -RowSpacing / 2);
+}
+
+namespace {
+
+double contentWidth(const ClipItem &item, double cellWidth)
+{
+    return item.phraseName() ? std::max(cellWidth - 68 - 12, 40.0) : std::max(cellWidth - 68 - 82, 40.0);
+}
+
+double titleHeight(const ClipItem &item, double contentWidth)
+{
+    if (!item.phraseName() || item.phraseName()->isEmpty())
+        return 0;
+    return measureTextHeight(*item.phraseName(), ClipRowHeights::titleFont(), contentWidth,
+                             std::numeric_limits<double>::infinity()) +
+           5;
+}
+
+} // namespace
+
+QRectF ClipCellDelegate::textPreviewFrame(const ClipItem &item, const QRectF &cell)
+{
+    const double cw = contentWidth(item, cell.width());
+    const double h = std::max(cell.height() - 16 - titleHeight(item, cw), 20.0);
+    return {cell.left() + kTextLeft, cell.top() + cell.height() - 8 - h, cw, h};
+}
+
 QSize ClipCellDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
 {
     return {1, int(std::lround(m_source.rowHeight(index.row()) + RowSpacing))};
@@ -159,7 +189,7 @@ void ClipCellDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
     const GVAppearance appearance = GVEffectiveAppearance(view);
     const QColor label = GVTheme::label().resolved(appearance);
     const QColor secondary = GVTheme::secondaryLabel().resolved(appearance);
-    const QRectF cell = QRectF(option.rect).adjusted(0, RowSpacing / 2, 0, -RowSpacing / 2);
+    const QRectF cell = cellRect(option.rect);
     const double W = cell.width();
     const double H = cell.height();
 
@@ -180,12 +210,9 @@ void ClipCellDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
         p->fillPath(background, GVTheme::selectionColorForView(view));
     }
 
-    const double cw = phrase ? std::max(W - 68 - 12, 40.0) : std::max(W - 68 - 82, 40.0);
+    const double cw = contentWidth(*item, W);
     const bool titleShown = phrase && !item->phraseName()->isEmpty();
-    const double th = titleShown ? measureTextHeight(*item->phraseName(), ClipRowHeights::titleFont(), cw,
-                                                     std::numeric_limits<double>::infinity()) +
-                                       5
-                                 : 0;
+    const double th = titleHeight(*item, cw);
     const bool collapsedLine = !phrase && !expanded;
     const QColor indexColor = expanded ? GVTheme::selectionBorderForView(view) : secondary;
     const QRectF indexFrame = collapsedLine ? QRectF(6, 0, 18, H) : QRectF(6, 4, 18, 18);
@@ -207,9 +234,6 @@ void ClipCellDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
         paintIcon(p, view, *item, QRectF(kTextLeft, H - 8 - h, cw, h));
     } else if (expanded) {
         paintIcon(p, view, *item, QRectF(28, 8, 32, 32));
-        const double h = std::max(H - 16 - th, 20.0);
-        drawWrapped(p, m_source.expandedTextForItem(*item), ClipRowHeights::bodyFont(), label,
-                    QRectF(kTextLeft, H - 8 - h, cw, h), 1000);
     } else if (phrase) {
         paintIcon(p, view, *item, QRectF(28, 8, 32, 32));
         drawWrapped(p, item->displayPreview(), panelFont(13), label, QRectF(kTextLeft, th + 8, cw, H - th - 16), 2);

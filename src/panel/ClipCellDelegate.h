@@ -45,6 +45,10 @@ public:
 
     // "1" … "9" for the first nine rows, "·" after them.
     static QString indexLabelText(int row);
+    // The cell inside a row's rectangle, and where an expanded text row shows its text (drawn by
+    // a text view over the list, so it can scroll).
+    static QRectF cellRect(const QRect &rowRect);
+    static QRectF textPreviewFrame(const ClipItem &item, const QRectF &cell);
 
 private:
     void paintIcon(QPainter *painter, const QWidget *view, const ClipItem &item, const QRectF &frame) const;

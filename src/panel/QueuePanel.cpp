@@ -7,10 +7,12 @@
 #include "GVAccessibilityDisplay.h"
 #include "GVPanelSurfaceView.h"
 #include "GVSearchField.h"
+#include "GVTheme.h"
 #include "KeyInput.h"
 #include "KeyablePanel.h"
 #include "Language.h"
 #include "PanelGeometry.h"
+#include "PassiveTextView.h"
 #include "QueuePanelDelegate.h"
 #include "SegmentedControl.h"
 #include "X11Session.h"
@@ -122,6 +124,7 @@ void QueuePanel::buildPanel()
     v.table->setModel(m_model);
     v.table->setCellDelegate(m_cellDelegate);
     connect(v.table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &QueuePanel::updateSelectedRows);
+    connect(v.table, &ClickTableView::rowGeometryChanged, this, &QueuePanel::placeTextPreview);
 
     connect(v.sections, &SegmentedControl::segmentActivated, this, [this] { changeSection(true); });
     connect(v.searchField, &QLineEdit::textEdited, this, [this] { reloadKeepingSelection(false); });
@@ -353,6 +356,28 @@ void QueuePanel::updateSelectedRows()
     if (selected >= 0)
         table->scrollTo(m_model->index(selected));
     m_updatingSelection = false;
+    placeTextPreview();
+}
+
+void QueuePanel::placeTextPreview()
+{
+    ClickTableView *table = m_root->views().table;
+    const int row = selectedRow();
+    const ClipItem *item = itemForRow(row);
+    if (!item || item->kind() == ClipItem::Image) {
+        if (m_textPreview)
+            m_textPreview->hide();
+        return;
+    }
+    if (!m_textPreview)
+        m_textPreview = new PassiveTextView(table->viewport());
+    const QRectF cell = ClipCellDelegate::cellRect(table->visualRect(m_model->index(row)));
+    m_textPreview->setGeometry(ClipCellDelegate::textPreviewFrame(*item, cell).toAlignedRect());
+    QPalette colors = m_textPreview->palette();
+    colors.setColor(QPalette::Text, GVTheme::label().resolved(table));
+    m_textPreview->setPalette(colors);
+    m_textPreview->showText(expandedTextForItem(*item));
+    m_textPreview->show();
 }
 
 void QueuePanel::updateActionButtons()

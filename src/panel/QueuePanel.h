@@ -19,6 +19,7 @@ namespace gorvina {
 class ClipboardStore;
 class ClipListModel;
 class KeyablePanel;
+class PassiveTextView;
 class QueuePanelDelegate;
 struct KeyInput;
 
@@ -75,6 +76,8 @@ public:
     GVPanelSurfaceView *surface() const { return m_surface; }
     const PanelViews &views() const { return m_root->views(); }
     QPropertyAnimation *openingAnimation() const { return m_fade; }
+    // The text of the expanded row, made the first time a text row expands.
+    PassiveTextView *textPreview() const { return m_textPreview; }
 
     // Section texts, in the current language.
     static QString placeholderForSection(int section);
@@ -90,6 +93,7 @@ private:
     void itemsChanged();
     void updateSelectedRows();
     void updateActionButtons();
+    void placeTextPreview();
     void moveSelection(int delta);
     void choose(const ClipItem *item, bool paste, bool plainText);
     void windowDidResignKey();
@@ -105,6 +109,7 @@ private:
     ClipListModel *m_model = nullptr;
     ClipCellDelegate *m_cellDelegate = nullptr;
     QPropertyAnimation *m_fade = nullptr;
+    PassiveTextView *m_textPreview = nullptr;
     QList<ClipItem> m_shelfItems;
     ClipRowHeights m_heights;
     std::function<bool()> m_pasteEventsTrusted;

@@ -4,6 +4,7 @@
 #include "GVAccessibilityDisplay.h"
 #include "GVSearchField.h"
 #include "KeyablePanel.h"
+#include "PassiveTextView.h"
 #include "PanelTestSupport.h"
 #include "Preferences.h"
 #include "QueuePanel.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -318,10 +320,31 @@ private Q_SLOTS:
         const auto rowHeight = [table](int row) { return table->visualRect(table->model()->index(row, 0)).height(); };
         QVERIFY2(rowHeight(0) > 200 && rowHeight(0) <= 220 + 5, qPrintable(QString::number(rowHeight(0))));
         QCOMPARE(rowHeight(1), 48 + 5);
+        // The expanded text scrolls inside its row, beside the icon.
+        PassiveTextView *preview = m_panel->textPreview();
+        QVERIFY(preview && preview->isVisible());
+        QCOMPARE(preview->toPlainText(), m_panel->expandedTextForItem(*m_panel->itemForRow(0)));
+        QCOMPARE(preview->geometry().left(), 68);
+        QVERIFY(table->visualRect(table->model()->index(0, 0)).contains(preview->geometry()));
+        QVERIFY(preview->verticalScrollBar()->maximum() > 0);
+        QVERIFY(!preview->hasFocus());
+
         table->selectOnlyRow(1);
         QCOMPARE(rowHeight(0), 48 + 5);
         QCOMPARE(rowHeight(1), 48 + 5);
         QCOMPARE(table->visualRect(table->model()->index(1, 0)).top(), 48 + 5);
+        QCOMPARE(preview->toPlainText(), u"short"_qs);
+        QVERIFY(table->visualRect(table->model()->index(1, 0)).contains(preview->geometry()));
+
+        // A press on the text is a press on its row.
+        table->selectOnlyRow(0);
+        QTest::mouseClick(preview->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(m_panel->selectedRow(), 0);
+
+        QVERIFY(m_store->insertItemAtFront(imageItem(0, 0)));
+        QCOMPARE(m_panel->selectedRow(), 1);
+        table->selectOnlyRow(0);
+        QVERIFY(preview->isHidden());
     }
 
     void clicksSelectButNeverClearTheSelection()
