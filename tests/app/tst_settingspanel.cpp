@@ -612,6 +612,9 @@ private Q_SLOTS:
         QCOMPARE(c.transparencySlider->accessibleName(), u"Panel Transparency"_qs);
         QCOMPARE(c.historyLimitField->accessibleName(), u"Clipboard History Limit"_qs);
         QCOMPARE(f.settings.window()->windowTitle(), u"Gorvina Settings"_qs);
+        // "&" in a title is text, not the mark of an Alt shortcut.
+        for (QAbstractButton *button : f.settings.window()->findChildren<QAbstractButton *>())
+            QVERIFY2(QKeySequence::mnemonic(button->text()).isEmpty(), qPrintable(button->text()));
     }
 
     void chineseTexts()

@@ -35,6 +35,12 @@ QFont systemFont(int points, QFont::Weight weight = QFont::Normal)
     return font;
 }
 
+// Button titles read "&" as the mark of a keyboard mnemonic; these titles mean the character.
+QString plainTitle(QString title)
+{
+    return title.replace(u'&', u"&&"_qs);
+}
+
 QComboBox *borderlessPopUp(const QStringList &titles)
 {
     auto *popUp = new QComboBox;
@@ -132,7 +138,7 @@ void addToolRows(SettingsStack &stack, SettingsControls &c)
 
     for (const ToolTexts &tool : toolTexts()) {
         QHBoxLayout *row = stack.addRow();
-        auto *toggle = new QCheckBox(tool.name);
+        auto *toggle = new QCheckBox(plainTitle(tool.name));
         toggle->setProperty("tag", tool.action);
         c.toolButtons.append(toggle);
         auto *shortcut = new RecessedButton;
