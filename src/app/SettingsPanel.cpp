@@ -51,7 +51,6 @@ SettingsPanel::SettingsPanel(GVPanelStyle *panelStyle, const InfoDictionary &inf
 {
     m_window = new SettingsWindow;
     m_window->setWindowTitle(localized(u"Gorvina Settings"_qs, u"Gorvina 设置"_qs));
-    m_window->resize(500, 500);
     connect(m_window, &SettingsWindow::didResignKey, this, &SettingsPanel::windowDidResignKey);
     connect(m_window, &SettingsWindow::willClose, this, &SettingsPanel::windowWillClose);
 
