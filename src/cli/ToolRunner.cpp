@@ -94,19 +94,6 @@ int compareJSON(const ToolCommand &command)
     return differences->isEmpty() ? Success : Differences;
 }
 
-QStringView linePrefix(GVChangeKind kind)
-{
-    switch (kind) {
-    case GVChangeKind::Equal:
-        return u"  ";
-    case GVChangeKind::Remove:
-        return u"\u2212 ";
-    case GVChangeKind::Add:
-        break;
-    }
-    return u"+ ";
-}
-
 // Visits the comparison rather than collecting records: long texts go out line by line.
 int compareText(const ToolCommand &command)
 {
@@ -118,7 +105,7 @@ int compareText(const ToolCommand &command)
     {
         ToolLineWriter writer;
         GVVisitTextComparison((*inputs)[0].text, (*inputs)[1].text, [&](GVChangeKind kind, QStringView line) {
-            writer.writeLine(line, linePrefix(kind));
+            writer.writeLine(line, GVChangeLinePrefix(kind));
             summary.add(kind);
         });
     }

@@ -31,6 +31,7 @@ struct MiddleLines
 {
     std::vector<quint32> left;
     std::vector<quint32> right;
+    quint32 leftKinds = 0; // left lines are numbered first: numbers from here on occur on the right only
 };
 
 MiddleLines numberLines(const Lines &left, const Lines &right, size_t first, size_t a, size_t b)
@@ -48,6 +49,7 @@ MiddleLines numberLines(const Lines &left, const Lines &right, size_t first, siz
     lines.right.reserve(b);
     for (size_t i = 0; i < a; ++i)
         lines.left.push_back(number(left[first + i]));
+    lines.leftKinds = static_cast<quint32>(numbers.size());
     for (size_t j = 0; j < b; ++j)
         lines.right.push_back(number(right[first + j]));
     return lines;
@@ -83,15 +85,20 @@ private:
     // Row k (the first k left lines read backwards): bit t is clear where the LCS against the first
     // t + 1 right lines read backwards grows by one.
     Words m_rows;
+    // Set bits of each row before each of its words, so a lookup costs the same on any shape of
+    // table (one left line against two million right lines included).
+    std::vector<quint32> m_onesBefore;
 };
 
 LCSTable::Words LCSTable::matchMasks(const MiddleLines &lines, std::vector<qsizetype> &maskOfLine) const
 {
+    // Only lines found on both sides need a mask; one per right line could take (b / 64) * b words.
     Words masks;
+    maskOfLine.assign(lines.leftKinds, -1);
     for (size_t t = 0; t < m_b; ++t) {
         const quint32 line = lines.right[m_b - 1 - t];
-        if (line >= maskOfLine.size())
-            maskOfLine.resize(line + 1, -1);
+        if (line >= lines.leftKinds)
+            continue;
         if (maskOfLine[line] < 0) {
             maskOfLine[line] = static_cast<qsizetype>(masks.size());
             masks.resize(masks.size() + m_words, 0);
@@ -102,7 +109,8 @@ LCSTable::Words LCSTable::matchMasks(const MiddleLines &lines, std::vector<qsize
 }
 
 LCSTable::LCSTable(const MiddleLines &lines)
-    : m_a(lines.left.size()), m_b(lines.right.size()), m_words((m_b + 63) / 64), m_rows((m_a + 1) * m_words)
+    : m_a(lines.left.size()), m_b(lines.right.size()), m_words((m_b + 63) / 64), m_rows((m_a + 1) * m_words),
+      m_onesBefore((m_a + 1) * m_words)
 {
     std::vector<qsizetype> maskOfLine;
     const Words masks = matchMasks(lines, maskOfLine);
@@ -111,7 +119,7 @@ LCSTable::LCSTable(const MiddleLines &lines)
         const quint64 *previous = m_rows.data() + k * m_words;
         quint64 *row = m_rows.data() + (k + 1) * m_words;
         const quint32 line = lines.left[m_a - 1 - k];
-        const qsizetype mask = line < maskOfLine.size() ? maskOfLine[line] : -1;
+        const qsizetype mask = maskOfLine[line];
         if (mask < 0) {
             std::copy_n(previous, m_words, row);
             continue;
@@ -131,18 +139,26 @@ LCSTable::LCSTable(const MiddleLines &lines)
             row[w] = sum | difference;
         }
     }
+    for (size_t k = 0; k <= m_a; ++k) {
+        quint32 ones = 0;
+        for (size_t w = 0; w < m_words; ++w) {
+            m_onesBefore[k * m_words + w] = ones;
+            ones += static_cast<quint32>(std::popcount(m_rows[k * m_words + w]));
+        }
+    }
 }
 
 quint32 LCSTable::at(size_t i, size_t j) const
 {
     // Suffixes from i and j are the first a - i and b - j lines read backwards.
-    const quint64 *row = m_rows.data() + (m_a - i) * m_words;
+    const size_t row = (m_a - i) * m_words;
     const size_t cells = m_b - j;
-    size_t ones = 0;
-    for (size_t w = 0; w < cells / 64; ++w)
-        ones += static_cast<size_t>(std::popcount(row[w]));
-    if (cells % 64 != 0)
-        ones += static_cast<size_t>(std::popcount(row[cells / 64] & ((quint64(1) << (cells % 64)) - 1)));
+    if (cells == 0)
+        return 0;
+    const size_t word = (cells - 1) / 64;
+    const size_t bits = cells - 64 * word;
+    const quint64 low = bits == 64 ? m_rows[row + word] : m_rows[row + word] & ((quint64(1) << bits) - 1);
+    const size_t ones = m_onesBefore[row + word] + static_cast<size_t>(std::popcount(low));
     return static_cast<quint32>(cells - ones);
 }
 
@@ -197,10 +213,22 @@ QList<GVChangeRecord> GVCompareText(const QString &left, const QString &right)
     QList<GVChangeRecord> records;
     records.reserve(left.count(u'\n') + right.count(u'\n') + 2);
     GVVisitTextComparison(left, right, [&records](GVChangeKind kind, QStringView line) {
-        const QStringView prefix = kind == GVChangeKind::Equal ? u"  " : kind == GVChangeKind::Remove ? u"\u2212 " : u"+ ";
-        records.append(GVChangeRecord{kind, prefix + line});
+        records.append(GVChangeRecord{kind, GVChangeLinePrefix(kind) + line});
     });
     return records;
+}
+
+QStringView GVChangeLinePrefix(GVChangeKind kind)
+{
+    switch (kind) {
+    case GVChangeKind::Equal:
+        return u"  ";
+    case GVChangeKind::Remove:
+        return u"\u2212 ";
+    case GVChangeKind::Add:
+        break;
+    }
+    return u"+ ";
 }
 
 void GVTextSummaryBuilder::add(GVChangeKind kind)

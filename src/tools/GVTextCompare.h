@@ -17,6 +17,9 @@ inline constexpr qsizetype GVTextCompareCellBudget = 4'000'000;
 // Texts are "  ", "− " or "+ " followed by the line.
 QList<GVChangeRecord> GVCompareText(const QString &left, const QString &right);
 
+// "  ", "− " or "+ ": what a record's text puts before the line.
+QStringView GVChangeLinePrefix(GVChangeKind kind);
+
 // The same comparison handing each line, without its prefix, to `visit` in the same order instead
 // of building records; the view is valid during the call only.
 using GVLineVisitor = std::function<void(GVChangeKind kind, QStringView line)>;

@@ -130,6 +130,7 @@ private Q_SLOTS:
     void records();
     void sameAsCounterTable_data();
     void sameAsCounterTable();
+    void lopsidedTable();
     void cellBudget_data();
     void cellBudget();
     void status_data();
@@ -220,6 +221,20 @@ void TestTextCompare::sameAsCounterTable()
     const QString left = randomLines(state, leftSize, alphabet);
     const QString right = randomLines(state, rightSize, alphabet);
     QCOMPARE(texts(GVCompareText(left, right)), referenceComparison(left, right));
+}
+
+// Two left lines against a million right ones still fit the budget; looking up the table must not
+// cost a scan of its million-cell rows at every step of the walk.
+void TestTextCompare::lopsidedTable()
+{
+    QStringList right = numberedLines(u"line "_qs, 999'999).split(u'\n');
+    right[500'000] = u"a"_qs;
+    right[700'000] = u"b"_qs;
+    const QList<GVChangeRecord> records = GVCompareText(u"a\nb"_qs, right.join(u'\n'));
+    const GVTextChangeSummary summary = GVSummarizeTextComparison(records);
+    QVERIFY(summary.leftLines.isEmpty());
+    QCOMPARE(summary.rightLines.size(), 999'997);
+    QCOMPARE(records[500'000].text, u"  a"_qs);
 }
 
 void TestTextCompare::cellBudget_data()
