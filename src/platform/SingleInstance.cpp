@@ -1,5 +1,6 @@
 #include "SingleInstance.h"
 
+#include <QCryptographicHash>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLoggingCategory>
@@ -30,8 +31,21 @@ bool peerIsSameUser(const QLocalSocket &socket)
 } // namespace
 
 SingleInstance::SingleInstance(const QString &name, QObject *parent)
-    : QObject(parent), m_socketName(name + QLatin1Char('.') + QString::number(::getuid()))
+    : QObject(parent), m_socketName(channelName(name))
 {
+}
+
+QString SingleInstance::channelName(const QString &name)
+{
+    // Abstract sockets are machine-wide: the user id keeps users apart, and the runtime folder keeps
+    // apart what is deliberately separate for one user (a private test home sets its own). A normal
+    // login has one runtime folder per user, so this is still one copy per user.
+    QString channel = name + QLatin1Char('.') + QString::number(::getuid());
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty())
+        channel += QLatin1Char('.') +
+                   QString::fromLatin1(QCryptographicHash::hash(runtime, QCryptographicHash::Sha256).toHex().left(12));
+    return channel;
 }
 
 SingleInstance::~SingleInstance() = default;

@@ -14,8 +14,8 @@ class SingleInstance : public QObject
 {
     Q_OBJECT
 public:
-    // `name` is the notification name (the identifier followed by ".show"); the user id is appended
-    // so two users of one machine never meet.
+    // `name` is the notification name (the identifier followed by ".show"); the user id and the
+    // runtime folder are appended so two users of one machine never meet.
     explicit SingleInstance(const QString &name, QObject *parent = nullptr);
     ~SingleInstance() override;
 
@@ -27,6 +27,7 @@ public:
     Role claim();
 
     QString socketName() const { return m_socketName; }
+    static QString channelName(const QString &name);
 
 Q_SIGNALS:
     void showRequested();

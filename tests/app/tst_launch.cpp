@@ -18,8 +18,15 @@ bool dockedInTray()
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (!lines[i].contains(u"(\"panel\" \"trayer\")"_qs))
             continue;
-        const qsizetype indent = lines[i].indexOf(u'0');
-        for (qsizetype j = i + 1; j < lines.size() && lines[j].indexOf(u'0') > indent; ++j) {
+        // xwininfo indents each window's descendants further than the window itself.
+        const auto indentation = [](const QString &line) {
+            qsizetype n = 0;
+            while (n < line.size() && line[n] == u' ')
+                ++n;
+            return n;
+        };
+        const qsizetype indent = indentation(lines[i]);
+        for (qsizetype j = i + 1; j < lines.size() && indentation(lines[j]) > indent; ++j) {
             if (lines[j].contains(u"(\"gorvina\" \"Gorvina\")"_qs))
                 return true;
         }
@@ -67,21 +74,24 @@ private Q_SLOTS:
         QVERIFY(AppProcess::waitForOutput(process, u"opening the clipboard panel"_qs));
     }
 
-    // The icon docks in an XEmbed tray host, and the clipboard shortcut reaches the program.
+    // The icon docks in an XEmbed tray host, also one that appears after the program started (a
+    // desktop panel restarting), and the clipboard shortcut reaches the program.
     void trayIconAndShortcut()
     {
         if (QStandardPaths::findExecutable(u"trayer"_qs).isEmpty())
             QSKIP("trayer (an XEmbed tray host) is not installed");
-        QProcess tray;
-        tray.start(u"trayer"_qs, {u"--edge"_qs, u"top"_qs, u"--widthtype"_qs, u"pixel"_qs, u"--width"_qs, u"120"_qs});
-        QVERIFY(tray.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(windowTree().contains(u"\"panel\": (\"panel\" \"trayer\")"_qs), 5000);
-
         AppProcess app(QStringLiteral(GORVINA_BINARY));
         QProcess *process = app.start();
-        QVERIFY(AppProcess::waitForOutput(process, u"Gorvina 已启动。"_qs));
-        // The docked icon is a child of the tray's panel window, with our window class.
-        QTRY_VERIFY_WITH_TIMEOUT(dockedInTray(), 5000);
+        QVERIFY2(AppProcess::waitForOutput(process, u"Gorvina 已启动。"_qs), qPrintable(AppProcess::output(process)));
+
+        QProcess tray;
+        // trayer logs freely; an unread pipe would fill and stall it.
+        tray.setStandardOutputFile(QProcess::nullDevice());
+        tray.setStandardErrorFile(QProcess::nullDevice());
+        tray.start(u"trayer"_qs, {u"--edge"_qs, u"top"_qs, u"--widthtype"_qs, u"pixel"_qs, u"--width"_qs, u"120"_qs});
+        QVERIFY(tray.waitForStarted());
+        // The docked icon is a descendant of the tray's panel window, with our window class.
+        QTRY_VERIFY_WITH_TIMEOUT(dockedInTray(), 10000);
 
         QCOMPARE(QProcess::execute(u"xdotool"_qs, {u"key"_qs, u"ctrl+alt+c"_qs}), 0);
         QVERIFY2(AppProcess::waitForOutput(process, u"opening the clipboard panel"_qs), qPrintable(AppProcess::output(process)));
