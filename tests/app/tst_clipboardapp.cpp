@@ -32,7 +32,9 @@ private Q_SLOTS:
     {
         AppProcess app(QStringLiteral(GORVINA_BINARY));
         QProcess *gorvina = app.start();
-        QVERIFY(AppProcess::waitForOutput(gorvina, u"Gorvina 已启动。"_qs));
+        // Another copy running on this machine (the single-instance socket is machine-wide) would
+        // take over; the output tells.
+        QVERIFY2(AppProcess::waitForOutput(gorvina, u"Gorvina 已启动。"_qs), qPrintable(AppProcess::output(gorvina)));
 
         QProcess copy;
         copy.start(u"xclip"_qs, {u"-selection"_qs, u"clipboard"_qs});
