@@ -1,11 +1,17 @@
 // The clipboard panel with a 10,000-entry history: from show() to the list's first paint, and one
-// keystroke in the search field to the repaint of the filtered list. Goal: both under 50 ms.
+// keystroke in the search field to the repaint of the filtered list. Goal: both under 50 ms. The
+// selection moving one row down (which re-measures the rows and lays the list out again) is
+// reported beside them.
 // Each figure is measured on a fresh show (the list is rebuilt at every show) and reported as the
-// median and the worst of the runs; the first, cold show is reported on its own.
+// median and the worst of the runs; the first, cold show is reported on its own. It runs on a real
+// X server with a window manager (scripts/with-xserver gorvina-bench-panel), where showing maps the
+// window and the first paint follows the server's expose; Qt's offscreen platform hands focus back
+// too late between runs for the repeated shows.
 #include "ClickTableView.h"
 #include "ClipboardStore.h"
 #include "GVAccessibilityDisplay.h"
 #include "GVSearchField.h"
+#include "KeyablePanel.h"
 #include "Preferences.h"
 #include "QueuePanel.h"
 
@@ -13,9 +19,11 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 using namespace gorvina;
 
@@ -62,8 +70,13 @@ protected:
 
 double waitForPaint(PaintWatcher &watcher, int before, const QElapsedTimer &timer)
 {
-    while (watcher.paints == before)
+    while (watcher.paints == before) {
+        if (timer.elapsed() > 5000) {
+            std::printf("no paint within 5 s\n");
+            std::exit(1);
+        }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
     // The paint event is handed to the list after the filter saw it.
     QCoreApplication::processEvents();
     return double(timer.nsecsElapsed()) / 1e6;
@@ -98,6 +111,7 @@ int main(int argc, char **argv)
 
     QList<double> shows;
     QList<double> keystrokes;
+    QList<double> arrows;
     double coldShow = 0;
     for (int run = 0; run <= kRuns; ++run) {
         QElapsedTimer timer;
@@ -116,11 +130,24 @@ int main(int argc, char **argv)
         keystrokes.append(waitForPaint(watcher, before, timer));
         if (panel.rows().isEmpty())
             std::printf("unexpected: nothing matched\n");
+
+        // Keys reach the panel's key handling only while it is the active window.
+        QTest::qWaitForWindowActive(panel.window());
+        before = watcher.paints;
+        timer.restart();
+        QTest::keyClick(panel.views().searchField, Qt::Key_Down);
+        arrows.append(waitForPaint(watcher, before, timer));
         panel.hide();
-        QCoreApplication::processEvents();
+        // The next show starts once the window system has taken the focus away, as it has long
+        // done by the time a user opens the panel again; a late loss of focus would hide it.
+        QElapsedTimer settle;
+        settle.start();
+        while (QGuiApplication::focusWindow() == panel.window()->windowHandle() && settle.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     std::printf("%-40s %7.2f ms\n", "first show to first paint (cold)", coldShow);
     report("show to first paint", shows);
     report("keystroke \"d\" to repaint", keystrokes);
+    report("arrow down to repaint", arrows);
     return 0;
 }
