@@ -321,15 +321,7 @@ void AppController::settingsPanelDidClose(SettingsPanel &)
 
 void AppController::openAccessibility()
 {
-    // X11 has no permission pane to open: auto-paste needs only an X11 session with XTest, so
-    // explain that instead.
-    QMessageBox::information(
-        nullptr, localized(u"Allow Accessibility"_qs, u"授权辅助功能"_qs),
-        localized(u"Automatic pasting sends Ctrl+V through the XTest extension of an X11 session. This session "
-                  "offers no XTest (for example a Wayland session without XWayland), so chosen entries are only "
-                  "copied; paste them with Ctrl+V."_qs,
-                  u"自动粘贴通过 X11 会话的 XTest 扩展发送 Ctrl+V。当前会话不提供 XTest（例如没有 XWayland 的 Wayland "
-                  "会话），因此选中的条目只会被复制，请按 Ctrl+V 粘贴。"_qs));
+    OpenAccessibilitySettings();
 }
 
 void AppController::showAbout()
