@@ -34,6 +34,14 @@ bool dockedInTray()
     return false;
 }
 
+bool panelIsVisible()
+{
+    QProcess p;
+    p.start(u"xdotool"_qs, {u"search"_qs, u"--onlyvisible"_qs, u"--name"_qs, u"^Gorvina Clipboard$"_qs});
+    p.waitForFinished();
+    return !p.readAllStandardOutput().trimmed().isEmpty();
+}
+
 } // namespace
 
 // The real program on a real X server: launch line, single instance, --show.
@@ -93,8 +101,12 @@ private Q_SLOTS:
         // The docked icon is a descendant of the tray's panel window, with our window class.
         QTRY_VERIFY_WITH_TIMEOUT(dockedInTray(), 10000);
 
+        // The clipboard shortcut opens the panel, and pressed again closes it.
         QCOMPARE(QProcess::execute(u"xdotool"_qs, {u"key"_qs, u"ctrl+alt+c"_qs}), 0);
         QVERIFY2(AppProcess::waitForOutput(process, u"opening the clipboard panel"_qs), qPrintable(AppProcess::output(process)));
+        QTRY_VERIFY_WITH_TIMEOUT(panelIsVisible(), 10000);
+        QCOMPARE(QProcess::execute(u"xdotool"_qs, {u"key"_qs, u"ctrl+alt+c"_qs}), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!panelIsVisible(), 10000);
         tray.terminate();
         tray.waitForFinished();
     }
