@@ -132,7 +132,10 @@ int main(int argc, char **argv)
             std::printf("unexpected: nothing matched\n");
 
         // Keys reach the panel's key handling only while it is the active window.
-        QTest::qWaitForWindowActive(panel.window());
+        if (!QTest::qWaitForWindowActive(panel.window())) {
+            std::printf("the panel did not become the active window\n");
+            return 1;
+        }
         before = watcher.paints;
         timer.restart();
         QTest::keyClick(panel.views().searchField, Qt::Key_Down);
