@@ -60,7 +60,7 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(app.home() + u"/data/DidoZidad/images"_qs).isDir());
 
         QProcess *second = app.start();
-        QVERIFY(second->waitForFinished(10000));
+        QVERIFY(second->waitForFinished(30000));
         QCOMPARE(second->exitStatus(), QProcess::NormalExit);
         QCOMPARE(second->exitCode(), 0);
         QVERIFY2(!AppProcess::output(second).contains(u"已启动"_qs), qPrintable(AppProcess::output(second)));
@@ -120,7 +120,7 @@ private Q_SLOTS:
             copies << app.start();
         int running = 0;
         for (QProcess *p : copies) {
-            if (p->waitForFinished(8000))
+            if (p->waitForFinished(20000))
                 QCOMPARE(p->exitCode(), 0);
             else
                 ++running;

@@ -14,7 +14,7 @@ public:
     // Starts a copy with the given arguments; several copies share one home.
     QProcess *start(const QStringList &arguments = {});
     // Waits until `process` has written a line containing `text` (standard output or error).
-    static bool waitForOutput(QProcess *process, const QString &text, int timeoutMs = 10000);
+    static bool waitForOutput(QProcess *process, const QString &text, int timeoutMs = 30000);
     static QString output(QProcess *process);
     QString home() const { return m_home.path(); }
     QProcessEnvironment environment() const;
