@@ -28,6 +28,8 @@
 #include <QUuid>
 #include <QtTest>
 
+#include "FakeHotKeys.h"
+
 using namespace gorvina;
 
 namespace {
@@ -36,39 +38,6 @@ QString k(const char *key)
 {
     return QString::fromLatin1(key);
 }
-
-// The platform's hot keys in memory: combinations taken by other programs are refused.
-class FakeHotKeys : public HotKeyService
-{
-public:
-    struct Registration
-    {
-        int id;
-        std::uint32_t code;
-        std::uint32_t modifiers;
-    };
-
-    bool install() override { return true; }
-    Handle registerHotKey(int id, std::uint32_t code, std::uint32_t modifiers) override
-    {
-        if (takenElsewhere.contains({code, modifiers}))
-            return 0;
-        active.insert(next, {id, code, modifiers});
-        return next++;
-    }
-    void unregisterHotKey(Handle handle) override { active.remove(handle); }
-    void press(std::uint32_t code, std::uint32_t modifiers)
-    {
-        for (const Registration &r : std::as_const(active)) {
-            if (r.code == code && r.modifiers == modifiers)
-                onPressed(r.id);
-        }
-    }
-
-    QSet<QPair<std::uint32_t, std::uint32_t>> takenElsewhere;
-    QHash<Handle, Registration> active;
-    Handle next = 1;
-};
 
 // The application controller's side of the settings window, in memory, with the real shortcut
 // logic behind the shortcut operations.
