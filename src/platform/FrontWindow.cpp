@@ -51,7 +51,8 @@ qint64 processOfClient(xcb_connection_t *c, std::uint32_t window)
     if (!reply)
         return 0;
     for (auto it = xcb_res_query_client_ids_ids_iterator(reply.get()); it.rem; xcb_res_client_id_value_next(&it)) {
-        if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) && it.data->length >= 4)
+        const auto &[client, length] = *it.data;
+        if ((client.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) && length >= 4)
             return *xcb_res_client_id_value_value(it.data);
     }
     return 0;
