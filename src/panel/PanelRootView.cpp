@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QWindow>
@@ -114,10 +115,13 @@ void PanelRootView::buildViews()
     v.searchField = new GVSearchField(this);
     v.searchField->setObjectName(u"searchField"_qs);
     v.searchField->setFont(panelFont(13));
+    // Dropped files go to the shelf, not into the search text.
+    v.searchField->setAcceptDrops(false);
 
     v.banner = new AccessibilityBanner(this);
 
     v.table = new ClickTableView(this);
+    v.table->setAcceptDrops(false);
 
     v.emptyLabel = makeLabel(this, u"emptyLabel"_qs, localized(u"No Clipboard Items Yet"_qs, u"还没有复制内容"_qs),
                              panelFont(13), Qt::AlignCenter, true);
@@ -171,6 +175,44 @@ void PanelRootView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     relayout();
+}
+
+bool PanelRootView::acceptsDrag(const QMimeData *data, Qt::DropActions possible, const QObject *source) const
+{
+    // Rows dragged out of the shelf must not land on it again.
+    const auto *sourceWidget = qobject_cast<const QWidget *>(source);
+    if (sourceWidget && sourceWidget->window() == window())
+        return false;
+    if (!possible.testFlag(Qt::CopyAction) || !data || !data->hasUrls())
+        return false;
+    const QList<QUrl> urls = data->urls();
+    return std::any_of(urls.cbegin(), urls.cend(), [](const QUrl &url) { return url.isLocalFile(); });
+}
+
+void PanelRootView::dragEnterEvent(QDragEnterEvent *event)
+{
+    dragMoveEvent(event);
+}
+
+void PanelRootView::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (acceptsDrag(event->mimeData(), event->possibleActions(), event->source())) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void PanelRootView::dropEvent(QDropEvent *event)
+{
+    if (m_fileDropHandler && acceptsDrag(event->mimeData(), event->possibleActions(), event->source()) &&
+        m_fileDropHandler(*event->mimeData())) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 void PanelRootView::mousePressEvent(QMouseEvent *event)

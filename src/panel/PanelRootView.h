@@ -2,7 +2,10 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
+class QMimeData;
 class QPushButton;
 class GVSearchField;
 
@@ -46,15 +49,23 @@ public:
 
     const PanelViews &views() const { return m_views; }
     void relayout();
+    // Files dragged in from other programs go to this handler, which says whether it took them.
+    void setFileDropHandler(std::function<bool(const QMimeData &)> handler) { m_fileDropHandler = std::move(handler); }
+    // Whether a drag can be dropped here: file URLs from outside this window that may be copied.
+    bool acceptsDrag(const QMimeData *data, Qt::DropActions possible, const QObject *source) const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void buildViews();
 
     PanelViews m_views;
+    std::function<bool(const QMimeData &)> m_fileDropHandler;
 };
 
 } // namespace gorvina

@@ -3,6 +3,7 @@
 #include "ClipRowHeights.h"
 
 #include <QAbstractItemView>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -36,19 +37,43 @@ void PassiveTextView::showText(const QString &text)
     verticalScrollBar()->setValue(0);
 }
 
-bool PassiveTextView::forwardToList(QMouseEvent *event)
+QWidget *PassiveTextView::listViewport() const
 {
     for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
-        auto *list = qobject_cast<QAbstractItemView *>(w);
-        if (!list)
-            continue;
-        QWidget *target = list->viewport();
-        QMouseEvent forwarded(event->type(), target->mapFromGlobal(event->globalPosition()), event->scenePosition(),
-                              event->globalPosition(), event->button(), event->buttons(), event->modifiers());
-        QCoreApplication::sendEvent(target, &forwarded);
-        return true;
+        if (auto *list = qobject_cast<QAbstractItemView *>(w))
+            return list->viewport();
     }
-    return false;
+    return nullptr;
+}
+
+bool PassiveTextView::forwardToList(QMouseEvent *event)
+{
+    QWidget *target = listViewport();
+    if (!target)
+        return false;
+    QMouseEvent forwarded(event->type(), target->mapFromGlobal(event->globalPosition()), event->scenePosition(),
+                          event->globalPosition(), event->button(), event->buttons(), event->modifiers());
+    QCoreApplication::sendEvent(target, &forwarded);
+    return true;
+}
+
+void PassiveTextView::mouseMoveEvent(QMouseEvent *event)
+{
+    // The press was forwarded, so the moves that decide between a click and a drag must follow it.
+    if (!forwardToList(event))
+        QPlainTextEdit::mouseMoveEvent(event);
+}
+
+void PassiveTextView::contextMenuEvent(QContextMenuEvent *event)
+{
+    QWidget *target = listViewport();
+    if (!target) {
+        QPlainTextEdit::contextMenuEvent(event);
+        return;
+    }
+    QContextMenuEvent forwarded(event->reason(), target->mapFromGlobal(event->globalPos()), event->globalPos(),
+                                event->modifiers());
+    QCoreApplication::sendEvent(target, &forwarded);
 }
 
 void PassiveTextView::mousePressEvent(QMouseEvent *event)

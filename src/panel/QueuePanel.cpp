@@ -4,6 +4,7 @@
 #include "ClickTableView.h"
 #include "ClipListModel.h"
 #include "ClipboardStore.h"
+#include "FullContentViewer.h"
 #include "GVAccessibilityDisplay.h"
 #include "GVPanelSurfaceView.h"
 #include "GVSearchField.h"
@@ -13,18 +14,26 @@
 #include "Language.h"
 #include "PanelGeometry.h"
 #include "PassiveTextView.h"
+#include "PhraseEditor.h"
 #include "QueuePanelDelegate.h"
 #include "SegmentedControl.h"
+#include "SystemBeep.h"
+#include "TextTransform.h"
 #include "X11Session.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace gorvina {
@@ -47,7 +56,8 @@ bool hasFilePath(const ClipItem &item)
 } // namespace
 
 QueuePanel::QueuePanel(ClipboardStore &store, GVPanelStyle *style, QObject *parent)
-    : QObject(parent), m_store(store), m_style(style), m_pasteEventsTrusted(&X11Session::hasXTest)
+    : QObject(parent), m_store(store), m_style(style), m_pasteEventsTrusted(&X11Session::hasXTest),
+      m_beep(&systemBeep)
 {
     buildPanel();
     qApp->installEventFilter(this);
@@ -130,18 +140,20 @@ void QueuePanel::buildPanel()
     connect(v.searchField, &QLineEdit::textEdited, this, [this] { reloadKeepingSelection(false); });
     connect(v.toolsButton, &QPushButton::clicked, this, &QueuePanel::openDeveloperTools);
     connect(v.banner, &AccessibilityBanner::openSettingsRequested, this, &QueuePanel::openAccessibility);
-    connect(v.closeShelfButton, &QPushButton::clicked, this, &QueuePanel::hide);
-    connect(v.pasteButton, &QPushButton::clicked, this, [this] { choose(itemForRow(selectedRow()), true, false); });
-    connect(v.plainPasteButton, &QPushButton::clicked, this, [this] {
-        const ClipItem *item = itemForRow(selectedRow());
-        if (item && hasText(*item))
-            choose(item, true, true);
-    });
+    connect(v.addPhraseButton, &QPushButton::clicked, this, &QueuePanel::newPhrase);
+    connect(v.actionsButton, &QPushButton::clicked, this, &QueuePanel::showActions);
+    connect(v.closeShelfButton, &QPushButton::clicked, this, &QueuePanel::closeShelf);
+    connect(v.pasteButton, &QPushButton::clicked, this, &QueuePanel::pasteSelection);
+    connect(v.plainPasteButton, &QPushButton::clicked, this, &QueuePanel::pastePlainSelection);
+    connect(v.saveButton, &QPushButton::clicked, this, &QueuePanel::saveSelection);
     connect(v.secondaryButton, &QPushButton::clicked, this, [this] {
-        // In Phrases the secondary button copies without pasting.
         if (selectedSection() == Phrases)
-            choose(itemForRow(selectedRow()), false, false);
+            copySelection();
+        else
+            showActions();
     });
+    v.table->setOwner(this);
+    m_root->setFileDropHandler([this](const QMimeData &data) { return acceptFileDrop(data); });
     connect(m_panel, &KeyablePanel::didResignKey, this, &QueuePanel::windowDidResignKey);
 
     m_fade = new QPropertyAnimation(m_panel, "windowOpacity", this);
@@ -182,7 +194,7 @@ QList<ClipItem> QueuePanel::sectionItems() const
     case Phrases:
         return m_store.phrases();
     case FileShelf:
-        return m_shelfItems;
+        return m_shelf.items();
     default:
         return m_store.items();
     }
@@ -472,15 +484,41 @@ bool QueuePanel::handleKey(const KeyInput &key)
 {
     using namespace VirtualKey;
     const std::uint32_t modifiers = key.deviceIndependentFlags();
+    const bool command = modifiers & KeyInput::Command;
+    const ClipItem *selected = itemForRow(selectedRow());
     switch (key.keyCode) {
+    case Return:
+    case KeypadEnter:
+        if (modifiers == KeyInput::Option) {
+            showActions();
+            return true;
+        }
+        if (modifiers == KeyInput::Control) {
+            if (!showingShelf())
+                saveSelection();
+            return true;
+        }
+        if (modifiers & (KeyInput::Control | KeyInput::Option))
+            return false;
+        if (modifiers & KeyInput::Shift) {
+            if (selected && selected->kind() == ClipItem::Text)
+                choose(selected, !command, true);
+            else if (selected)
+                m_beep();
+            return true;
+        }
+        choose(selected, !command, false);
+        return true;
+    case Delete:
+    case ForwardDelete:
+        // With a search typed, Delete edits it; ⌘ always deletes the entry.
+        if (command || m_root->views().searchField->text().isEmpty()) {
+            deleteItem(selected);
+            return true;
+        }
+        return false;
     case Escape:
         hide();
-        return true;
-    case Down:
-        moveSelection(1);
-        return true;
-    case Up:
-        moveSelection(-1);
         return true;
     case Left:
     case Right: {
@@ -493,16 +531,23 @@ bool QueuePanel::handleKey(const KeyInput &key)
         }
         return true;
     }
-    case Return:
-    case KeypadEnter:
-        if (modifiers == 0 || modifiers == KeyInput::Command) {
-            choose(itemForRow(selectedRow()), modifiers == 0, false);
-            return true;
-        }
-        return false;
+    case Down:
+        moveSelection(1);
+        return true;
+    case Up:
+        moveSelection(-1);
+        return true;
     default:
-        return false;
+        break;
     }
+    if (modifiers != KeyInput::Command)
+        return false;
+    bool isNumber = false;
+    const int position = key.charactersIgnoringModifiers.toInt(&isNumber);
+    if (!isNumber || position < 1 || position > 9)
+        return false;
+    pasteRow(position - 1);
+    return true;
 }
 
 bool QueuePanel::eventFilter(QObject *watched, QEvent *event)
@@ -510,7 +555,7 @@ bool QueuePanel::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
     auto *widget = static_cast<QWidget *>(watched);
-    if (widget->window() != m_panel || !m_panel->isVisible() || !m_panel->isActiveWindow())
+    if (widget->window() != m_panel || !m_panel->isVisible() || !m_panel->isActiveWindow() || sheet())
         return false;
     // Keys belong to an input method while it composes.
     QWidget *focus = QApplication::focusWidget();
@@ -518,6 +563,270 @@ bool QueuePanel::eventFilter(QObject *watched, QEvent *event)
     if (key.composing)
         return false;
     return handleKey(key);
+}
+
+void QueuePanel::pasteRow(qint64 row)
+{
+    pasteItem(itemForRow(row));
+}
+
+void QueuePanel::pasteItem(const ClipItem *item)
+{
+    choose(item, true, false);
+}
+
+void QueuePanel::pasteSelection()
+{
+    pasteRow(selectedRow());
+}
+
+void QueuePanel::copySelection()
+{
+    choose(itemForRow(selectedRow()), false, false);
+}
+
+void QueuePanel::pastePlainSelection()
+{
+    const ClipItem *item = itemForRow(selectedRow());
+    if (item && hasText(*item))
+        choose(item, true, true);
+}
+
+void QueuePanel::saveSelection()
+{
+    const ClipItem *item = itemForRow(selectedRow());
+    if (!item)
+        return;
+    if (hasFilePath(*item))
+        stageItem(*item);
+    else if (hasText(*item))
+        editPhrase(*item);
+}
+
+void QueuePanel::pasteClickedRow(int row)
+{
+    if (showingShelf())
+        pasteRow(row);
+}
+
+void QueuePanel::closeShelf()
+{
+    hide();
+}
+
+QWidget *QueuePanel::actionMenuAnchor() const
+{
+    const PanelViews &v = m_root->views();
+    return v.itemActions->isHidden() ? static_cast<QWidget *>(v.actionsButton) : v.secondaryButton;
+}
+
+void QueuePanel::showActions()
+{
+    const ClipItem *item = itemForRow(selectedRow());
+    if (!item)
+        return;
+    const QWidget *anchor = actionMenuAnchor();
+    popUpActionMenu(*item, anchor->mapToGlobal(QPoint(0, anchor->height())));
+}
+
+void QueuePanel::popUpActionMenu(const ClipItem &item, const QPoint &globalPosition)
+{
+    QMenu *menu = actionMenuForItem(item, m_panel);
+    // Deleted once it closes; a chosen entry's action has run by then.
+    connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    menu->popup(globalPosition);
+}
+
+void QueuePanel::deleteItem(const ClipItem *item)
+{
+    if (!item)
+        return;
+    if (m_shelf.remove(*item)) {
+        Q_EMIT featureUsed(u"file_shelf_removed"_qs);
+        reloadKeepingSelection(true);
+        return;
+    }
+    if (m_delegate) {
+        const ClipItem deleted = *item;
+        m_delegate->queuePanelDidDeleteItem(*this, deleted);
+    }
+}
+
+QMenu *QueuePanel::actionMenuForItem(const ClipItem &item, QWidget *parent)
+{
+    auto *menu = new QMenu(parent);
+    menu->setObjectName(u"actionMenu"_qs);
+    const auto add = [this, &item](QMenu *target, const QString &title, auto action) {
+        QAction *entry = target->addAction(title);
+        connect(entry, &QAction::triggered, this, [this, item, action] { action(item); });
+        return entry;
+    };
+    add(menu, localized(u"Paste"_qs, u"粘贴"_qs), [this](const ClipItem &i) { choose(&i, true, false); });
+    add(menu, localized(u"Copy Only"_qs, u"仅复制"_qs), [this](const ClipItem &i) { choose(&i, false, false); });
+    if (hasText(item)) {
+        add(menu, localized(u"Paste as Plain Text"_qs, u"粘贴为纯文本"_qs),
+            [this](const ClipItem &i) { choose(&i, true, true); });
+        QMenu *clean = menu->addMenu(localized(u"Clean Text and Paste"_qs, u"清理文本并粘贴"_qs));
+        clean->setObjectName(u"cleanMenu"_qs);
+        const std::array<QString, 3> modes = {
+            localized(u"Remove Line Wraps, Keep Paragraphs"_qs, u"去掉折行，保留段落"_qs),
+            localized(u"Remove Extra Spaces"_qs, u"清理多余空格"_qs),
+            localized(u"Join into One Line"_qs, u"合并为一行"_qs),
+        };
+        for (int mode = 0; mode < int(modes.size()); ++mode)
+            add(clean, modes[size_t(mode)], [this, mode](const ClipItem &i) { cleanAndPaste(i, mode); })
+                ->setData(mode);
+        add(menu,
+            item.isPhrase() ? localized(u"Edit Phrase…"_qs, u"编辑常用语…"_qs)
+                            : localized(u"Save as Phrase…"_qs, u"保存为常用语…"_qs),
+            [this](const ClipItem &i) { editPhrase(i); });
+    } else if (item.kind() == ClipItem::Files && !showingShelf()) {
+        add(menu, localized(u"Add to File Shelf"_qs, u"加入文件暂存"_qs), [this](const ClipItem &i) { stageItem(i); });
+    }
+    if (item.kind() != ClipItem::Image)
+        add(menu, localized(u"View Full Content…"_qs, u"查看全文…"_qs), [this](const ClipItem &i) { inspect(i); });
+    menu->addSeparator();
+    add(menu,
+        showingShelf() ? localized(u"Remove from Shelf"_qs, u"移出暂存"_qs) : localized(u"Delete"_qs, u"删除"_qs),
+        [this](const ClipItem &i) { deleteItem(&i); });
+    return menu;
+}
+
+void QueuePanel::cleanAndPaste(const ClipItem &item, int mode)
+{
+    const QString cleaned = GorvinaTransformText(item.text().value_or(QString()), mode);
+    if (cleaned.isEmpty()) {
+        m_beep();
+        return;
+    }
+    // Pasted once and never stored in place of the entry.
+    ClipItem transient = ClipboardStore::makeItemOfKind(ClipItem::Text, HashString(cleaned));
+    transient.setText(cleaned);
+    Q_EMIT featureUsed(u"clipboard_text_cleaned"_qs);
+    choose(&transient, true, true);
+}
+
+void QueuePanel::inspect(const ClipItem &item)
+{
+    if (item.kind() == ClipItem::Image)
+        return;
+    QScreen *screen = m_panel->screen();
+    hide();
+    if (!m_viewer)
+        m_viewer = std::make_unique<FullContentViewer>();
+    const QString text = item.kind() == ClipItem::Text ? item.text().value_or(QString())
+                                                       : item.filePaths().value_or(QStringList()).join(u'\n');
+    m_viewer->showText(text, screen);
+}
+
+QWidget *QueuePanel::sheet() const
+{
+    return m_sheet && m_sheet->isVisible() ? m_sheet.data() : nullptr;
+}
+
+void QueuePanel::showSheet(QDialog *sheet)
+{
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_sheet = sheet;
+    connect(sheet, &QDialog::finished, this, [this] {
+        // The panel had given the focus to its sheet; take it back.
+        if (m_panel->isVisible())
+            m_panel->activateWindow();
+    });
+    sheet->open();
+}
+
+void QueuePanel::newPhrase()
+{
+    editPhrase(std::nullopt);
+}
+
+void QueuePanel::editPhrase(const std::optional<ClipItem> &item)
+{
+    if (sheet())
+        return;
+    auto *editor = new PhraseEditor(item, m_panel);
+    connect(editor, &QDialog::accepted, this, [this, editor, item] {
+        savePhrase(item, editor->title(), editor->content());
+    });
+    showSheet(editor);
+}
+
+void QueuePanel::savePhrase(const std::optional<ClipItem> &item, const QString &title, const QString &text)
+{
+    const bool editing = item && item->isPhrase();
+    if (!m_store.savePhrase(editing ? item : std::nullopt, title, text)) {
+        // After the editor has gone, so the alert becomes the sheet.
+        QTimer::singleShot(0, this, &QueuePanel::showSaveFailure);
+        return;
+    }
+    Q_EMIT featureUsed(editing ? u"phrase_edited"_qs : u"phrase_created"_qs);
+    selectSection(Phrases);
+    m_root->views().searchField->clear();
+    changeSection(false);
+}
+
+void QueuePanel::showSaveFailure()
+{
+    if (sheet())
+        return;
+    auto *alert = new QMessageBox(QMessageBox::Warning, u"Gorvina"_qs,
+                                  localized(u"Unable to Save Phrase"_qs, u"无法保存短语"_qs), QMessageBox::Ok, m_panel);
+    alert->setObjectName(u"phraseSaveFailure"_qs);
+    alert->setInformativeText(localized(u"Enter phrase content (up to 500,000 characters). The title is optional."_qs,
+                                        u"请输入内容，标题可留空。内容最多可包含 500,000 个字符。"_qs));
+    alert->setWindowModality(Qt::WindowModal);
+    showSheet(alert);
+}
+
+void QueuePanel::stageItem(const ClipItem &item)
+{
+    if (!stagePaths(item.filePaths().value_or(QStringList()))) {
+        m_beep();
+        return;
+    }
+    selectSection(FileShelf);
+    changeSection(false);
+}
+
+bool QueuePanel::stagePaths(const QStringList &paths)
+{
+    const StagedFiles::StageResult result = m_shelf.stage(paths);
+    if (result.grew)
+        Q_EMIT featureUsed(u"file_shelf_added"_qs);
+    return result.accepted;
+}
+
+bool QueuePanel::acceptFileDrop(const QMimeData &data)
+{
+    QStringList paths;
+    const QList<QUrl> urls = data.urls();
+    for (const QUrl &url : urls) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    if (!stagePaths(paths))
+        return false;
+    selectSection(FileShelf);
+    changeSection(false);
+    return true;
+}
+
+QMimeData *QueuePanel::pasteboardWriterForRow(int row) const
+{
+    const ClipItem *item = showingShelf() ? itemForRow(row) : nullptr;
+    const QStringList paths = item ? item->filePaths().value_or(QStringList()) : QStringList();
+    if (paths.isEmpty() || !QFileInfo::exists(paths.front()))
+        return nullptr;
+    auto *data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(paths.front())});
+    return data;
+}
+
+void QueuePanel::draggingSessionEnded(Qt::DropAction action)
+{
+    if (action != Qt::IgnoreAction)
+        Q_EMIT featureUsed(u"file_shelf_exported"_qs);
 }
 
 } // namespace gorvina

@@ -3,21 +3,28 @@
 #include "ClipCellDelegate.h"
 #include "ClipItem.h"
 #include "ClipRowHeights.h"
+#include "StagedFiles.h"
 #include "PanelRootView.h"
 
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class GVPanelStyle;
 class GVPanelSurfaceView;
+class QDialog;
+class QMenu;
+class QMimeData;
 class QPropertyAnimation;
 
 namespace gorvina {
 
 class ClipboardStore;
 class ClipListModel;
+class FullContentViewer;
 class KeyablePanel;
 class PassiveTextView;
 class QueuePanelDelegate;
@@ -42,6 +49,8 @@ public:
     // Whether synthetic paste keystrokes work; decides the banner. The application passes its
     // permission check; the panel asks it at every show.
     void setPasteEventsTrusted(std::function<bool()> trusted) { m_pasteEventsTrusted = std::move(trusted); }
+    // The refused-action sound; tests count it.
+    void setBeep(std::function<void()> beep) { m_beep = std::move(beep); }
 
     void show();
     void hide();
@@ -71,6 +80,43 @@ public:
     bool isSelectedRow(int row) const override;
     // Hands a key press to the panel; true when the panel used it.
     bool handleKey(const KeyInput &key);
+    void moveSelection(int delta);
+
+    // Item actions. Choosing hands the item to the delegate, which restores it and hides the panel.
+    void pasteRow(qint64 row);
+    void pasteItem(const ClipItem *item);
+    void pasteSelection();
+    void copySelection();
+    void pastePlainSelection();
+    // A file entry goes to the shelf, a text to the phrase editor.
+    void saveSelection();
+    // The double click, which pastes only on the shelf.
+    void pasteClickedRow(int row);
+    void closeShelf();
+    // Pops the selected entry's action menu up under the Actions (shelf) or More button.
+    void showActions();
+    // A shelf entry leaves the shelf; anything else goes to the delegate to be deleted.
+    void deleteItem(const ClipItem *item);
+    // A new menu of the actions for `item`, owned by `parent`.
+    QMenu *actionMenuForItem(const ClipItem &item, QWidget *parent);
+    void popUpActionMenu(const ClipItem &item, const QPoint &globalPosition);
+    // Pastes the item's text cleaned by `mode` as plain text; beeps when nothing is left.
+    void cleanAndPaste(const ClipItem &item, int mode);
+    void inspect(const ClipItem &item);
+
+    // Phrases and the File Shelf.
+    void newPhrase();
+    void editPhrase(const std::optional<ClipItem> &item);
+    void stageItem(const ClipItem &item);
+    bool stagePaths(const QStringList &paths);
+    bool acceptFileDrop(const QMimeData &data);
+    const QList<ClipItem> &shelfItems() const { return m_shelf.items(); }
+    // What dragging a row out carries: the shelf entry's file, while it exists; else nothing.
+    QMimeData *pasteboardWriterForRow(int row) const;
+    void draggingSessionEnded(Qt::DropAction action);
+    // The phrase editor or its alert while one shows over the panel.
+    QWidget *sheet() const;
+    FullContentViewer *fullContentViewer() const { return m_viewer.get(); }
 
     KeyablePanel *window() const { return m_panel; }
     GVPanelSurfaceView *surface() const { return m_surface; }
@@ -85,6 +131,10 @@ public:
     static QString footerHintForSection(int section);
     static QString noMatchText();
 
+Q_SIGNALS:
+    // A feature was used, by the names of the usage statistics ("file_shelf_added", ...).
+    void featureUsed(const QString &feature);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -94,8 +144,11 @@ private:
     void updateSelectedRows();
     void updateActionButtons();
     void placeTextPreview();
-    void moveSelection(int delta);
     void choose(const ClipItem *item, bool paste, bool plainText);
+    void savePhrase(const std::optional<ClipItem> &item, const QString &title, const QString &text);
+    void showSaveFailure();
+    void showSheet(QDialog *sheet);
+    QWidget *actionMenuAnchor() const;
     void windowDidResignKey();
     void openDeveloperTools();
     void openAccessibility();
@@ -110,9 +163,12 @@ private:
     ClipCellDelegate *m_cellDelegate = nullptr;
     QPropertyAnimation *m_fade = nullptr;
     PassiveTextView *m_textPreview = nullptr;
-    QList<ClipItem> m_shelfItems;
+    StagedFiles m_shelf;
+    QPointer<QWidget> m_sheet;
+    std::unique_ptr<FullContentViewer> m_viewer;
     ClipRowHeights m_heights;
     std::function<bool()> m_pasteEventsTrusted;
+    std::function<void()> m_beep;
     bool m_updatingSelection = false;
     qint64 m_lastSelectedRow = NoRow;
 };

@@ -1,0 +1,111 @@
+#include "PhraseEditor.h"
+
+#include "Language.h"
+#include "PanelFonts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBoundaryFinder>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+namespace gorvina {
+
+namespace {
+
+constexpr qsizetype kTitleUnits = 40;
+constexpr int kAccessoryWidth = 360;
+
+QString leadingCharacters(const QString &text, qsizetype units)
+{
+    if (text.size() <= units)
+        return text;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    graphemes.setPosition(units);
+    if (!graphemes.isAtBoundary())
+        graphemes.toNextBoundary();
+    return text.left(graphemes.position());
+}
+
+} // namespace
+
+QString PhraseEditor::initialTitle(const ClipItem &item)
+{
+    if (item.isPhrase())
+        return *item.phraseName();
+    return leadingCharacters(item.primaryText(), kTitleUnits);
+}
+
+PhraseEditor::PhraseEditor(const std::optional<ClipItem> &item, QWidget *panel) : QDialog(panel)
+{
+    const bool editing = item && item->isPhrase();
+    setObjectName(u"phraseEditor"_qs);
+    setWindowTitle(u"Gorvina"_qs);
+    setWindowModality(Qt::WindowModal);
+
+    auto *message = new QLabel(editing ? localized(u"Edit Phrase"_qs, u"编辑常用短语"_qs)
+                                       : localized(u"New Phrase"_qs, u"新建常用短语"_qs),
+                               this);
+    message->setObjectName(u"message"_qs);
+    message->setFont(panelFont(13, QFont::Bold));
+
+    m_title = new QLineEdit(item ? initialTitle(*item) : QString(), this);
+    m_title->setObjectName(u"phraseTitle"_qs);
+    m_title->setPlaceholderText(localized(u"Title (Optional)"_qs, u"标题（选填）"_qs));
+    m_title->setAccessibleName(m_title->placeholderText());
+    m_title->setFixedSize(kAccessoryWidth, 24);
+
+    m_content = new QPlainTextEdit(this);
+    m_content->setObjectName(u"phraseContent"_qs);
+    m_content->setPlainText(item ? item->text().value_or(QString()) : QString());
+    m_content->setAccessibleName(localized(u"Phrase Content"_qs, u"短语内容"_qs));
+    m_content->setFont(panelFont(13));
+    m_content->setTabChangesFocus(true);
+    m_content->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_content->setFixedSize(kAccessoryWidth, 108);
+
+    m_save = new QPushButton(localized(u"Save"_qs, u"保存"_qs), this);
+    m_cancel = new QPushButton(localized(u"Cancel"_qs, u"取消"_qs), this);
+    // No default button: Return in either field must never save.
+    for (QPushButton *button : {m_save, m_cancel}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    connect(m_save, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_save);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 18, 20, 16);
+    layout->setSpacing(10);
+    layout->addWidget(message);
+    layout->addWidget(m_title);
+    layout->addWidget(m_content);
+    layout->addSpacing(6);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_title->setFocus();
+}
+
+QString PhraseEditor::title() const
+{
+    return m_title->text();
+}
+
+QString PhraseEditor::content() const
+{
+    // The plain-text export turns no-break spaces into spaces; a saved phrase keeps every character.
+    QString text = m_content->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+
+} // namespace gorvina
