@@ -39,7 +39,8 @@ QString PhraseEditor::initialTitle(const ClipItem &item)
     return leadingCharacters(item.primaryText(), kTitleUnits);
 }
 
-PhraseEditor::PhraseEditor(const std::optional<ClipItem> &item, QWidget *panel) : QDialog(panel)
+PhraseEditor::PhraseEditor(const std::optional<ClipItem> &item, QWidget *panel)
+    : QDialog(panel, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     const bool editing = item && item->isPhrase();
     setObjectName(u"phraseEditor"_qs);
