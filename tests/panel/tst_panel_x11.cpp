@@ -1,5 +1,8 @@
 #include "AppProcess.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 namespace {
@@ -10,6 +13,18 @@ QString run(const QString &program, const QStringList &arguments)
     p.start(program, arguments);
     p.waitForFinished();
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// xdotool complains about windows on every workspace, like the panel, and still succeeds; its
+// complaints are shown only when it fails.
+bool xdotool(const QStringList &arguments)
+{
+    QProcess p;
+    p.start(u"xdotool"_qs, arguments);
+    const bool done = p.waitForFinished() && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (!done)
+        qWarning("xdotool %s: %s", qPrintable(arguments.join(u' ')), p.readAllStandardError().constData());
+    return done;
 }
 
 QString activeWindowName()
@@ -28,6 +43,80 @@ QString windowInfo(const QString &id, const QString &field)
     return {};
 }
 
+QRect windowGeometry(const QString &id)
+{
+    return QRect(windowInfo(id, u"Absolute upper-left X:"_qs).toInt(),
+                 windowInfo(id, u"Absolute upper-left Y:"_qs).toInt(), windowInfo(id, u"Width:"_qs).toInt(),
+                 windowInfo(id, u"Height:"_qs).toInt());
+}
+
+QString windowNamed(const QString &name)
+{
+    return run(u"xdotool"_qs, {u"search"_qs, u"--name"_qs, u'^' + name + u'$'}).section(u'\n', 0, 0);
+}
+
+QJsonArray history(const AppProcess &app)
+{
+    QFile file(app.home() + u"/data/DidoZidad/history.json"_qs);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).array();
+}
+
+QString newestText(const AppProcess &app)
+{
+    return history(app).at(0).toObject().value(u"text"_qs).toString();
+}
+
+QString clipboard(const QString &type)
+{
+    return run(u"xclip"_qs, {u"-selection"_qs, u"clipboard"_qs, u"-t"_qs, type, u"-o"_qs});
+}
+
+// The paste target writes its field's whole text after every change; the last line is current.
+QString fieldText(QProcess *target)
+{
+    const QStringList lines = AppProcess::output(target).split(u'\n');
+    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+        if (line->startsWith(u"text:"))
+            return line->mid(5);
+    }
+    return {};
+}
+
+// A helper program that ends with the test function, however the function returns.
+class Helper
+{
+public:
+    Helper(const QString &program, const QStringList &arguments) { m_process.start(program, arguments); }
+    ~Helper()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    QProcess *operator->() { return &m_process; }
+    QProcess *get() { return &m_process; }
+
+private:
+    QProcess m_process;
+};
+
+// Puts `text` on the clipboard from another program. xclip stays in the foreground, serving
+// until another program copies, so it ends with the test rather than outliving it.
+std::unique_ptr<Helper> copyText(const QString &text)
+{
+    auto xclip =
+        std::make_unique<Helper>(u"xclip"_qs, QStringList{u"-quiet"_qs, u"-selection"_qs, u"clipboard"_qs});
+    (*xclip)->write(text.toUtf8());
+    (*xclip)->closeWriteChannel();
+    return xclip;
+}
+
+// What must not happen would come from timers in the program: a paste after up to twenty
+// front-window checks 40 ms apart and 120 ms more before the keystroke, a hide on focus loss once
+// Qt's deferred focus-out arrives, a fraction of a second later. It is looked for well past both.
+constexpr int kQuietMs = 3000;
+
 } // namespace
 
 // The real program on a real X server: a second launch opens the first copy's panel.
@@ -35,13 +124,26 @@ class PanelX11Test : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable(u"xclip"_qs).isEmpty() ||
+            QStandardPaths::findExecutable(u"xdotool"_qs).isEmpty())
+            QSKIP("xclip and xdotool are needed");
+    }
+
+    void init()
+    {
+        // Away from where the panel opens, so no row sits under the pointer.
+        QVERIFY(xdotool({u"mousemove"_qs, u"300"_qs, u"300"_qs}));
+    }
+
     void secondLaunchOpensThePanelAndEscapeHidesIt()
     {
         // On the 1600 x 1000 test screen the panel opens at x 550, y 500 - 260 - 30.
-        QCOMPARE(QProcess::execute(u"xdotool"_qs, {u"mousemove"_qs, u"300"_qs, u"300"_qs}), 0);
         AppProcess app(QStringLiteral(GORVINA_BINARY));
         QProcess *first = app.start();
-        QVERIFY2(AppProcess::waitForOutput(first, u"Gorvina 已启动。"_qs), qPrintable(AppProcess::output(first)));
+        QVERIFY2(AppProcess::waitForOutput(first, u"Gorvina 已启动。"_qs),
+                 qPrintable(AppProcess::output(first)));
         QVERIFY(activeWindowName() != u"Gorvina Clipboard"_qs);
 
         QProcess *second = app.start();
@@ -60,10 +162,155 @@ private Q_SLOTS:
         QVERIFY2(state.contains(u"_NET_WM_STATE_ABOVE"_qs), qPrintable(state));
         QVERIFY2(state.contains(u"4294967295"_qs), qPrintable(state));
 
-        QCOMPARE(QProcess::execute(u"xdotool"_qs, {u"key"_qs, u"Escape"_qs}), 0);
+        QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
         QTRY_COMPARE_WITH_TIMEOUT(windowInfo(id, u"Map State:"_qs), u"IsUnMapped"_qs, 5000);
         QCOMPARE(first->state(), QProcess::Running);
     }
+
+    void choosingTheSecondEntryByKeyboard_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("Return pastes") << u"Return"_qs << u"second copied text"_qs;
+        QTest::newRow("Ctrl+Return copies only") << u"ctrl+Return"_qs << QString();
+    }
+
+    // Down selects the entry below the newest. Return pastes it into the program that was in
+    // front, Ctrl+Return only copies it; either way it becomes the newest entry and the panel hides.
+    void choosingTheSecondEntryByKeyboard()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, pasted);
+
+        Helper target(QStringLiteral(PASTE_TARGET), {});
+        QVERIFY2(AppProcess::waitForOutput(target.get(), u"ready"_qs),
+                 qPrintable(target->readAllStandardError()));
+        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        QProcess *gorvina = app.start();
+        QVERIFY2(AppProcess::waitForOutput(gorvina, u"Gorvina 已启动。"_qs),
+                 qPrintable(AppProcess::output(gorvina)));
+
+        const QStringList texts{u"first copied text"_qs, u"second copied text"_qs, u"third copied text"_qs};
+        std::vector<std::unique_ptr<Helper>> copies;
+        for (const QString &text : texts) {
+            copies.push_back(copyText(text));
+            QTRY_COMPARE_WITH_TIMEOUT(newestText(app), text, 20000);
+        }
+        QCOMPARE(history(app).size(), 3);
+
+        // The field of the paste target has the keyboard focus once its window is active.
+        QString targetWindow;
+        QTRY_VERIFY_WITH_TIMEOUT(!(targetWindow = windowNamed(u"paste target"_qs)).isEmpty(), 10000);
+        QVERIFY(xdotool({u"windowactivate"_qs, targetWindow}));
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), u"paste target"_qs, 10000);
+
+        QProcess *second = app.start();
+        QVERIFY(second->waitForFinished(20000));
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), u"Gorvina Clipboard"_qs, 20000);
+        const QString panel = run(u"xdotool"_qs, {u"getactivewindow"_qs});
+
+        QVERIFY(xdotool({u"key"_qs, u"Down"_qs, keys}));
+        QTRY_COMPARE_WITH_TIMEOUT(windowInfo(panel, u"Map State:"_qs), u"IsUnMapped"_qs, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(clipboard(u"UTF8_STRING"_qs), texts[1], 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(newestText(app), texts[1], 10000);
+        QCOMPARE(history(app).size(), 3);
+
+        QTRY_COMPARE_WITH_TIMEOUT(fieldText(target.get()), pasted, 20000);
+        // Neither a paste where none is wanted nor a second one.
+        QTest::qWait(kQuietMs);
+        QCOMPARE(fieldText(target.get()), pasted);
+        QCOMPARE(gorvina->state(), QProcess::Running);
+    }
+
+    // A file dragged in from another program, the way a file manager drags one out, lands on the
+    // File Shelf. The drag starts first and the panel opens during it, because the press that
+    // starts a drag activates the drag source, and the panel hides when it loses the focus
+    // outside the File Shelf.
+    void aFileDroppedFromAnotherProgramGoesOnTheFileShelf()
+    {
+        QTemporaryDir files;
+        const QString path = files.filePath(u"dropped file.txt"_qs);
+        const QByteArray contents("dropped contents");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size());
+        file.close();
+
+        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        QProcess *gorvina = app.start();
+        QVERIFY2(AppProcess::waitForOutput(gorvina, u"Gorvina 已启动。"_qs),
+                 qPrintable(AppProcess::output(gorvina)));
+        // A text entry in History: copying from the wrong section would put text on the clipboard.
+        const auto copy = copyText(u"text in history"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(newestText(app), u"text in history"_qs, 20000);
+
+        // The drag source sits left of where the panel opens.
+        Helper source(QStringLiteral(DRAG_SOURCE), {path});
+        QVERIFY2(AppProcess::waitForOutput(source.get(), u"ready"_qs),
+                 qPrintable(source->readAllStandardError()));
+        QString sourceWindow;
+        QTRY_VERIFY_WITH_TIMEOUT(!(sourceWindow = windowNamed(u"drag source"_qs)).isEmpty(), 10000);
+        QVERIFY(xdotool({u"windowmove"_qs, sourceWindow, u"100"_qs, u"300"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(windowGeometry(sourceWindow).topLeft(), QPoint(100, 300), 10000);
+        const QPoint press = windowGeometry(sourceWindow).center();
+
+        const auto moveTo = [](QPoint p) {
+            return xdotool({u"mousemove"_qs, QString::number(p.x()), QString::number(p.y())});
+        };
+        QVERIFY(moveTo(press));
+        QVERIFY(xdotool({u"mousedown"_qs, u"1"_qs}));
+        m_buttonDown = true;
+        for (int step = 1; step <= 4; ++step)
+            QVERIFY(moveTo(press + QPoint(10 * step, 0)));
+        QVERIFY2(AppProcess::waitForOutput(source.get(), u"dragging"_qs, 20000), "the drag did not start");
+
+        QProcess *second = app.start();
+        QVERIFY(second->waitForFinished(20000));
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), u"Gorvina Clipboard"_qs, 20000);
+        const QString panel = run(u"xdotool"_qs, {u"getactivewindow"_qs});
+        const QRect panelFrame = windowGeometry(panel);
+        QVERIFY2(!panelFrame.intersects(windowGeometry(sourceWindow)), "the drag source covers the panel");
+
+        // In a few steps, as a hand moves, into the middle of the panel.
+        const QPoint from = press + QPoint(40, 0);
+        const QPoint to = panelFrame.center();
+        constexpr int steps = 6;
+        for (int step = 1; step <= steps; ++step)
+            QVERIFY(moveTo(from + (to - from) * step / steps));
+        QVERIFY2(AppProcess::waitForOutput(source.get(), u"action:CopyAction"_qs, 20000),
+                 "the panel did not accept the file");
+        QVERIFY(xdotool({u"mouseup"_qs, u"1"_qs}));
+        m_buttonDown = false;
+        QVERIFY2(AppProcess::waitForOutput(source.get(), u"dropped:CopyAction"_qs, 20000),
+                 qPrintable(AppProcess::output(source.get())));
+
+        // Shown on the File Shelf, which stays open when another window takes the focus.
+        QVERIFY(xdotool({u"windowactivate"_qs, sourceWindow}));
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), u"drag source"_qs, 20000);
+        QTest::qWait(kQuietMs);
+        QCOMPARE(windowInfo(panel, u"Map State:"_qs), u"IsViewable"_qs);
+
+        // Staged there: copying the selected entry gives the file back.
+        QVERIFY(xdotool({u"windowactivate"_qs, panel}));
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), u"Gorvina Clipboard"_qs, 20000);
+        QVERIFY(xdotool({u"key"_qs, u"ctrl+Return"_qs}));
+        const QString url = QString::fromUtf8(QUrl::fromLocalFile(path).toEncoded());
+        QTRY_VERIFY2_WITH_TIMEOUT(clipboard(u"text/uri-list"_qs).contains(url),
+                                  qPrintable(clipboard(u"TARGETS"_qs)), 20000);
+        // A copying drop leaves the file where it was.
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), contents);
+        QCOMPARE(gorvina->state(), QProcess::Running);
+    }
+
+    void cleanup()
+    {
+        // A failure in the middle of a drag would leave the button down for the next test.
+        if (std::exchange(m_buttonDown, false))
+            xdotool({u"mouseup"_qs, u"1"_qs});
+    }
+
+private:
+    bool m_buttonDown = false;
 };
 
 QTEST_GUILESS_MAIN(PanelX11Test)
