@@ -1,7 +1,8 @@
 // The clipboard panel with a 10,000-entry history: from show() to the list's first paint, and one
 // keystroke in the search field to the repaint of the filtered list. Goal: both under 50 ms. The
-// selection moving one row down (which re-measures the rows and lays the list out again) is
-// reported beside them.
+// selection moving one row down (which re-measures the rows and lays the list out again), the
+// action menu (Alt+Return) and the phrase editor (Super+Return) to their first paint are reported
+// beside them.
 // Each figure is measured on a fresh show (the list is rebuilt at every show) and reported as the
 // median and the worst of the runs; the first, cold show is reported on its own. It runs on a real
 // X server with a window manager (scripts/with-xserver gorvina-bench-panel), where showing maps the
@@ -12,11 +13,13 @@
 #include "GVAccessibilityDisplay.h"
 #include "GVSearchField.h"
 #include "KeyablePanel.h"
+#include "PhraseEditor.h"
 #include "Preferences.h"
 #include "QueuePanel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -53,19 +56,25 @@ QList<ClipItem> makeHistory()
     return items;
 }
 
-// Counts paints of the list, so a measurement ends when the list has been drawn.
+// Counts paints of a widget (or, application-wide, of every widget of one class), so a
+// measurement ends when it has been drawn.
 class PaintWatcher : public QObject
 {
 public:
+    PaintWatcher() = default;
+    explicit PaintWatcher(const char *className) : m_className(className) {}
     int paints = 0;
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint && (!m_className || watched->inherits(m_className)))
             ++paints;
         return false;
     }
+
+private:
+    const char *m_className = nullptr;
 };
 
 double waitForPaint(PaintWatcher &watcher, int before, const QElapsedTimer &timer)
@@ -108,10 +117,16 @@ int main(int argc, char **argv)
     panel.setPasteEventsTrusted([] { return true; });
     PaintWatcher watcher;
     panel.views().table->viewport()->installEventFilter(&watcher);
+    PaintWatcher menuWatcher("QMenu");
+    PaintWatcher editorWatcher("gorvina::PhraseEditor");
+    application.installEventFilter(&menuWatcher);
+    application.installEventFilter(&editorWatcher);
 
     QList<double> shows;
     QList<double> keystrokes;
     QList<double> arrows;
+    QList<double> menus;
+    QList<double> editors;
     double coldShow = 0;
     for (int run = 0; run <= kRuns; ++run) {
         QElapsedTimer timer;
@@ -140,6 +155,19 @@ int main(int argc, char **argv)
         timer.restart();
         QTest::keyClick(panel.views().searchField, Qt::Key_Down);
         arrows.append(waitForPaint(watcher, before, timer));
+
+        before = menuWatcher.paints;
+        timer.restart();
+        QTest::keyClick(panel.views().searchField, Qt::Key_Return, Qt::AltModifier);
+        menus.append(waitForPaint(menuWatcher, before, timer));
+        QApplication::activePopupWidget()->close();
+
+        before = editorWatcher.paints;
+        timer.restart();
+        QTest::keyClick(panel.views().searchField, Qt::Key_Return, Qt::MetaModifier);
+        editors.append(waitForPaint(editorWatcher, before, timer));
+        if (auto *editor = qobject_cast<PhraseEditor *>(panel.sheet()))
+            editor->reject();
         panel.hide();
         // The next show starts once the window system has taken the focus away, as it has long
         // done by the time a user opens the panel again; a late loss of focus would hide it.
@@ -152,5 +180,7 @@ int main(int argc, char **argv)
     report("show to first paint", shows);
     report("keystroke \"d\" to repaint", keystrokes);
     report("arrow down to repaint", arrows);
+    report("action menu to first paint", menus);
+    report("phrase editor to first paint", editors);
     return 0;
 }
