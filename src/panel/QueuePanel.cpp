@@ -42,6 +42,8 @@ namespace {
 
 constexpr double kFadeStartOpacity = 0.78;
 constexpr int kFadeMilliseconds = 140;
+constexpr int kButtonPollMilliseconds = 50;
+constexpr int kDropGraceMilliseconds = 250;
 
 bool hasText(const ClipItem &item)
 {
@@ -57,7 +59,7 @@ bool hasFilePath(const ClipItem &item)
 
 QueuePanel::QueuePanel(ClipboardStore &store, GVPanelStyle *style, QObject *parent)
     : QObject(parent), m_store(store), m_style(style), m_pasteEventsTrusted(&X11Session::hasXTest),
-      m_beep(&systemBeep)
+      m_beep(&systemBeep), m_primaryButtonHeld(&X11Session::primaryButtonHeld)
 {
     buildPanel();
     qApp->installEventFilter(this);
@@ -457,15 +459,32 @@ void QueuePanel::hide()
 void QueuePanel::windowDidResignKey()
 {
     // Decided on the next turn of the event loop, once a sheet or a new active window has settled.
-    QTimer::singleShot(0, this, [this] {
-        if (!m_panel->isVisible() || m_panel->isActiveWindow() || showingShelf())
-            return;
-        const QList<QWidget *> children = m_panel->findChildren<QWidget *>();
-        const bool sheetOpen =
-            std::any_of(children.cbegin(), children.cend(), [](QWidget *w) { return w->isWindow() && w->isVisible(); });
-        if (!sheetOpen)
-            hide();
-    });
+    m_waitedForButtonRelease = false;
+    QTimer::singleShot(0, this, &QueuePanel::hideAfterLosingFocus);
+}
+
+void QueuePanel::hideAfterLosingFocus()
+{
+    if (!m_panel->isVisible() || m_panel->isActiveWindow() || showingShelf())
+        return;
+    const QList<QWidget *> children = m_panel->findChildren<QWidget *>();
+    const bool sheetOpen =
+        std::any_of(children.cbegin(), children.cend(), [](QWidget *w) { return w->isWindow() && w->isVisible(); });
+    if (sheetOpen)
+        return;
+    // File managers take the focus with the press that starts dragging files out of them, so a
+    // drag towards the panel begins with the panel losing the focus. It stays while the button is
+    // down, and a moment after, until a drop has had the time to land.
+    if (m_primaryButtonHeld()) {
+        m_waitedForButtonRelease = true;
+        QTimer::singleShot(kButtonPollMilliseconds, this, &QueuePanel::hideAfterLosingFocus);
+        return;
+    }
+    if (std::exchange(m_waitedForButtonRelease, false)) {
+        QTimer::singleShot(kDropGraceMilliseconds, this, &QueuePanel::hideAfterLosingFocus);
+        return;
+    }
+    hide();
 }
 
 void QueuePanel::openDeveloperTools()

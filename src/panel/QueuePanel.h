@@ -51,6 +51,8 @@ public:
     void setPasteEventsTrusted(std::function<bool()> trusted) { m_pasteEventsTrusted = std::move(trusted); }
     // The refused-action sound; tests count it.
     void setBeep(std::function<void()> beep) { m_beep = std::move(beep); }
+    // Whether the primary mouse button is down anywhere on the screen; tests stand in for it.
+    void setPrimaryButtonHeld(std::function<bool()> held) { m_primaryButtonHeld = std::move(held); }
 
     void show();
     void hide();
@@ -150,6 +152,7 @@ private:
     void showSheet(QDialog *sheet);
     QWidget *actionMenuAnchor() const;
     void windowDidResignKey();
+    void hideAfterLosingFocus();
     void openDeveloperTools();
     void openAccessibility();
 
@@ -169,6 +172,8 @@ private:
     ClipRowHeights m_heights;
     std::function<bool()> m_pasteEventsTrusted;
     std::function<void()> m_beep;
+    std::function<bool()> m_primaryButtonHeld;
+    bool m_waitedForButtonRelease = false;
     bool m_updatingSelection = false;
     qint64 m_lastSelectedRow = NoRow;
 };

@@ -5,6 +5,8 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <cstdlib>
+
 namespace gorvina::X11Session {
 
 namespace {
@@ -31,6 +33,20 @@ bool hasXTest()
         return false;
     const xcb_query_extension_reply_t *reply = xcb_get_extension_data(c, &xcb_test_id);
     return reply && reply->present;
+}
+
+bool primaryButtonHeld()
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return false;
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!screen)
+        return false;
+    xcb_query_pointer_reply_t *reply = xcb_query_pointer_reply(c, xcb_query_pointer(c, screen->root), nullptr);
+    const bool held = reply && (reply->mask & XCB_KEY_BUT_MASK_BUTTON_1);
+    free(reply);
+    return held;
 }
 
 } // namespace gorvina::X11Session

@@ -6,5 +6,8 @@ namespace gorvina::X11Session {
 bool isActive();
 // True when the X server offers the XTest extension, through which synthetic key presses are sent.
 bool hasXTest();
+// True while the primary mouse button is held down anywhere on the screen, also over other
+// programs' windows. False off X11.
+bool primaryButtonHeld();
 
 } // namespace gorvina::X11Session

@@ -222,12 +222,19 @@ private Q_SLOTS:
         QCOMPARE(gorvina->state(), QProcess::Running);
     }
 
+    void aFileDroppedFromAnotherProgramGoesOnTheFileShelf_data()
+    {
+        QTest::addColumn<bool>("openedDuringTheDrag");
+        QTest::newRow("panel opened before the press") << false;
+        QTest::newRow("panel opened during the drag") << true;
+    }
+
     // A file dragged in from another program, the way a file manager drags one out, lands on the
-    // File Shelf. The drag starts first and the panel opens during it, because the press that
-    // starts a drag activates the drag source, and the panel hides when it loses the focus
-    // outside the File Shelf.
+    // File Shelf. The press that starts the drag activates the drag source; the panel, showing
+    // History, must stay until the button is up so the drop can land.
     void aFileDroppedFromAnotherProgramGoesOnTheFileShelf()
     {
+        QFETCH(bool, openedDuringTheDrag);
         QTemporaryDir files;
         const QString path = files.filePath(u"dropped file.txt"_qs);
         const QByteArray contents("dropped contents");
@@ -256,6 +263,12 @@ private Q_SLOTS:
         const auto moveTo = [](QPoint p) {
             return xdotool({u"mousemove"_qs, QString::number(p.x()), QString::number(p.y())});
         };
+        const auto openPanel = [&app] {
+            return app.start()->waitForFinished(20000) &&
+                   QTest::qWaitFor([] { return activeWindowName() == u"Gorvina Clipboard"_qs; }, 20000);
+        };
+        if (!openedDuringTheDrag)
+            QVERIFY(openPanel());
         QVERIFY(moveTo(press));
         QVERIFY(xdotool({u"mousedown"_qs, u"1"_qs}));
         m_buttonDown = true;
@@ -263,10 +276,11 @@ private Q_SLOTS:
             QVERIFY(moveTo(press + QPoint(10 * step, 0)));
         QVERIFY2(AppProcess::waitForOutput(source.get(), u"dragging"_qs, 20000), "the drag did not start");
 
-        QProcess *second = app.start();
-        QVERIFY(second->waitForFinished(20000));
-        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), u"Gorvina Clipboard"_qs, 20000);
-        const QString panel = run(u"xdotool"_qs, {u"getactivewindow"_qs});
+        if (openedDuringTheDrag)
+            QVERIFY(openPanel());
+        const QString panel = windowNamed(u"Gorvina Clipboard"_qs);
+        QVERIFY(!panel.isEmpty());
+        QCOMPARE(windowInfo(panel, u"Map State:"_qs), u"IsViewable"_qs);
         const QRect panelFrame = windowGeometry(panel);
         QVERIFY2(!panelFrame.intersects(windowGeometry(sourceWindow)), "the drag source covers the panel");
 

@@ -751,6 +751,40 @@ private Q_SLOTS:
         QVERIFY(!field->acceptDrops());
     }
 
+    void aDragFromAnotherWindowKeepsThePanelUntilTheButtonIsUp_data()
+    {
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("files dropped on History") << true;
+        QTest::newRow("a click elsewhere") << false;
+    }
+
+    void aDragFromAnotherWindowKeepsThePanelUntilTheButtonIsUp()
+    {
+        QFETCH(bool, dropped);
+        bool held = true;
+        m_panel->setPrimaryButtonHeld([&held] { return held; });
+        showPanel();
+        QWidget fileManager;
+        fileManager.show();
+        fileManager.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&fileManager));
+        QTest::qWait(300);
+        QVERIFY(m_panel->isVisible());
+        if (dropped) {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(m_file)});
+            QVERIFY(m_panel->acceptFileDrop(data));
+        }
+        held = false;
+        if (dropped) {
+            QTest::qWait(600);
+            QVERIFY(m_panel->isVisible());
+            QCOMPARE(m_panel->selectedSection(), int(QueuePanel::FileShelf));
+        } else {
+            QTRY_VERIFY(!m_panel->isVisible());
+        }
+    }
+
     void draggingShelfEntriesOut()
     {
         showPanel();
