@@ -448,11 +448,22 @@ void QueuePanel::show()
     if (animate)
         m_fade->start();
     v.searchField->setFocus();
+    // A sheet hidden with the panel comes back with it, where it sat on the panel, text and all.
+    if (m_sheet && !m_sheet->isVisible()) {
+        m_sheet->move(m_panel->pos() + m_sheetOffset);
+        m_sheet->show();
+        m_sheet->raise();
+        m_sheet->activateWindow();
+    }
 }
 
 void QueuePanel::hide()
 {
     m_fade->stop();
+    if (QWidget *open = sheet()) {
+        m_sheetOffset = open->pos() - m_panel->pos();
+        open->hide();
+    }
     m_panel->hide();
 }
 

@@ -116,7 +116,8 @@ public:
     // What dragging a row out carries: the shelf entry's file, while it exists; else nothing.
     QMimeData *pasteboardWriterForRow(int row) const;
     void draggingSessionEnded(Qt::DropAction action);
-    // The phrase editor or its alert while one shows over the panel.
+    // The phrase editor or its alert while one shows over the panel. Hiding the panel hides its
+    // sheet too; showing the panel again brings the sheet back unchanged.
     QWidget *sheet() const;
     FullContentViewer *fullContentViewer() const { return m_viewer.get(); }
 
@@ -168,6 +169,7 @@ private:
     PassiveTextView *m_textPreview = nullptr;
     StagedFiles m_shelf;
     QPointer<QWidget> m_sheet;
+    QPoint m_sheetOffset;
     std::unique_ptr<FullContentViewer> m_viewer;
     ClipRowHeights m_heights;
     std::function<bool()> m_pasteEventsTrusted;

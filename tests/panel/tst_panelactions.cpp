@@ -666,6 +666,28 @@ private Q_SLOTS:
         QCOMPARE(m_panel->selectedSection(), int(QueuePanel::History));
     }
 
+    void hidingThePanelKeepsTheSheetForItsReturn()
+    {
+        showPanel();
+        m_panel->newPhrase();
+        QPointer<QWidget> editor = m_panel->sheet();
+        QVERIFY(editor);
+        auto *phraseEditor = static_cast<PhraseEditor *>(editor.data());
+        phraseEditor->contentView()->setPlainText(u"typed before the shortcut closed the panel"_qs);
+        m_panel->hide();
+        QVERIFY(!editor->isVisible());
+        QVERIFY(!m_panel->sheet());
+        QCoreApplication::processEvents();
+        QVERIFY(editor);
+        m_panel->show();
+        QVERIFY(m_panel->isVisible());
+        QCOMPARE(m_panel->sheet(), editor.data());
+        QCOMPARE(phraseEditor->content(), u"typed before the shortcut closed the panel"_qs);
+        QVERIFY(m_store->phrases().isEmpty());
+        QTest::mouseClick(phraseEditor->saveButton(), Qt::LeftButton);
+        QCOMPARE(m_store->phrases().size(), 1);
+    }
+
     void stagingAFileListSwitchesToTheShelf()
     {
         fillHistory();
