@@ -169,13 +169,14 @@ void ClickTableView::startShelfDrag(int row)
     QMimeData *data = m_owner->pasteboardWriterForRow(row);
     if (!data)
         return;
+    // Not deleted here: on X11 the receiver asks for the data after the drop, and Qt deletes the
+    // drag once that exchange is over.
     auto *drag = new QDrag(this);
     drag->setMimeData(data);
     const QList<QUrl> urls = data->urls();
     if (!urls.isEmpty())
         drag->setPixmap(QFileIconProvider().icon(QFileInfo(urls.front().toLocalFile())).pixmap(32, 32));
     const Qt::DropAction result = drag->exec(Qt::CopyAction);
-    drag->deleteLater();
     if (m_owner)
         m_owner->draggingSessionEnded(result);
 }

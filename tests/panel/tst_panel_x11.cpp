@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrl>
 #include <QtTest>
 
 namespace {
@@ -313,6 +314,67 @@ private Q_SLOTS:
         // A copying drop leaves the file where it was.
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), contents);
+        QCOMPARE(gorvina->state(), QProcess::Running);
+    }
+
+    // A file on the File Shelf is dragged out into another program, which receives its URL.
+    void aShelfEntryIsDraggedOutAsAFile()
+    {
+        QTemporaryDir files;
+        const QString path = files.filePath(u"shelved file.txt"_qs);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("shelved") == 7);
+        file.close();
+        const QString url = QString::fromUtf8(QUrl::fromLocalFile(path).toEncoded());
+
+        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        QProcess *gorvina = app.start();
+        QVERIFY2(AppProcess::waitForOutput(gorvina, u"Gorvina 已启动。"_qs),
+                 qPrintable(AppProcess::output(gorvina)));
+        // Copied as a file manager copies a file: a URI list.
+        Helper copy(u"xclip"_qs, {u"-quiet"_qs, u"-selection"_qs, u"clipboard"_qs, u"-t"_qs, u"text/uri-list"_qs});
+        copy->write((url + u"\r\n"_qs).toUtf8());
+        copy->closeWriteChannel();
+        QTRY_VERIFY_WITH_TIMEOUT(!history(app).isEmpty() &&
+                                     history(app).first().toObject().value(u"filePaths"_qs).toArray().size() == 1,
+                                 20000);
+
+        Helper target(QStringLiteral(DRAG_SOURCE), {path});
+        QVERIFY2(AppProcess::waitForOutput(target.get(), u"ready"_qs), qPrintable(target->readAllStandardError()));
+        QString targetWindow;
+        QTRY_VERIFY_WITH_TIMEOUT(!(targetWindow = windowNamed(u"drag source"_qs)).isEmpty(), 10000);
+        QVERIFY(xdotool({u"windowmove"_qs, targetWindow, u"100"_qs, u"300"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(windowGeometry(targetWindow).topLeft(), QPoint(100, 300), 10000);
+
+        QVERIFY(app.start()->waitForFinished(20000));
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), u"Gorvina Clipboard"_qs, 20000);
+        const QString panel = run(u"xdotool"_qs, {u"getactivewindow"_qs});
+        // Super+Return stages the copied file and shows the File Shelf, with the file selected.
+        QVERIFY(xdotool({u"key"_qs, u"super+Return"_qs}));
+        QTest::qWait(1000);
+
+        // The first row, under the search field, dragged out onto the other window.
+        const QPoint row = windowGeometry(panel).topLeft() + QPoint(250, 87 + 24);
+        const QPoint drop = windowGeometry(targetWindow).center();
+        const auto moveTo = [](QPoint p) {
+            return xdotool({u"mousemove"_qs, QString::number(p.x()), QString::number(p.y())});
+        };
+        QVERIFY(moveTo(row));
+        QVERIFY(xdotool({u"mousedown"_qs, u"1"_qs}));
+        m_buttonDown = true;
+        constexpr int steps = 8;
+        for (int step = 1; step <= steps; ++step) {
+            QVERIFY(moveTo(row + (drop - row) * step / steps));
+            QTest::qWait(50);
+        }
+        QTest::qWait(300);
+        QVERIFY(xdotool({u"mouseup"_qs, u"1"_qs}));
+        m_buttonDown = false;
+        QVERIFY2(AppProcess::waitForOutput(target.get(), u"received:"_qs + url, 20000),
+                 qPrintable(AppProcess::output(target.get())));
+        // Copied, not moved; and the shelf keeps the panel open.
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(windowInfo(panel, u"Map State:"_qs), u"IsViewable"_qs);
         QCOMPARE(gorvina->state(), QProcess::Running);
     }
 

@@ -2,10 +2,12 @@
 // moving starts a drag offering the file's URL for copying. Writes "ready" once shown, "dragging"
 // when the drag starts, "action:" and the action whenever the window under the pointer changes
 // what it would do with a drop (so a test releases the button only once the target accepts), and
-// "dropped:" and the action the drop target took once the drag ends.
+// "dropped:" and the action the drop target took once the drag ends. Like a folder window, it also
+// takes files dropped on it by copying, and writes "received:" and their URLs.
 // Usage: gorvina-test-drag-source FILE
 #include <QApplication>
 #include <QDrag>
+#include <QDropEvent>
 #include <QMetaEnum>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -23,10 +25,30 @@ public:
     explicit DragSource(const QString &path) : m_path(path)
     {
         setWindowTitle(u"drag source"_qs);
+        setAcceptDrops(true);
         resize(300, 200);
     }
 
 protected:
+    void dragEnterEvent(QDragEnterEvent *event) override
+    {
+        if (!m_dragging && event->mimeData()->hasUrls() && (event->possibleActions() & Qt::CopyAction)) {
+            event->setDropAction(Qt::CopyAction);
+            event->accept();
+        }
+    }
+
+    void dropEvent(QDropEvent *event) override
+    {
+        QStringList urls;
+        for (const QUrl &url : event->mimeData()->urls())
+            urls << QString::fromUtf8(url.toEncoded());
+        std::printf("received:%s\n", urls.join(u' ').toUtf8().constData());
+        std::fflush(stdout);
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    }
+
     void mousePressEvent(QMouseEvent *event) override
     {
         if (event->button() == Qt::LeftButton)
