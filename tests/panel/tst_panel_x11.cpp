@@ -168,17 +168,19 @@ private Q_SLOTS:
         QCOMPARE(first->state(), QProcess::Running);
     }
 
-    void choosingTheSecondEntryByKeyboard_data()
+    void choosingTheSecondEntry_data()
     {
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("pasted");
         QTest::newRow("Return pastes") << u"Return"_qs << u"second copied text"_qs;
         QTest::newRow("Ctrl+Return copies only") << u"ctrl+Return"_qs << QString();
+        QTest::newRow("a click on the entry pastes") << u"click"_qs << u"second copied text"_qs;
     }
 
-    // Down selects the entry below the newest. Return pastes it into the program that was in
-    // front, Ctrl+Return only copies it; either way it becomes the newest entry and the panel hides.
-    void choosingTheSecondEntryByKeyboard()
+    // Down selects the entry below the newest, or a click chooses it. Return and the click paste it
+    // into the program that was in front, Ctrl+Return only copies it; either way it becomes the
+    // newest entry and the panel hides.
+    void choosingTheSecondEntry()
     {
         QFETCH(QString, keys);
         QFETCH(QString, pasted);
@@ -210,7 +212,14 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), u"Gorvina Clipboard"_qs, 20000);
         const QString panel = run(u"xdotool"_qs, {u"getactivewindow"_qs});
 
-        QVERIFY(xdotool({u"key"_qs, u"Down"_qs, keys}));
+        if (keys == u"click"_qs) {
+            // The second row: below the first, 48 + 5 high, which starts under the search field.
+            const QPoint row = windowGeometry(panel).topLeft() + QPoint(250, 87 + 53 + 24);
+            QVERIFY(xdotool({u"mousemove"_qs, QString::number(row.x()), QString::number(row.y())}));
+            QVERIFY(xdotool({u"click"_qs, u"1"_qs}));
+        } else {
+            QVERIFY(xdotool({u"key"_qs, u"Down"_qs, keys}));
+        }
         QTRY_COMPARE_WITH_TIMEOUT(windowInfo(panel, u"Map State:"_qs), u"IsUnMapped"_qs, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(clipboard(u"UTF8_STRING"_qs), texts[1], 10000);
         QTRY_COMPARE_WITH_TIMEOUT(newestText(app), texts[1], 10000);
