@@ -376,7 +376,8 @@ private Q_SLOTS:
             QVERIFY(moveTo(row + (drop - row) * step / steps));
             QTest::qWait(50);
         }
-        QTest::qWait(300);
+        // Released only once the other window has taken the drag, or the drop would be refused.
+        QVERIFY2(AppProcess::waitForOutput(target.get(), u"entered"_qs, 20000), "the drag did not reach the window");
         QVERIFY(xdotool({u"mouseup"_qs, u"1"_qs}));
         m_buttonDown = false;
         QVERIFY2(AppProcess::waitForOutput(target.get(), u"received:"_qs + url, 20000),

@@ -3,7 +3,8 @@
 // when the drag starts, "action:" and the action whenever the window under the pointer changes
 // what it would do with a drop (so a test releases the button only once the target accepts), and
 // "dropped:" and the action the drop target took once the drag ends. Like a folder window, it also
-// takes files dropped on it by copying, and writes "received:" and their URLs.
+// takes files dropped on it by copying: it writes "entered" when such a drag comes over it and
+// "received:" and their URLs on the drop.
 // Usage: gorvina-test-drag-source FILE
 #include <QApplication>
 #include <QDrag>
@@ -35,6 +36,8 @@ protected:
         if (!m_dragging && event->mimeData()->hasUrls() && (event->possibleActions() & Qt::CopyAction)) {
             event->setDropAction(Qt::CopyAction);
             event->accept();
+            std::puts("entered");
+            std::fflush(stdout);
         }
     }
 
