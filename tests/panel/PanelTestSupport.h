@@ -2,8 +2,13 @@
 
 #include "ClipItem.h"
 #include "ClipboardStore.h"
+#include "Preferences.h"
+#include "QueuePanel.h"
 
 #include <QDateTime>
+#include <QTemporaryDir>
+
+#include <memory>
 
 namespace paneltest {
 
@@ -38,6 +43,25 @@ inline gorvina::ClipItem phraseItem(const QString &name, const QString &text)
     gorvina::ClipItem item = textItem(text);
     item.setPhraseName(name);
     return item;
+}
+
+// A loaded store in `home`, with the preferences of that home as the shared ones.
+inline std::unique_ptr<gorvina::ClipboardStore> storeInHome(const QTemporaryDir &home)
+{
+    gorvina::Preferences::setShared(std::make_unique<gorvina::Preferences>(home.filePath(u"Gorvina.conf"_qs)));
+    auto store = std::make_unique<gorvina::ClipboardStore>(home.filePath(u"DidoZidad"_qs));
+    store->load();
+    return store;
+}
+
+// A panel over `store` that hands its choices to `delegate` and can always paste.
+inline std::unique_ptr<gorvina::QueuePanel> panelFor(gorvina::ClipboardStore &store,
+                                                     gorvina::QueuePanelDelegate *delegate)
+{
+    auto panel = std::make_unique<gorvina::QueuePanel>(store);
+    panel->setDelegate(delegate);
+    panel->setPasteEventsTrusted([] { return true; });
+    return panel;
 }
 
 } // namespace paneltest

@@ -121,13 +121,9 @@ private Q_SLOTS:
     void init()
     {
         m_home = std::make_unique<QTemporaryDir>();
-        Preferences::setShared(std::make_unique<Preferences>(m_home->filePath(u"Gorvina.conf"_qs)));
-        m_store = std::make_unique<ClipboardStore>(m_home->filePath(u"DidoZidad"_qs));
-        m_store->load();
-        m_panel = std::make_unique<QueuePanel>(*m_store);
+        m_store = storeInHome(*m_home);
         m_delegate = std::make_unique<RecordingDelegate>();
-        m_panel->setDelegate(m_delegate.get());
-        m_panel->setPasteEventsTrusted([] { return true; });
+        m_panel = panelFor(*m_store, m_delegate.get());
         m_panel->setBeep([this] { ++m_beeps; });
         m_features = std::make_unique<QSignalSpy>(m_panel.get(), &QueuePanel::featureUsed);
         m_beeps = 0;
@@ -425,17 +421,15 @@ private Q_SLOTS:
         QLocale::setDefault(QLocale(u"zh_CN"_qs));
         auto restore = qScopeGuard([] { QLocale::setDefault(QLocale(u"en_US"_qs)); });
         QVERIFY(m_store->insertItemAtFront(textItem(u"你好"_qs)));
-        QueuePanel panel(*m_store);
-        panel.setPasteEventsTrusted([] { return true; });
-        panel.setDelegate(m_delegate.get());
-        panel.show();
-        std::unique_ptr<QMenu> menu(panel.actionMenuForItem(m_store->items().first(), nullptr));
+        const std::unique_ptr<QueuePanel> panel = panelFor(*m_store, m_delegate.get());
+        panel->show();
+        std::unique_ptr<QMenu> menu(panel->actionMenuForItem(m_store->items().first(), nullptr));
         QCOMPARE(menuTitles(menu.get()),
                  (QStringList{u"粘贴"_qs, u"仅复制"_qs, u"粘贴为纯文本"_qs,
                               u"清理文本并粘贴 > 去掉折行，保留段落, 清理多余空格, 合并为一行"_qs, u"保存为常用语…"_qs,
                               u"查看全文…"_qs, u"-"_qs, u"删除"_qs}));
-        panel.newPhrase();
-        auto *editor = qobject_cast<PhraseEditor *>(panel.sheet());
+        panel->newPhrase();
+        auto *editor = qobject_cast<PhraseEditor *>(panel->sheet());
         QVERIFY(editor);
         QCOMPARE(editor->findChild<QLabel *>(u"message"_qs)->text(), u"新建常用短语"_qs);
         QCOMPARE(editor->titleField()->placeholderText(), u"标题（选填）"_qs);
@@ -444,13 +438,13 @@ private Q_SLOTS:
         QCOMPARE(editor->cancelButton()->text(), u"取消"_qs);
         QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
         QMessageBox *alert = nullptr;
-        QTRY_VERIFY((alert = qobject_cast<QMessageBox *>(panel.sheet())));
+        QTRY_VERIFY((alert = qobject_cast<QMessageBox *>(panel->sheet())));
         QCOMPARE(alert->text(), u"无法保存短语"_qs);
         QCOMPARE(alert->informativeText(), u"请输入内容，标题可留空。内容最多可包含 500,000 个字符。"_qs);
         alert->accept();
-        panel.inspect(m_store->items().first());
-        QCOMPARE(panel.fullContentViewer()->windowTitle(), u"Gorvina · 完整内容"_qs);
-        panel.fullContentViewer()->close();
+        panel->inspect(m_store->items().first());
+        QCOMPARE(panel->fullContentViewer()->windowTitle(), u"Gorvina · 完整内容"_qs);
+        panel->fullContentViewer()->close();
     }
 
     void menuActionsReachTheDelegate_data()

@@ -69,13 +69,9 @@ private Q_SLOTS:
     {
         QLocale::setDefault(QLocale(u"en_US"_qs));
         m_home = std::make_unique<QTemporaryDir>();
-        Preferences::setShared(std::make_unique<Preferences>(m_home->filePath(u"Gorvina.conf"_qs)));
-        m_store = std::make_unique<ClipboardStore>(m_home->filePath(u"DidoZidad"_qs));
-        m_store->load();
-        m_panel = std::make_unique<QueuePanel>(*m_store);
+        m_store = storeInHome(*m_home);
         m_delegate = std::make_unique<RecordingDelegate>();
-        m_panel->setDelegate(m_delegate.get());
-        m_panel->setPasteEventsTrusted([] { return true; });
+        m_panel = panelFor(*m_store, m_delegate.get());
     }
 
     void cleanup()
