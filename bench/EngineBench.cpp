@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace gorvina;
+
 namespace {
 
 // Rates are given in UTF-8 bytes of input, the measure of the 2 MiB limit.

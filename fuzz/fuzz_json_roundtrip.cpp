@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+using namespace gorvina;
+
 namespace {
 
 void check(bool condition)

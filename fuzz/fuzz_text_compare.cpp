@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+using namespace gorvina;
+
 namespace {
 
 void check(bool condition)

@@ -4,6 +4,8 @@
 
 #include <sys/mman.h>
 
+namespace gorvina {
+
 namespace {
 
 constexpr size_t hugePage = 2 * 1024 * 1024;
@@ -27,3 +29,5 @@ void *allocateLargeBuffer(size_t bytes)
         throw std::bad_alloc();
     return data;
 }
+
+} // namespace gorvina

@@ -2,6 +2,8 @@
 
 #include "Language.h"
 
+namespace gorvina {
+
 using gorvina::localized;
 
 namespace {
@@ -108,3 +110,5 @@ std::optional<ToolCommand> parseToolCommand(const QStringList &arguments, QStrin
         return std::nullopt;
     return command;
 }
+
+} // namespace gorvina

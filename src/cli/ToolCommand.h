@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace gorvina {
+
 // One invocation of gorvina-tool, as read from its arguments.
 struct ToolCommand
 {
@@ -18,3 +20,5 @@ struct ToolCommand
 
 // None with a description of the mistake when the arguments make no command.
 std::optional<ToolCommand> parseToolCommand(const QStringList &arguments, QString *error);
+
+} // namespace gorvina

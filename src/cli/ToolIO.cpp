@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+namespace gorvina {
+
 using gorvina::localized;
 
 namespace {
@@ -129,3 +131,5 @@ void ToolLineWriter::flush()
     writeToolBytes(std::string_view(m_buffer.constData(), static_cast<size_t>(m_used)));
     m_used = 0;
 }
+
+} // namespace gorvina

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+namespace gorvina {
+
 // The decoded text of one input. It lives in memory of its own, allocated so the kernel can back it
 // with huge pages; `text` refers to that memory without owning it.
 struct ToolText
@@ -43,3 +45,5 @@ private:
     QByteArray m_buffer;
     qsizetype m_used = 0;
 };
+
+} // namespace gorvina

@@ -11,6 +11,8 @@
 
 #include <array>
 
+namespace gorvina {
+
 using gorvina::localized;
 
 namespace {
@@ -147,3 +149,5 @@ int runGorvinaTool(const QStringList &arguments)
     }
     return Failure;
 }
+
+} // namespace gorvina

@@ -8,5 +8,5 @@ int main(int argc, char *argv[])
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    return runGorvinaTool(arguments);
+    return gorvina::runGorvinaTool(arguments);
 }

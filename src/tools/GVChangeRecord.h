@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace gorvina {
+
 enum class GVChangeKind {
     Equal,
     Remove,
@@ -17,3 +19,5 @@ struct GVChangeRecord
 
     friend bool operator==(const GVChangeRecord &, const GVChangeRecord &) = default;
 };
+
+} // namespace gorvina

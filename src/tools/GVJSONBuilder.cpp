@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace gorvina {
+
 GVJSONBuilder::GVJSONBuilder(const QString &source) : m_storage(std::make_shared<GVJSONStorage>())
 {
     m_storage->source = source;
@@ -122,3 +124,5 @@ GVJSONTree GVJSONBuilder::take()
     m_storage->root = m_pending.front();
     return GVJSONTree(std::move(m_storage));
 }
+
+} // namespace gorvina

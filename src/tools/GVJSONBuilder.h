@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace gorvina {
+
 // Assembles the flat tree while the checker walks the text, so the text is read once. Children wait
 // on a stack until their container closes and are then copied next to each other.
 class GVJSONBuilder
@@ -54,3 +56,5 @@ private:
     std::vector<Member> m_members; // scratch for sorting one object, kept to avoid an allocation per object
     std::optional<GVJSONFault> m_refusal;
 };
+
+} // namespace gorvina

@@ -4,6 +4,8 @@
 #include "GVJSONWriter.h"
 #include "GVToolMessages.h"
 
+namespace gorvina {
+
 namespace {
 
 // Walks both trees depth first. The path is one buffer that grows and shrinks with the walk, so a
@@ -134,3 +136,5 @@ std::optional<QList<GVChangeRecord>> GVCompareJSON(const QString &left, const QS
     GVJSONDiff(leftTree->root(), rightTree->root(), QString(), differences);
     return differences;
 }
+
+} // namespace gorvina

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+namespace gorvina {
+
 // Whether two JSON texts hold the same data, ignoring key order and layout. Each difference is a
 // removal ("− path = old") and/or an addition ("+ path = new"), paths being JSON Pointers. When a
 // side does not parse, returns none and a comparison error naming that side (the right side is not
@@ -19,3 +21,5 @@ std::optional<QList<GVChangeRecord>> GVCompareJSON(const QString &left, const QS
 // Appends the differences between two values (either may be missing) found below a JSON Pointer path.
 void GVJSONDiff(const std::optional<GVJSONValue> &left, const std::optional<GVJSONValue> &right, const QString &path,
                 QList<GVChangeRecord> &out);
+
+} // namespace gorvina

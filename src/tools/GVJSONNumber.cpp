@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+namespace gorvina {
+
 namespace {
 
 bool isDigit(char16_t c)
@@ -128,3 +130,5 @@ std::optional<double> GVJSONParseDouble(const char16_t *begin, const char16_t *e
     }
     return value;
 }
+
+} // namespace gorvina

@@ -2,6 +2,8 @@
 
 #include <QChar>
 
+namespace gorvina {
+
 namespace {
 
 bool isDigit(char16_t c)
@@ -299,3 +301,5 @@ bool GVJSONPosition::container(int depth, char16_t closer)
         ++m_p;
     }
 }
+
+} // namespace gorvina

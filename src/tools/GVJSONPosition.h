@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+namespace gorvina {
+
 // The strict JSON checker: a recursive-descent scan over UTF-16 code units that stops at the first
 // fault and remembers where and why. It drives the tree builder as it goes, so a text is read once.
 class GVJSONPosition
@@ -44,3 +46,5 @@ private:
     std::optional<QString> m_reason;
     GVJSONBuilder m_builder;
 };
+
+} // namespace gorvina

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace gorvina {
+
 namespace {
 
 qsizetype utf8Length(QStringView text)
@@ -75,3 +77,5 @@ std::optional<GVJSONTree> GVParseJSON(const QString &text, GVToolError *error)
     }
     return std::nullopt;
 }
+
+} // namespace gorvina

@@ -1,5 +1,7 @@
 #include "GVJSONValue.h"
 
+namespace gorvina {
+
 namespace {
 
 bool sameNumber(const GVJSONValue &a, const GVJSONValue &b)
@@ -54,3 +56,5 @@ bool GVJSONEqual(const GVJSONValue &a, const GVJSONValue &b)
     }
     Q_UNREACHABLE();
 }
+
+} // namespace gorvina

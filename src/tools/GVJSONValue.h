@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace gorvina {
+
 // Booleans, integers and doubles are separate kinds: the comparison must tell true from 1, and the
 // writer must give integers back without a fraction.
 enum class GVJSONKind : quint8 {
@@ -97,3 +99,5 @@ public:
 private:
     std::shared_ptr<const GVJSONStorage> m_storage;
 };
+
+} // namespace gorvina

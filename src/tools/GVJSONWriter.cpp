@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace gorvina {
+
 namespace {
 
 // The writer below emits code units through one of two outputs: a QString it grows in place, or a
@@ -327,3 +329,5 @@ std::optional<QString> GVFormatJSON(const QString &text, bool compact, GVToolErr
         return std::nullopt;
     return GVWriteJSON(tree->root(), compact);
 }
+
+} // namespace gorvina

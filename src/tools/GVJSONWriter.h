@@ -9,6 +9,8 @@
 #include <optional>
 #include <string_view>
 
+namespace gorvina {
+
 // Writes a value with object keys in ascending code-unit order and every "/" as "\/". The pretty
 // form indents by two spaces per level and puts " : " between key and value; the compact form is
 // one line without spaces. Integers are written as integers, doubles in their shortest round-trip form.
@@ -21,3 +23,5 @@ void GVWriteJSONUTF8(const GVJSONValue &value, bool compact, const GVJSONByteSin
 
 // Parses and writes the text again; on failure returns none and passes the parse error on.
 std::optional<QString> GVFormatJSON(const QString &text, bool compact, GVToolError *error = nullptr);
+
+} // namespace gorvina

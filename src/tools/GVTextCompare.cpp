@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+namespace gorvina {
+
 namespace {
 
 using Lines = std::vector<QStringView>;
@@ -259,3 +261,5 @@ QString GVTextComparisonStatus(const GVTextChangeSummary &summary)
 {
     return GVTextComparisonStatusText(summary.leftLines.size(), summary.rightLines.size());
 }
+
+} // namespace gorvina

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace gorvina {
+
 // The middle of the texts (after the common head and tail) is compared with a longest common
 // subsequence table only when it has at most this many cells; otherwise all its left lines are
 // listed as removed and then all its right lines as added.
@@ -51,3 +53,5 @@ private:
 
 // The status line shown after a comparison: the counts, or that both sides are identical.
 QString GVTextComparisonStatus(const GVTextChangeSummary &summary);
+
+} // namespace gorvina

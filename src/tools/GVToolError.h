@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace gorvina {
+
 // The numbers are shown to nobody but are part of the record other code and tests match on.
 enum class GVToolErrorCode {
     SizeLimit = 1,
@@ -24,3 +26,5 @@ struct GVToolError
 
     friend bool operator==(const GVToolError &, const GVToolError &) = default;
 };
+
+} // namespace gorvina

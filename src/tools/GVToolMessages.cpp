@@ -2,6 +2,8 @@
 
 #include "Language.h"
 
+namespace gorvina {
+
 using gorvina::localized;
 
 QString GVJSONFaultText(GVJSONFault fault)
@@ -89,3 +91,5 @@ QString GVTextComparisonStatusText(qsizetype removedLeft, qsizetype addedRight)
         .arg(removedLeft)
         .arg(addedRight);
 }
+
+} // namespace gorvina

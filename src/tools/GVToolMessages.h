@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace gorvina {
+
 // Why the JSON checker or tree builder stopped. Each fault has one English and one Chinese text.
 enum class GVJSONFault {
     NestingTooDeep,
@@ -32,3 +34,5 @@ QString GVJSONSyntaxErrorText(qsizetype line, qsizetype column, const QString &m
 QString GVComparisonSideText(int side, const QString &description);
 QString GVRootPathLabel();
 QString GVTextComparisonStatusText(qsizetype removedLeft, qsizetype addedRight);
+
+} // namespace gorvina

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+namespace gorvina {
+
 namespace {
 
 // Compiled per call: the function may run on any thread and the cost is small beside a paste.
@@ -71,3 +73,5 @@ QString GorvinaTransformText(const QString &text, int mode)
         return joinParagraphs(text);
     }
 }
+
+} // namespace gorvina

@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QTest>
 
+using namespace gorvina;
+
 namespace {
 
 const QLocale englishLocale(QLocale::English, QLocale::UnitedStates);

@@ -6,6 +6,8 @@
 #include <array>
 #include <charconv>
 
+using namespace gorvina;
+
 namespace {
 
 const QLocale englishLocale(QLocale::English, QLocale::UnitedStates);

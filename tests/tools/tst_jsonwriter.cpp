@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+using namespace gorvina;
+
 class TestJSONWriter : public QObject
 {
     Q_OBJECT

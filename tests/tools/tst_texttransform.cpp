@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace gorvina;
+
 class TestTextTransform : public QObject
 {
     Q_OBJECT
