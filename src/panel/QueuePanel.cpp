@@ -8,13 +8,9 @@
 #include "GVAccessibilityDisplay.h"
 #include "GVPanelSurfaceView.h"
 #include "GVSearchField.h"
-#include "GVTheme.h"
-#include "KeyInput.h"
 #include "KeyablePanel.h"
 #include "Language.h"
 #include "PanelGeometry.h"
-#include "PanelKeyMap.h"
-#include "PassiveTextView.h"
 #include "QueuePanelDelegate.h"
 #include "SegmentedControl.h"
 #include "SystemBeep.h"
@@ -22,7 +18,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -38,21 +33,6 @@ constexpr double kFadeStartOpacity = 0.78;
 constexpr int kFadeMilliseconds = 140;
 constexpr int kButtonPollMilliseconds = 50;
 constexpr int kDropGraceMilliseconds = 250;
-
-PanelKeyContext::Selection selectionOf(const ClipItem *item)
-{
-    using Selection = PanelKeyContext::Selection;
-    if (!item)
-        return Selection::None;
-    switch (item->kind()) {
-    case ClipItem::Text:
-        return Selection::Text;
-    case ClipItem::Image:
-        return Selection::Image;
-    default:
-        return Selection::Files;
-    }
-}
 
 } // namespace
 
@@ -194,28 +174,6 @@ int QueuePanel::selectedRow() const
     return m_state.selectedRow();
 }
 
-bool QueuePanel::isSelectedRow(int row) const
-{
-    return row >= 0 && row == m_state.selectedRow();
-}
-
-QString QueuePanel::expandedTextForItem(const ClipItem &item) const
-{
-    if (showingShelf() && item.kind() == ClipItem::Files)
-        return item.primaryText();
-    return item.displayPreview();
-}
-
-double QueuePanel::rowHeight(int row)
-{
-    const ClipItem *item = itemForRow(row);
-    if (!item)
-        return ClipRowHeights::CollapsedHeight;
-    const double width = m_root->views().table->viewport()->width();
-    return m_heights.heightOfRow(*item, isSelectedRow(row), width,
-                                 [this, item] { return expandedTextForItem(*item); });
-}
-
 void QueuePanel::placeOnMouseScreen()
 {
     QList<ScreenFrames> frames;
@@ -291,97 +249,10 @@ void QueuePanel::reloadKeepingSelection(bool keep)
     m_state.reload(keep);
 }
 
-void QueuePanel::showRows()
-{
-    const PanelViews &v = m_root->views();
-    m_updatingSelection = true;
-    m_root->relayout();
-    m_model->setRows(m_state.rows());
-    v.countLabel->setText(QString::number(m_state.sectionItemCount()));
-    if (!m_state.rows().isEmpty()) {
-        v.emptyLabel->hide();
-        v.table->selectOnlyRow(m_state.selectedRow());
-    } else {
-        v.emptyLabel->setText(m_state.trimmedQuery().isEmpty() ? emptyTextForSection(selectedSection())
-                                                               : noMatchText());
-        v.emptyLabel->show();
-    }
-    // A reset model forgets its selection, so every row is measured afresh: nothing is left over
-    // from the previous selected row.
-    m_lastSelectedRow = NoRow;
-    m_updatingSelection = false;
-    updateSelectedRows();
-    m_root->relayout();
-}
-
-void QueuePanel::tableSelectionChanged()
-{
-    // The panel's own changes of the table already come from the state.
-    if (m_updatingSelection)
-        return;
-    m_state.selectRow(m_root->views().table->selectedRow());
-}
-
-void QueuePanel::showSelection(int row)
-{
-    ClickTableView *table = m_root->views().table;
-    if (table->selectedRow() != row)
-        table->selectOnlyRow(row);
-    updateSelectedRows();
-}
-
 void QueuePanel::itemsChanged()
 {
     if (isVisible())
         reloadKeepingSelection(true);
-}
-
-void QueuePanel::updateSelectedRows()
-{
-    if (m_updatingSelection)
-        return;
-    const int selected = selectedRow();
-    updateActionButtons();
-    if (selected == m_lastSelectedRow)
-        return;
-    m_updatingSelection = true;
-    QList<int> changed;
-    const qsizetype count = m_model->rows().size();
-    if (m_lastSelectedRow >= 0 && m_lastSelectedRow < count)
-        changed.append(int(m_lastSelectedRow));
-    if (selected >= 0 && selected < count)
-        changed.append(selected);
-    m_lastSelectedRow = selected;
-    ClickTableView *table = m_root->views().table;
-    if (!changed.isEmpty()) {
-        m_model->heightsChanged(changed);
-        table->relayoutRows();
-    }
-    if (selected >= 0)
-        table->scrollTo(m_model->index(selected));
-    m_updatingSelection = false;
-    placeTextPreview();
-}
-
-void QueuePanel::placeTextPreview()
-{
-    ClickTableView *table = m_root->views().table;
-    const int row = selectedRow();
-    const ClipItem *item = itemForRow(row);
-    if (!item || item->kind() == ClipItem::Image) {
-        if (m_textPreview)
-            m_textPreview->hide();
-        return;
-    }
-    if (!m_textPreview)
-        m_textPreview = new PassiveTextView(table->viewport());
-    const QRectF cell = ClipCellDelegate::cellRect(table->visualRect(m_model->index(row)));
-    m_textPreview->setGeometry(ClipCellDelegate::textPreviewFrame(*item, cell).toAlignedRect());
-    QPalette colors = m_textPreview->palette();
-    colors.setColor(QPalette::Text, GVTheme::label().resolved(table));
-    m_textPreview->setPalette(colors);
-    m_textPreview->showText(expandedTextForItem(*item));
-    m_textPreview->show();
 }
 
 void QueuePanel::moveSelection(int delta)
@@ -466,84 +337,6 @@ void QueuePanel::openAccessibility()
 {
     if (m_delegate)
         m_delegate->queuePanelDidRequestAccessibility(*this);
-}
-
-PanelKeyContext QueuePanel::keyContext() const
-{
-    PanelKeyContext context;
-    context.section = m_state.section();
-    context.searchEmpty = m_state.query().isEmpty();
-    context.selection = selectionOf(m_state.selectedItem());
-    context.rowCount = m_state.rows().size();
-    return context;
-}
-
-bool QueuePanel::handleKey(const KeyInput &key)
-{
-    const PanelCommand command = panelCommandForKey(key, keyContext());
-    runCommand(command);
-    return command.kind != PanelCommand::PassOn;
-}
-
-void QueuePanel::runCommand(const PanelCommand &command)
-{
-    const ClipItem *selected = m_state.selectedItem();
-    switch (command.kind) {
-    case PanelCommand::PassOn:
-    case PanelCommand::Swallow:
-        break;
-    case PanelCommand::Paste:
-        choose(selected, true, false);
-        break;
-    case PanelCommand::Copy:
-        choose(selected, false, false);
-        break;
-    // Unlike the Plain Text button, the keys also take a text entry that is empty.
-    case PanelCommand::PlainPaste:
-        choose(selected, true, true);
-        break;
-    case PanelCommand::PlainCopy:
-        choose(selected, false, true);
-        break;
-    case PanelCommand::Save:
-        saveSelection();
-        break;
-    case PanelCommand::ShowActions:
-        showActions();
-        break;
-    case PanelCommand::Delete:
-        deleteItem(selected);
-        break;
-    case PanelCommand::Hide:
-        hide();
-        break;
-    case PanelCommand::Beep:
-        m_beep();
-        break;
-    case PanelCommand::MoveSelection:
-        moveSelection(command.argument);
-        break;
-    case PanelCommand::SwitchSection:
-        selectSection(command.argument);
-        // As if the user had picked the segment.
-        changeSection(true);
-        break;
-    case PanelCommand::PasteRow:
-        pasteRow(command.argument);
-        break;
-    }
-}
-
-bool QueuePanel::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
-        return false;
-    auto *widget = static_cast<QWidget *>(watched);
-    if (widget->window() != m_panel || !m_panel->isVisible() || !m_panel->isActiveWindow() || sheet())
-        return false;
-    // Keys belong to an input method while it composes; the key map lets them pass.
-    QWidget *focus = QApplication::focusWidget();
-    return handleKey(KeyInput::fromEvent(*static_cast<QKeyEvent *>(event), focus && isComposing(focus)));
 }
 
 } // namespace gorvina
