@@ -3,8 +3,9 @@
 #include "ClipCellDelegate.h"
 #include "ClipItem.h"
 #include "ClipRowHeights.h"
-#include "StagedFiles.h"
+#include "PanelListState.h"
 #include "PanelRootView.h"
+#include "StagedFiles.h"
 
 #include <QObject>
 #include <QPointer>
@@ -29,15 +30,25 @@ class KeyablePanel;
 class PassiveTextView;
 class QueuePanelDelegate;
 struct KeyInput;
+struct PanelCommand;
+struct PanelKeyContext;
 
 // The floating clipboard panel: opens centred on the screen under the pointer, shows one of three
 // sections (History, Phrases, File Shelf) as a searchable list and hands the chosen entry to its
 // delegate. Made once by the application controller; lives as long as the application.
+//
+// The section, the search, the rows and the selection live in a PanelListState; the section
+// control, the search field and the table show it. Keys become commands through the panel's key
+// map. The item actions, the sheets and the File Shelf are defined in files of their own.
 class QueuePanel : public QObject, public ClipCellSource
 {
     Q_OBJECT
 public:
-    enum Section { History = 0, Phrases = 1, FileShelf = 2 };
+    enum Section {
+        History = int(PanelSection::History),
+        Phrases = int(PanelSection::Phrases),
+        FileShelf = int(PanelSection::FileShelf)
+    };
     static constexpr qint64 NoRow = -1;
 
     // `style` must outlive the panel; none means the shared panel style.
@@ -143,7 +154,17 @@ protected:
 
 private:
     void buildPanel();
+    QList<ClipItem> itemsOfSection(PanelSection section) const;
     void itemsChanged();
+    // Empties the search field and the search it shows.
+    void clearSearch();
+    // The views follow the list state.
+    void showRows();
+    void showSelection(int row);
+    void showQuery(const QString &query);
+    void tableSelectionChanged();
+    PanelKeyContext keyContext() const;
+    void runCommand(const PanelCommand &command);
     void updateSelectedRows();
     void updateActionButtons();
     void placeTextPreview();
@@ -172,6 +193,7 @@ private:
     QPoint m_sheetOffset;
     std::unique_ptr<FullContentViewer> m_viewer;
     ClipRowHeights m_heights;
+    PanelListState m_state{[this](PanelSection section) { return itemsOfSection(section); }};
     std::function<bool()> m_pasteEventsTrusted;
     std::function<void()> m_beep;
     std::function<bool()> m_primaryButtonHeld;

@@ -190,10 +190,12 @@ private Q_SLOTS:
                                              << true;
         QTest::newRow("backspace with an empty search deletes")
             << 0 << 0 << nothing << int(Qt::Key_Backspace) << none << u"delete alpha"_qs << false;
-        QTest::newRow("backspace with a search edits it") << 0 << 0 << u"al"_qs << int(Qt::Key_Backspace) << none
-                                                          << nothing << true;
-        QTest::newRow("⌘backspace with a search deletes") << 0 << 0 << u"al"_qs << int(Qt::Key_Backspace) << ctrl
-                                                           << u"delete alpha"_qs << false;
+        // The search must not occur in the file entry's path, whose temporary folder has a random
+        // name: "al" matched it now and then.
+        QTest::newRow("backspace with a search edits it")
+            << 0 << 0 << u"alph"_qs << int(Qt::Key_Backspace) << none << nothing << true;
+        QTest::newRow("⌘backspace with a search deletes")
+            << 0 << 0 << u"alph"_qs << int(Qt::Key_Backspace) << ctrl << u"delete alpha"_qs << false;
         QTest::newRow("delete key with an empty search deletes")
             << 0 << 1 << nothing << int(Qt::Key_Delete) << none << u"delete image"_qs << false;
         QTest::newRow("⌘1 pastes the first row") << 0 << 2 << nothing << int(Qt::Key_1) << ctrl << u"alpha paste"_qs
