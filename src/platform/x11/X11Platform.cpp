@@ -12,7 +12,7 @@
 using namespace Qt::StringLiterals;
 
 // The pasteboard's category, where this warning was always looked for.
-Q_LOGGING_CATEGORY(lcPasteboard, "gorvina.platform.pasteboard", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcReaderFallback, "gorvina.platform.pasteboard", QtWarningMsg)
 
 namespace gorvina {
 
@@ -33,7 +33,7 @@ public:
         auto reader = std::make_unique<SelectionReader>();
         if (reader->isAvailable())
             return reader;
-        qCWarning(lcPasteboard,
+        qCWarning(lcReaderFallback,
                   "no private X connection; other programs' copies are read through QClipboard");
         return nullptr;
     }
