@@ -8,10 +8,10 @@
 #include "LoginItem.h"
 #include "Pasteboard.h"
 #include "Permissions.h"
+#include "Platform.h"
 #include "Preferences.h"
 #include "QueuePanel.h"
 #include "SettingsPanel.h"
-#include "GlobalHotKeys.h"
 #include "ShortcutRegistry.h"
 #include "ShortcutTitle.h"
 #include "SingleInstance.h"
@@ -56,13 +56,14 @@ QString key(const char *name)
 
 } // namespace
 
-AppController::AppController(const InfoDictionary &info, std::unique_ptr<HotKeyService> hotKeys, QObject *parent)
+AppController::AppController(const InfoDictionary &info, std::unique_ptr<HotKeyService> hotKeys,
+                             QObject *parent)
     : QObject(parent), m_info(info)
 {
     if (!hotKeys)
-        hotKeys = std::make_unique<GlobalHotKeys>();
-    m_shortcuts = new ShortcutRegistry(std::move(hotKeys), [this](int action) { return toolIsEnabledForAction(action); },
-                                       this);
+        hotKeys = platform().createHotKeys();
+    m_shortcuts = new ShortcutRegistry(
+        std::move(hotKeys), [this](int action) { return toolIsEnabledForAction(action); }, this);
     // Presses arrive inside the X event filter; act after it returns.
     connect(m_shortcuts, &ShortcutRegistry::triggered, this, &AppController::performHotKeyAction,
             Qt::QueuedConnection);
@@ -193,7 +194,8 @@ void AppController::installStatusItem()
     connect(m_statusItem, &StatusItem::menuAboutToShow, this, &AppController::menuWillOpen);
     QIcon icon(QStringLiteral(":/icons/StatusIconTemplate.svg"));
     icon.setIsMask(true);
-    const QString tagline = localized(u"Clipboard history, JSON tools and screenshots"_qs, u"剪贴板历史、JSON 工具与截图"_qs);
+    const QString tagline =
+        localized(u"Clipboard history, JSON tools and screenshots"_qs, u"剪贴板历史、JSON 工具与截图"_qs);
     m_statusItem->install(icon, QStringLiteral("Gorvina · ") + tagline, m_menu);
 }
 
@@ -210,9 +212,8 @@ QMenu *AppController::buildMenu()
     add(localized(u"Open Clipboard"_qs, u"打开剪贴板"_qs), TagOpenClipboard, [this] { showPanel(); });
     menu->addSeparator();
     add(localized(u"Settings"_qs, u"设置"_qs), 0, [this] { showSettings(); });
-    QAction *update = add(localized(u"Update Available"_qs, u"更新版本"_qs), TagUpdateAvailable, [this] {
-        QDesktopServices::openUrl(m_updates->storePageUrl());
-    });
+    QAction *update = add(localized(u"Update Available"_qs, u"更新版本"_qs), TagUpdateAvailable,
+                          [this] { QDesktopServices::openUrl(m_updates->storePageUrl()); });
     update->setVisible(m_updates && m_updates->updateAvailable());
     add(localized(u"About Gorvina"_qs, u"关于 Gorvina"_qs), 0, [this] { showAbout(); });
     QAction *accessibility = add(localized(u"Allow Accessibility…"_qs, u"授权辅助功能…"_qs), TagAccessibility,
@@ -328,15 +329,16 @@ void AppController::showAbout()
 {
     const QString support = localized(u"App Support"_qs, u"应用支持"_qs);
     const QString privacy = localized(u"Privacy Policy"_qs, u"隐私政策"_qs);
-    const QString credits = QStringLiteral("<a href=\"%1\">%2</a>&nbsp;&nbsp;&nbsp;&nbsp;<a href=\"%3\">%4</a>")
-                                .arg(m_info.supportUrl.toHtmlEscaped(), support.toHtmlEscaped(),
-                                     m_info.privacyUrl.toHtmlEscaped(), privacy.toHtmlEscaped());
+    const QString credits =
+        QStringLiteral("<a href=\"%1\">%2</a>&nbsp;&nbsp;&nbsp;&nbsp;<a href=\"%3\">%4</a>")
+            .arg(m_info.supportUrl.toHtmlEscaped(), support.toHtmlEscaped(),
+                 m_info.privacyUrl.toHtmlEscaped(), privacy.toHtmlEscaped());
     const QString text = QStringLiteral("<h3>%1</h3><p>%2 %3 (%4)</p><p>%5</p>")
                              .arg(m_info.name.toHtmlEscaped(), localized(u"Version"_qs, u"版本"_qs),
                                   m_info.shortVersion.toHtmlEscaped(), m_info.build.toHtmlEscaped(), credits);
     if (!m_about) {
-        m_about = new QMessageBox(QMessageBox::NoIcon, localized(u"About Gorvina"_qs, u"关于 Gorvina"_qs), text,
-                                  QMessageBox::Ok);
+        m_about = new QMessageBox(QMessageBox::NoIcon, localized(u"About Gorvina"_qs, u"关于 Gorvina"_qs),
+                                  text, QMessageBox::Ok);
         m_about->setIconPixmap(QIcon(QStringLiteral(":/icons/gorvina.svg")).pixmap(64, 64));
         m_about->setTextFormat(Qt::RichText);
         m_about->setTextInteractionFlags(Qt::TextBrowserInteraction);

@@ -18,9 +18,6 @@ class SettingsPanel;
 class ShortcutRegistry;
 class QAction;
 
-
-
-
 namespace gorvina {
 class ClipboardController;
 class ClipboardStore;
@@ -40,7 +37,7 @@ public:
     enum MenuTag { TagAccessibility = 4, TagOpenClipboard = 10, TagUpdateAvailable = 12 };
     enum Preference { PreferenceLaunchAtLogin = 0, PreferenceAnalytics = 1 };
 
-    // `hotKeys` defaults to the X11 service; tests pass an in-memory one.
+    // `hotKeys` defaults to the platform backend's service; tests pass an in-memory one.
     explicit AppController(const gorvina::InfoDictionary &info = gorvina::InfoDictionary::compiled(),
                            std::unique_ptr<gorvina::HotKeyService> hotKeys = {}, QObject *parent = nullptr);
     ~AppController() override;

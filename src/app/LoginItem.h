@@ -6,8 +6,8 @@ namespace gorvina {
 
 struct InfoDictionary;
 
-// Launch at login as an XDG autostart entry, "<identifier>.desktop" in the autostart folder. It is
-// on while that file exists and does not say Hidden=true; nothing is kept in the preferences.
+// Launch at login, kept by the desktop through the platform's autostart service (an XDG autostart
+// entry "<identifier>.desktop"); nothing is kept in the preferences.
 class LoginItem
 {
 public:
@@ -17,12 +17,10 @@ public:
 
     QString filePath() const;
     bool isEnabled() const;
-    // Writes the entry (atomically) or removes it. On failure `error` describes what went wrong.
+    // Adds or removes the entry. On failure `error` describes what went wrong.
     bool setEnabled(bool enabled, QString *error) const;
 
 private:
-    QString desktopEntry() const;
-
     QString m_identifier;
     QString m_name;
     QString m_executable;

@@ -1,13 +1,14 @@
 #include "Permissions.h"
 
 #include "Language.h"
-#include "X11Session.h"
+#include "Platform.h"
+#include "SessionService.h"
 
 #include <QMessageBox>
 
 bool GorvinaPasteEventsTrusted()
 {
-    return gorvina::X11Session::hasXTest();
+    return gorvina::platform().session().canPostKeys();
 }
 
 bool GorvinaPromptPasteEvents()
@@ -17,7 +18,7 @@ bool GorvinaPromptPasteEvents()
 
 bool GorvinaAccessibilityTrusted()
 {
-    return gorvina::X11Session::isActive();
+    return gorvina::platform().session().isActive();
 }
 
 void GorvinaPromptAccessibility()
@@ -32,11 +33,13 @@ void OpenAccessibilitySettings()
     // Not modal: the callers (a menu item, the panel's banner) must not be held up by the answer.
     auto *box = new QMessageBox(
         QMessageBox::Information, localized(u"Allow Accessibility"_qs, u"授权辅助功能"_qs),
-        localized(u"Automatic pasting sends Ctrl+V through the XTest extension of an X11 session. This session "
-                  "offers no XTest (for example a Wayland session without XWayland), so chosen entries are only "
-                  "copied; paste them with Ctrl+V."_qs,
-                  u"自动粘贴通过 X11 会话的 XTest 扩展发送 Ctrl+V。当前会话不提供 XTest（例如没有 XWayland 的 Wayland "
-                  "会话），因此选中的条目只会被复制，请按 Ctrl+V 粘贴。"_qs),
+        localized(
+            u"Automatic pasting sends Ctrl+V through the XTest extension of an X11 session. This session "
+            "offers no XTest (for example a Wayland session without XWayland), so chosen entries are only "
+            "copied; paste them with Ctrl+V."_qs,
+            u"自动粘贴通过 X11 会话的 XTest 扩展发送 Ctrl+V。当前会话不提供 XTest（例如没有 XWayland 的 "
+            u"Wayland "
+            "会话），因此选中的条目只会被复制，请按 Ctrl+V 粘贴。"_qs),
         QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->show();

@@ -1,6 +1,6 @@
 #pragma once
 
-// Synthetic key presses (auto-paste) need the XTest extension of an X11 session; there is no
+// Synthetic key presses (auto-paste) need a session that can post them (XTest on X11); there is no
 // permission prompt on X11, so asking is the same as checking.
 bool GorvinaPasteEventsTrusted();
 // Asks for the right to send key presses; on X11 the answer is GorvinaPasteEventsTrusted().

@@ -1,6 +1,7 @@
 #include "AppController.h"
 #include "InfoDictionary.h"
 #include "MainMenu.h"
+#include "Platform.h"
 #include "TerminationSignals.h"
 
 #include <QApplication>
@@ -8,6 +9,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // Once, before anything asks the desktop: the backend follows the display Qt connected to.
+    gorvina::setPlatform(gorvina::createPlatform(QGuiApplication::platformName()));
     const gorvina::InfoDictionary &info = gorvina::InfoDictionary::compiled();
     QApplication::setApplicationName(info.name);
     QApplication::setApplicationVersion(info.shortVersion);
@@ -17,10 +20,12 @@ int main(int argc, char *argv[])
     GorvinaInstallMainMenu();
 
     gorvina::TerminationSignals termination;
-    QObject::connect(&termination, &gorvina::TerminationSignals::terminationRequested, &app, &QCoreApplication::quit);
+    QObject::connect(&termination, &gorvina::TerminationSignals::terminationRequested, &app,
+                     &QCoreApplication::quit);
 
     AppController controller;
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &controller, &AppController::applicationWillTerminate);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &controller,
+                     &AppController::applicationWillTerminate);
     if (!controller.applicationDidFinishLaunching(QCoreApplication::arguments()))
         return 0;
     return QApplication::exec();

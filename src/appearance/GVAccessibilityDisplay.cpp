@@ -1,9 +1,8 @@
 #include "GVAccessibilityDisplay.h"
 
+#include "DesktopSettingsService.h"
+#include "Platform.h"
 #include "WindowEffects.h"
-
-#include <QSettings>
-#include <QStandardPaths>
 
 GVAccessibilityDisplay &GVAccessibilityDisplay::shared()
 {
@@ -22,14 +21,7 @@ bool GVAccessibilityDisplay::reduceMotion() const
 {
     if (m_reduceMotion)
         return *m_reduceMotion;
-    const QString kdeglobals =
-        QStandardPaths::locate(QStandardPaths::GenericConfigLocation, QStringLiteral("kdeglobals"));
-    if (kdeglobals.isEmpty())
-        return false;
-    const QSettings settings(kdeglobals, QSettings::IniFormat);
-    bool ok = false;
-    const double factor = settings.value(QStringLiteral("KDE/AnimationDurationFactor")).toDouble(&ok);
-    return ok && factor == 0.0;
+    return gorvina::platform().desktopSettings().reduceMotion();
 }
 
 void GVAccessibilityDisplay::setReduceTransparency(std::optional<bool> value)

@@ -6,7 +6,7 @@
 
 // The desktop's display options that change how panels look and move. Linux has no desktop-wide
 // "reduce transparency": translucency is reduced exactly when no compositor shows it. Reduce
-// motion is KDE's animation speed factor 0 (the GNOME switch lives in dconf, which is not read).
+// motion follows the desktop's animation switch, as the platform's desktop settings read it.
 class GVAccessibilityDisplay : public QObject
 {
     Q_OBJECT

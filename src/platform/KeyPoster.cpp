@@ -1,123 +1,58 @@
 #include "KeyPoster.h"
 
-#include "X11Connection.h"
-#include "X11Session.h"
+#include "KeyPosterService.h"
+#include "Platform.h"
 
 #include <QSet>
 
-#include <xcb/xcb.h>
-#include <xcb/xcb_keysyms.h>
-#include <xcb/xtest.h>
-
-#include <cstdlib>
-#include <memory>
-#include <vector>
+using namespace Qt::StringLiterals;
 
 namespace gorvina::KeyPoster {
 
-namespace {
-
-constexpr std::uint32_t kControlL = 0xffe3;
-constexpr std::uint32_t kShiftL = 0xffe1;
-constexpr std::uint32_t kLetterV = 0x0076;
-
-template<typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-template<typename T>
-Reply<T> adopt(T *reply)
-{
-    return Reply<T>(reply, &std::free);
-}
-
-std::uint8_t keycodeFor(xcb_key_symbols_t *symbols, std::uint32_t keysym)
-{
-    Reply<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(symbols, keysym), &std::free);
-    return codes ? codes.get()[0] : 0;
-}
-
-void fake(xcb_connection_t *c, std::uint8_t type, std::uint8_t keycode)
-{
-    xcb_test_fake_input(c, type, keycode, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
-}
-
-void releaseHeldModifiers(xcb_connection_t *c)
-{
-    auto keymap = adopt(xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr));
-    auto modifiers = adopt(xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr));
-    if (!keymap || !modifiers)
-        return;
-    const xcb_keycode_t *codes = xcb_get_modifier_mapping_keycodes(modifiers.get());
-    const int count = xcb_get_modifier_mapping_keycodes_length(modifiers.get());
-    for (int i = 0; i < count; ++i) {
-        const xcb_keycode_t code = codes[i];
-        if (code != 0 && (keymap->keys[code / 8] & (1u << (code % 8))))
-            fake(c, XCB_KEY_RELEASE, code);
-    }
-}
-
-} // namespace
-
 bool secureInputEnabled()
 {
-    xcb_connection_t *c = X11Connection::shared();
-    if (!c)
-        return false;
-    auto reply = adopt(xcb_grab_keyboard_reply(
-        c,
-        xcb_grab_keyboard(c, 0, X11Connection::rootWindow(c), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
-                          XCB_GRAB_MODE_ASYNC),
-        nullptr));
-    if (!reply)
-        return false;
-    if (reply->status == XCB_GRAB_STATUS_SUCCESS) {
-        xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
-        xcb_flush(c);
-    }
-    return reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+    return platform().keyPoster().secureInputEnabled();
 }
 
 bool isTerminal(const RunningWindow &window)
 {
     static const QSet<QString> terminals = {
-        u"xterm"_qs,          u"uxterm"_qs,         u"gnome-terminal"_qs, u"gnome-terminal-server"_qs,
-        u"konsole"_qs,        u"xfce4-terminal"_qs, u"mate-terminal"_qs,  u"lxterminal"_qs,
-        u"qterminal"_qs,      u"terminator"_qs,     u"tilix"_qs,          u"alacritty"_qs,
-        u"kitty"_qs,          u"urxvt"_qs,          u"rxvt"_qs,           u"st"_qs,
-        u"st-256color"_qs,    u"terminology"_qs,    u"wezterm"_qs,        u"org.wezfurlong.wezterm"_qs,
-        u"foot"_qs,           u"guake"_qs,          u"yakuake"_qs,        u"sakura"_qs,
-        u"kgx"_qs,            u"org.gnome.console"_qs, u"tilda"_qs,       u"cool-retro-term"_qs,
+        u"xterm"_s,
+        u"uxterm"_s,
+        u"gnome-terminal"_s,
+        u"gnome-terminal-server"_s,
+        u"konsole"_s,
+        u"xfce4-terminal"_s,
+        u"mate-terminal"_s,
+        u"lxterminal"_s,
+        u"qterminal"_s,
+        u"terminator"_s,
+        u"tilix"_s,
+        u"alacritty"_s,
+        u"kitty"_s,
+        u"urxvt"_s,
+        u"rxvt"_s,
+        u"st"_s,
+        u"st-256color"_s,
+        u"terminology"_s,
+        u"wezterm"_s,
+        u"org.wezfurlong.wezterm"_s,
+        u"foot"_s,
+        u"guake"_s,
+        u"yakuake"_s,
+        u"sakura"_s,
+        u"kgx"_s,
+        u"org.gnome.console"_s,
+        u"tilda"_s,
+        u"cool-retro-term"_s,
     };
-    return terminals.contains(window.className.toLower()) || terminals.contains(window.instanceName.toLower());
+    return terminals.contains(window.className.toLower()) ||
+           terminals.contains(window.instanceName.toLower());
 }
 
 bool postPaste(const RunningWindow &target)
 {
-    xcb_connection_t *c = X11Connection::shared();
-    if (!c || !X11Session::hasXTest())
-        return false;
-    std::unique_ptr<xcb_key_symbols_t, decltype(&xcb_key_symbols_free)> symbols(xcb_key_symbols_alloc(c),
-                                                                                 &xcb_key_symbols_free);
-    if (!symbols)
-        return false;
-    const std::uint8_t control = keycodeFor(symbols.get(), kControlL);
-    const std::uint8_t shift = keycodeFor(symbols.get(), kShiftL);
-    const std::uint8_t letter = keycodeFor(symbols.get(), kLetterV);
-    const bool terminal = isTerminal(target);
-    if (!control || !letter || (terminal && !shift))
-        return false;
-
-    releaseHeldModifiers(c);
-    std::vector<std::uint8_t> chord{control};
-    if (terminal)
-        chord.push_back(shift);
-    chord.push_back(letter);
-    for (const std::uint8_t code : chord)
-        fake(c, XCB_KEY_PRESS, code);
-    for (auto it = chord.rbegin(); it != chord.rend(); ++it)
-        fake(c, XCB_KEY_RELEASE, *it);
-    xcb_flush(c);
-    return true;
+    return platform().keyPoster().postPaste(target);
 }
 
 } // namespace gorvina::KeyPoster

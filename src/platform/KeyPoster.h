@@ -1,17 +1,17 @@
 #pragma once
 
-#include "FrontWindow.h"
+#include "RunningWindow.h"
 
+// Synthetic key presses, asked of the platform's backend (see KeyPosterService).
 namespace gorvina::KeyPoster {
 
-// True when another client holds an active keyboard grab (a password prompt or a screen locker):
-// a test grab is refused with AlreadyGrabbed. Synthetic keys must not be sent then.
+// True when another client holds the keyboard (a password prompt or a screen locker): synthetic
+// keys must not be sent then.
 bool secureInputEnabled();
 // Terminal emulators paste with Ctrl+Shift+V; they are known by their WM_CLASS.
 bool isTerminal(const RunningWindow &window);
-// Sends the paste keystroke through XTest to the focused window: modifiers the user still holds
-// are released first (Alt held after a shortcut would turn Ctrl+V into Ctrl+Alt+V), then Ctrl+V, or
-// Ctrl+Shift+V for a terminal. False when there is no X11 session with XTest or a key is unmapped.
+// Sends the paste keystroke to the focused window: Ctrl+V, or Ctrl+Shift+V for a terminal. False
+// when the session cannot post keys or a key is unmapped.
 bool postPaste(const RunningWindow &target);
 
 } // namespace gorvina::KeyPoster

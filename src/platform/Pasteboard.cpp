@@ -1,7 +1,7 @@
 #include "Pasteboard.h"
 
-#include "SelectionReader.h"
-#include "X11Connection.h"
+#include "ClipboardReader.h"
+#include "Platform.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -10,8 +10,6 @@
 #include <QPointer>
 
 #include <utility>
-
-#include <xcb/xcb.h>
 
 Q_LOGGING_CATEGORY(lcPasteboard, "gorvina.platform.pasteboard", QtWarningMsg)
 
@@ -62,13 +60,7 @@ QList<QUrl> localFileUrls(const QByteArray &list, bool skipFirstLine)
 
 Pasteboard::Pasteboard(QObject *parent) : QObject(parent)
 {
-    if (QGuiApplication::platformName() == u"xcb") {
-        m_reader = std::make_unique<SelectionReader>();
-        if (!m_reader->isAvailable()) {
-            qCWarning(lcPasteboard, "no private X connection; other programs' copies are read through QClipboard");
-            m_reader.reset();
-        }
-    }
+    m_reader = platform().createClipboardReader();
     if (QClipboard *board = clipboard()) {
         connect(board, &QClipboard::dataChanged, this, &Pasteboard::noteChange);
     }
@@ -88,8 +80,8 @@ void Pasteboard::noteChange()
 {
     // Qt also announces events that leave our own content in place, such as the previous owner
     // exiting after we took over; counting them would make a restore look like a new copy.
-    if (!m_writing && m_ownContent && clipboard()->mimeData(QClipboard::Clipboard) == m_ownContent
-        && ownerIsThisProgram())
+    if (!m_writing && m_ownContent && clipboard()->mimeData(QClipboard::Clipboard) == m_ownContent &&
+        ownerIsThisProgram())
         return;
     ++m_changeCount;
     Q_EMIT changed();
@@ -97,11 +89,9 @@ void Pasteboard::noteChange()
 
 bool Pasteboard::ownerIsThisProgram()
 {
-    xcb_connection_t *connection = X11Connection::shared();
-    if (!m_reader || !connection)
+    if (!m_reader)
         return clipboard()->ownsClipboard();
-    const xcb_setup_t *setup = xcb_get_setup(connection);
-    return (m_reader->owner() & ~setup->resource_id_mask) == setup->resource_id_base;
+    return m_reader->ownerIsThisProgram();
 }
 
 bool Pasteboard::readsOwnContent() const
@@ -126,9 +116,9 @@ void Pasteboard::listTargets(Reading &current)
     current.listed = true;
     if (current.owner == 0)
         return;
-    SelectionReader::Status status = SelectionReader::Status::Ok;
-    const QList<QByteArray> targets = m_reader->targets(ReadDeadline, &status);
-    if (status == SelectionReader::Status::TimedOut || status == SelectionReader::Status::Unavailable) {
+    ClipboardReader::Status status = ClipboardReader::Status::Ok;
+    const QList<QByteArray> targets = m_reader->formats(ReadDeadline, &status);
+    if (status == ClipboardReader::Status::TimedOut || status == ClipboardReader::Status::Unavailable) {
         qCInfo(lcPasteboard, "the clipboard owner did not list its formats in time");
         current.unreadable = true;
         return;
@@ -177,20 +167,20 @@ std::optional<QByteArray> Pasteboard::data(const QString &type, qsizetype maxByt
     const QByteArray target = current.targets.value(type);
     if (target.isEmpty())
         return std::nullopt;
-    const SelectionReader::Result result = m_reader->read(target, maxBytes, ReadDeadline);
+    const ClipboardReader::Result result = m_reader->read(target, maxBytes, ReadDeadline);
     switch (result.status) {
-    case SelectionReader::Status::Ok:
+    case ClipboardReader::Status::Ok:
         current.cache.insert(type, result.data);
         return result.data;
-    case SelectionReader::Status::TimedOut:
-    case SelectionReader::Status::Unavailable:
+    case ClipboardReader::Status::TimedOut:
+    case ClipboardReader::Status::Unavailable:
         qCInfo(lcPasteboard, "the clipboard owner did not answer in time");
         current.unreadable = true;
         return std::nullopt;
-    case SelectionReader::Status::Absent:
+    case ClipboardReader::Status::Absent:
         current.cache.insert(type, std::nullopt);
         return std::nullopt;
-    case SelectionReader::Status::TooLarge:
+    case ClipboardReader::Status::TooLarge:
         return std::nullopt;
     }
     return std::nullopt;
@@ -206,7 +196,8 @@ QString Pasteboard::string()
     if (!legacy)
         return {};
     // Only the ICCCM STRING target is Latin-1; a "text/plain" target is UTF-8 by convention.
-    const bool latin1 = !readsOwnContent() && m_reading.targets.value(QString::fromLatin1(kLegacyTextType)) == "STRING";
+    const bool latin1 =
+        !readsOwnContent() && m_reading.targets.value(QString::fromLatin1(kLegacyTextType)) == "STRING";
     return latin1 ? QString::fromLatin1(*legacy) : QString::fromUtf8(*legacy);
 }
 

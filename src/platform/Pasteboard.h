@@ -17,15 +17,15 @@
 
 namespace gorvina {
 
-class SelectionReader;
+class ClipboardReader;
 
 // The general pasteboard: the CLIPBOARD selection behind QClipboard, with a change count that
 // rises on every change, the program's own writes included (so a write can be recognised later).
 //
-// Content of another X client is read over a private connection with a deadline: a stopped owner
-// costs at most that long once per change, and such a change counts as unreadable. Content this
-// program wrote is read straight from QClipboard (asking ourselves over X would wait for our own
-// blocked thread). On platforms without X the QClipboard content is read directly.
+// Content of another program is read through the platform's ClipboardReader with a deadline: a
+// stopped owner costs at most that long once per change, and such a change counts as unreadable.
+// Content this program wrote is read straight from QClipboard (asking ourselves through the reader
+// would wait for our own blocked thread). Where the platform offers no reader, QClipboard is read.
 class Pasteboard : public QObject
 {
     Q_OBJECT
@@ -54,7 +54,8 @@ public:
     // left out and the X text targets appear as text/plain forms.
     QStringList types();
     // The bytes of one type; none when it is not offered, larger than `maxBytes` or unreadable.
-    std::optional<QByteArray> data(const QString &type, qsizetype maxBytes = std::numeric_limits<qsizetype>::max());
+    std::optional<QByteArray> data(const QString &type,
+                                   qsizetype maxBytes = std::numeric_limits<qsizetype>::max());
     // The plain text ("" when there is none).
     QString string();
     // File URLs from text/uri-list or, failing that, x-special/gnome-copied-files, in their order.
@@ -92,7 +93,7 @@ private:
     void listTargets(Reading &reading);
 
     qint64 m_changeCount = 0;
-    std::unique_ptr<SelectionReader> m_reader;
+    std::unique_ptr<ClipboardReader> m_reader;
     Reading m_reading;
     bool m_writing = false;
     // What the last write put on the pasteboard, while the clipboard keeps it.

@@ -1,13 +1,14 @@
 #pragma once
 
+// Kept only for the clipboard panel, which still names these; everything else asks
+// platform().session() (SessionService), which answers for whichever session the program runs in.
 namespace gorvina::X11Session {
 
-// True when the program runs on an X server (the xcb platform plugin with a live connection).
+// platform().session().isActive()
 bool isActive();
-// True when the X server offers the XTest extension, through which synthetic key presses are sent.
+// platform().session().canPostKeys()
 bool hasXTest();
-// True while the primary mouse button is held down anywhere on the screen, also over other
-// programs' windows. False off X11.
+// platform().session().primaryButtonHeld()
 bool primaryButtonHeld();
 
 } // namespace gorvina::X11Session

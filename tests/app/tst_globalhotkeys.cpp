@@ -1,4 +1,5 @@
-#include "GlobalHotKeys.h"
+#include "HotKeyService.h"
+#include "Platform.h"
 #include "Preferences.h"
 #include "ShortcutRegistry.h"
 
@@ -21,7 +22,8 @@ class KeyGrabber
 public:
     KeyGrabber(char keysym, int mask)
     {
-        m_process.start(QStringLiteral(GRABKEY_BINARY), {QString::number(int(keysym)), QString::number(mask)});
+        m_process.start(QStringLiteral(GRABKEY_BINARY),
+                        {QString::number(int(keysym)), QString::number(mask)});
         m_process.waitForReadyRead(5000);
         m_answer = QString::fromUtf8(m_process.readAllStandardOutput()).trimmed();
     }
@@ -107,7 +109,7 @@ private Q_SLOTS:
 private:
     std::unique_ptr<ShortcutRegistry> makeRegistry()
     {
-        auto registry = std::make_unique<ShortcutRegistry>(std::make_unique<GlobalHotKeys>(),
+        auto registry = std::make_unique<ShortcutRegistry>(platform().createHotKeys(),
                                                            [this](int a) { return m_enabled[a]; });
         registry->loadShortcuts();
         registry->registerHotkeys();

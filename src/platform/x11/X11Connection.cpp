@@ -32,9 +32,10 @@ std::uint32_t atom(xcb_connection_t *connection, const QByteArray &name)
     if (const auto it = known.constFind(key); it != known.cend())
         return *it;
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection,
-                              xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.constData()),
-                              nullptr),
+        xcb_intern_atom_reply(
+            connection,
+            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.constData()),
+            nullptr),
         &std::free);
     if (!reply || reply->atom == XCB_ATOM_NONE)
         return 0;

@@ -1,7 +1,8 @@
 #include "GlobalHotKeys.h"
 
+#include "X11Connection.h"
+
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QLoggingCategory>
 
 #include <xcb/xcb.h>
@@ -19,7 +20,7 @@ namespace {
 // Lock (Caps Lock), Mod2 (Num Lock) and Mod5 (often Scroll Lock or ISO level 3) must not change
 // whether a shortcut fires, so each grab is made for every mix of them.
 constexpr std::uint16_t kIgnoredMasks[] = {std::uint16_t(XCB_MOD_MASK_LOCK), std::uint16_t(XCB_MOD_MASK_2),
-                                          std::uint16_t(XCB_MOD_MASK_5)};
+                                           std::uint16_t(XCB_MOD_MASK_5)};
 constexpr std::uint16_t kIgnoredAll = XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2 | XCB_MOD_MASK_5;
 
 std::array<std::uint16_t, 8> maskVariants(std::uint16_t mask)
@@ -36,25 +37,10 @@ std::array<std::uint16_t, 8> maskVariants(std::uint16_t mask)
     return variants;
 }
 
-xcb_connection_t *connection()
-{
-    if (QGuiApplication::platformName() != u"xcb")
-        return nullptr;
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_window_t rootWindow(xcb_connection_t *c)
-{
-    const xcb_setup_t *setup = xcb_get_setup(c);
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);
-    return it.rem ? it.data->root : xcb_window_t(XCB_WINDOW_NONE);
-}
-
 std::uint8_t keycodeForKeysym(xcb_connection_t *c, std::uint32_t keysym)
 {
     std::unique_ptr<xcb_key_symbols_t, decltype(&xcb_key_symbols_free)> symbols(xcb_key_symbols_alloc(c),
-                                                                                 &xcb_key_symbols_free);
+                                                                                &xcb_key_symbols_free);
     if (!symbols)
         return 0;
     std::unique_ptr<xcb_keycode_t, decltype(&free)> codes(xcb_key_symbols_get_keycode(symbols.get(), keysym),
@@ -66,6 +52,8 @@ std::uint8_t keycodeForKeysym(xcb_connection_t *c, std::uint32_t keysym)
 
 std::uint32_t keysymForVirtualKey(std::uint32_t code)
 {
+    // One line per keyboard row reads better than one key per line.
+    // clang-format off
     static const QHash<std::uint32_t, std::uint32_t> table = {
         {0, 'a'}, {1, 's'}, {2, 'd'}, {3, 'f'}, {4, 'h'}, {5, 'g'}, {6, 'z'}, {7, 'x'}, {8, 'c'}, {9, 'v'},
         {11, 'b'}, {12, 'q'}, {13, 'w'}, {14, 'e'}, {15, 'r'}, {16, 'y'}, {17, 't'}, {18, '1'}, {19, '2'},
@@ -81,6 +69,7 @@ std::uint32_t keysymForVirtualKey(std::uint32_t code)
         {99, 0xffc0}, {118, 0xffc1}, {96, 0xffc2}, {97, 0xffc3}, {98, 0xffc4}, {100, 0xffc5},
         {101, 0xffc6}, {109, 0xffc7}, {103, 0xffc8}, {111, 0xffc9 /* F12 */},
     };
+    // clang-format on
     return table.value(code, 0);
 }
 
@@ -110,14 +99,15 @@ bool GlobalHotKeys::install()
 {
     if (m_installed)
         return true;
-    if (!connection())
+    if (!X11Connection::shared())
         return false;
     QCoreApplication::instance()->installNativeEventFilter(this);
     m_installed = true;
     return true;
 }
 
-HotKeyService::Handle GlobalHotKeys::registerHotKey(int id, std::uint32_t virtualKeyCode, std::uint32_t modifiers)
+HotKeyService::Handle GlobalHotKeys::registerHotKey(int id, std::uint32_t virtualKeyCode,
+                                                    std::uint32_t modifiers)
 {
     if (!m_installed)
         return 0;
@@ -149,7 +139,7 @@ void GlobalHotKeys::unregisterHotKey(Handle handle)
 
 bool GlobalHotKeys::grab(Grab &g)
 {
-    xcb_connection_t *c = connection();
+    xcb_connection_t *c = X11Connection::shared();
     const std::uint32_t keysym = keysymForVirtualKey(g.virtualKeyCode);
     if (!c || !keysym)
         return false;
@@ -157,7 +147,7 @@ bool GlobalHotKeys::grab(Grab &g)
     g.mask = x11ModifierMask(g.modifiers);
     if (!g.keycode)
         return false;
-    const xcb_window_t root = rootWindow(c);
+    const xcb_window_t root = X11Connection::rootWindow(c);
     const auto variants = maskVariants(g.mask);
     std::array<xcb_void_cookie_t, 8> cookies{};
     for (size_t i = 0; i < variants.size(); ++i) {
@@ -175,7 +165,8 @@ bool GlobalHotKeys::grab(Grab &g)
         // Some variants may have succeeded; a half-held shortcut would fire only with Num Lock in
         // some state, so give back every variant.
         ungrab(g);
-        qCInfo(lcHotKeys) << "shortcut already taken by another program: keycode" << g.keycode << "mask" << g.mask;
+        qCInfo(lcHotKeys) << "shortcut already taken by another program: keycode" << g.keycode << "mask"
+                          << g.mask;
         return false;
     }
     return true;
@@ -183,10 +174,10 @@ bool GlobalHotKeys::grab(Grab &g)
 
 void GlobalHotKeys::ungrab(const Grab &g)
 {
-    xcb_connection_t *c = connection();
+    xcb_connection_t *c = X11Connection::shared();
     if (!c || !g.keycode)
         return;
-    const xcb_window_t root = rootWindow(c);
+    const xcb_window_t root = X11Connection::rootWindow(c);
     for (std::uint16_t variant : maskVariants(g.mask))
         xcb_ungrab_key(c, g.keycode, root, variant);
     xcb_flush(c);
@@ -226,7 +217,7 @@ bool GlobalHotKeys::nativeEventFilter(const QByteArray &eventType, void *message
             continue;
         if (type == XCB_KEY_RELEASE) {
             it->held = false;
-            return key->event == rootWindow(connection());
+            return key->event == X11Connection::rootWindow(X11Connection::shared());
         }
         if (state != it->mask)
             continue;

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <QByteArray>
-#include <QHash>
-#include <QList>
+#include "ClipboardReader.h"
 
-#include <chrono>
-#include <cstdint>
+#include <QHash>
 
 struct xcb_connection_t;
 
@@ -15,29 +12,24 @@ namespace gorvina {
 // owner can only hold up the caller until a deadline: Qt's own clipboard read waits up to 15 s on
 // the GUI thread. Transfers by increments (INCR) are followed; the deadline counts from the last
 // sign of progress, so a large picture sent steadily is not cut off.
-class SelectionReader
+class SelectionReader final : public ClipboardReader
 {
 public:
-    enum class Status { Ok, Absent, TimedOut, TooLarge, Unavailable };
-    struct Result
-    {
-        Status status = Status::Unavailable;
-        QByteArray data;
-    };
-
     SelectionReader();
-    ~SelectionReader();
+    ~SelectionReader() override;
     SelectionReader(const SelectionReader &) = delete;
     SelectionReader &operator=(const SelectionReader &) = delete;
 
     // False when no X server could be reached.
     bool isAvailable() const;
     // The window that owns the selection now, 0 when there is none.
-    std::uint32_t owner();
+    std::uint32_t owner() override;
+    // The owner window carries the resource-id base of Qt's connection.
+    bool ownerIsThisProgram() override;
     // The owner's data for the target (an atom name such as "UTF8_STRING" or "image/png").
-    Result read(const QByteArray &target, qsizetype maxBytes, std::chrono::milliseconds idleLimit);
+    Result read(const QByteArray &target, qsizetype maxBytes, std::chrono::milliseconds idleLimit) override;
     // The names of the targets the owner offers.
-    QList<QByteArray> targets(std::chrono::milliseconds idleLimit, Status *status);
+    QList<QByteArray> formats(std::chrono::milliseconds idleLimit, Status *status) override;
 
 private:
     std::uint32_t atom(const QByteArray &name);

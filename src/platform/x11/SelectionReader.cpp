@@ -1,5 +1,10 @@
 #include "SelectionReader.h"
 
+#include "X11Connection.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include <xcb/xcb.h>
 
 #include <poll.h>
@@ -16,11 +21,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-template<typename T>
-using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
+template <typename T> using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
 
-template<typename T>
-XcbReply<T> adopt(T *reply)
+template <typename T> XcbReply<T> adopt(T *reply)
 {
     return XcbReply<T>(reply, &std::free);
 }
@@ -93,7 +96,8 @@ std::uint32_t SelectionReader::atom(const QByteArray &name)
     if (known != m_atoms.cend())
         return *known;
     auto reply = adopt(xcb_intern_atom_reply(
-        m_connection, xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(name.size()), name.constData()),
+        m_connection,
+        xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(name.size()), name.constData()),
         nullptr));
     const std::uint32_t value = reply ? reply->atom : std::uint32_t(XCB_ATOM_NONE);
     if (value != XCB_ATOM_NONE) {
@@ -112,9 +116,18 @@ std::uint32_t SelectionReader::owner()
 {
     if (!isAvailable())
         return 0;
-    auto reply = adopt(
-        xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, m_selection), nullptr));
+    auto reply = adopt(xcb_get_selection_owner_reply(
+        m_connection, xcb_get_selection_owner(m_connection, m_selection), nullptr));
     return reply ? reply->owner : 0;
+}
+
+bool SelectionReader::ownerIsThisProgram()
+{
+    xcb_connection_t *own = X11Connection::shared();
+    if (!isAvailable() || !own)
+        return QGuiApplication::clipboard()->ownsClipboard();
+    const xcb_setup_t *setup = xcb_get_setup(own);
+    return (owner() & ~setup->resource_id_mask) == setup->resource_id_base;
 }
 
 void SelectionReader::drainEvents()
@@ -130,8 +143,8 @@ bool SelectionReader::waitForNotify(Clock::time_point deadline, std::uint32_t *p
     while (xcb_generic_event_t *event = nextEvent(m_connection, deadline)) {
         const bool answer = eventType(event) == XCB_SELECTION_NOTIFY;
         const auto *notify = reinterpret_cast<const xcb_selection_notify_event_t *>(event);
-        const bool ours = answer && notify->requestor == m_window && notify->selection == m_selection
-                          && notify->target == m_pendingTarget;
+        const bool ours = answer && notify->requestor == m_window && notify->selection == m_selection &&
+                          notify->target == m_pendingTarget;
         if (ours)
             *property = notify->property;
         std::free(event);
@@ -145,8 +158,8 @@ bool SelectionReader::waitForNewValue(Clock::time_point deadline)
 {
     while (xcb_generic_event_t *event = nextEvent(m_connection, deadline)) {
         const auto *change = reinterpret_cast<const xcb_property_notify_event_t *>(event);
-        const bool ours = eventType(event) == XCB_PROPERTY_NOTIFY && change->window == m_window
-                          && change->atom == m_property && change->state == XCB_PROPERTY_NEW_VALUE;
+        const bool ours = eventType(event) == XCB_PROPERTY_NOTIFY && change->window == m_window &&
+                          change->atom == m_property && change->state == XCB_PROPERTY_NEW_VALUE;
         std::free(event);
         if (ours)
             return true;
@@ -176,7 +189,8 @@ SelectionReader::Result SelectionReader::read(const QByteArray &target, qsizetyp
     const auto units = static_cast<std::uint32_t>(std::min<qint64>(qint64(maxBytes) / 4 + 1, kWholeProperty));
     auto reply = adopt(xcb_get_property_reply(
         m_connection,
-        xcb_get_property(m_connection, 0, m_window, m_property, XCB_GET_PROPERTY_TYPE_ANY, 0, units), nullptr));
+        xcb_get_property(m_connection, 0, m_window, m_property, XCB_GET_PROPERTY_TYPE_ANY, 0, units),
+        nullptr));
     // Deleting the property tells the owner the value was taken (and, for INCR, to start sending).
     xcb_delete_property(m_connection, m_window, m_property);
     xcb_flush(m_connection);
@@ -190,7 +204,8 @@ SelectionReader::Result SelectionReader::read(const QByteArray &target, qsizetyp
     return {Status::Ok, QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())), length)};
 }
 
-SelectionReader::Result SelectionReader::readIncrementally(qsizetype maxBytes, std::chrono::milliseconds idleLimit)
+SelectionReader::Result SelectionReader::readIncrementally(qsizetype maxBytes,
+                                                           std::chrono::milliseconds idleLimit)
 {
     // An owner whose transfer is abandoned half-way may stop serving anyone (xclip does), so a
     // transfer beyond the limit is taken to its end and thrown away.
@@ -199,10 +214,11 @@ SelectionReader::Result SelectionReader::readIncrementally(qsizetype maxBytes, s
     for (;;) {
         if (!waitForNewValue(Clock::now() + idleLimit))
             return {isAvailable() ? Status::TimedOut : Status::Unavailable, {}};
-        auto reply = adopt(xcb_get_property_reply(
-            m_connection,
-            xcb_get_property(m_connection, 1, m_window, m_property, XCB_GET_PROPERTY_TYPE_ANY, 0, kWholeProperty),
-            nullptr));
+        auto reply =
+            adopt(xcb_get_property_reply(m_connection,
+                                         xcb_get_property(m_connection, 1, m_window, m_property,
+                                                          XCB_GET_PROPERTY_TYPE_ANY, 0, kWholeProperty),
+                                         nullptr));
         if (!reply)
             return {Status::Absent, {}};
         const int length = xcb_get_property_value_length(reply.get());
@@ -217,7 +233,7 @@ SelectionReader::Result SelectionReader::readIncrementally(qsizetype maxBytes, s
     }
 }
 
-QList<QByteArray> SelectionReader::targets(std::chrono::milliseconds idleLimit, Status *status)
+QList<QByteArray> SelectionReader::formats(std::chrono::milliseconds idleLimit, Status *status)
 {
     constexpr qsizetype kTargetListLimit = 64 * 1024;
     const Result result = read("TARGETS", kTargetListLimit, idleLimit);
@@ -238,7 +254,8 @@ QList<QByteArray> SelectionReader::targets(std::chrono::milliseconds idleLimit, 
         auto reply = adopt(xcb_get_atom_name_reply(m_connection, cookie, nullptr));
         if (!reply)
             continue;
-        const QByteArray name(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
+        const QByteArray name(xcb_get_atom_name_name(reply.get()),
+                              xcb_get_atom_name_name_length(reply.get()));
         m_names.insert(value, name);
         m_atoms.insert(name, value);
     }

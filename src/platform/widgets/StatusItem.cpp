@@ -22,7 +22,7 @@ void StatusItem::install(const QIcon &icon, const QString &toolTip, QMenu *menu)
         connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
             if (reason == QSystemTrayIcon::Trigger && m_tray->contextMenu())
                 m_tray->contextMenu()->popup(m_tray->geometry().isValid() ? m_tray->geometry().bottomLeft()
-                                                                           : QCursor::pos());
+                                                                          : QCursor::pos());
         });
     }
     m_tray->setIcon(icon);
@@ -31,7 +31,8 @@ void StatusItem::install(const QIcon &icon, const QString &toolTip, QMenu *menu)
     connect(menu, &QMenu::aboutToShow, this, &StatusItem::menuAboutToShow, Qt::UniqueConnection);
     m_tray->show();
     if (!QSystemTrayIcon::isSystemTrayAvailable())
-        qCInfo(lcStatusItem, "no system tray host: running without a tray icon (use the shortcut or launch again)");
+        qCInfo(lcStatusItem,
+               "no system tray host: running without a tray icon (use the shortcut or launch again)");
 }
 
 bool StatusItem::hostAvailable() const

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "FrontWindowService.h"
+
+namespace gorvina {
+
+// The front window on an EWMH desktop: _NET_ACTIVE_WINDOW, and the window's process from the
+// X-Resource extension before _NET_WM_PID.
+class X11FrontWindow final : public FrontWindowService
+{
+public:
+    std::uint32_t activeWindow() override;
+    RunningWindow describe(std::uint32_t window) override;
+    // Windows carry the resource-id base of the client that created them.
+    bool isOwnWindow(std::uint32_t window) override;
+    bool isRunning(const RunningWindow &window) override;
+    // A _NET_ACTIVE_WINDOW request with source indication 2, as a pager sends it.
+    bool activate(const RunningWindow &window) override;
+};
+
+} // namespace gorvina

@@ -1,0 +1,55 @@
+#include "X11Platform.h"
+
+#include "GlobalHotKeys.h"
+#include "SelectionReader.h"
+#include "X11FrontWindow.h"
+#include "X11KeyPoster.h"
+#include "X11SessionFacts.h"
+#include "X11WindowEffects.h"
+
+#include <QLoggingCategory>
+
+using namespace Qt::StringLiterals;
+
+// The pasteboard's category, where this warning was always looked for.
+Q_LOGGING_CATEGORY(lcReaderFallback, "gorvina.platform.pasteboard", QtWarningMsg)
+
+namespace gorvina {
+
+namespace {
+
+class X11Platform final : public Platform
+{
+public:
+    QString name() const override { return u"x11"_s; }
+    SessionService &session() override { return m_session; }
+    FrontWindowService &frontWindow() override { return m_frontWindow; }
+    KeyPosterService &keyPoster() override { return m_keyPoster; }
+    WindowEffectsService &windowEffects() override { return m_windowEffects; }
+    std::unique_ptr<HotKeyService> createHotKeys() override { return std::make_unique<GlobalHotKeys>(); }
+
+    std::unique_ptr<ClipboardReader> createClipboardReader() override
+    {
+        auto reader = std::make_unique<SelectionReader>();
+        if (reader->isAvailable())
+            return reader;
+        qCWarning(lcReaderFallback,
+                  "no private X connection; other programs' copies are read through QClipboard");
+        return nullptr;
+    }
+
+private:
+    X11SessionFacts m_session;
+    X11FrontWindow m_frontWindow;
+    X11KeyPoster m_keyPoster;
+    X11WindowEffects m_windowEffects;
+};
+
+} // namespace
+
+std::unique_ptr<Platform> createX11Platform()
+{
+    return std::make_unique<X11Platform>();
+}
+
+} // namespace gorvina

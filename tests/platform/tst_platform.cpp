@@ -1,0 +1,140 @@
+// The choice of the desktop backend, and the fallback's answers where no backend serves the session.
+#include "ClipboardReader.h"
+#include "FrontWindow.h"
+#include "FrontWindowService.h"
+#include "HotKeyService.h"
+#include "KeyPoster.h"
+#include "KeyPosterService.h"
+#include "Platform.h"
+#include "SessionService.h"
+#include "WindowEffectsService.h"
+#include "X11Session.h"
+
+#include <QScopeGuard>
+#include <QtTest>
+
+#include <functional>
+
+using namespace gorvina;
+using namespace Qt::StringLiterals;
+
+using Question = std::function<bool(Platform &)>;
+Q_DECLARE_METATYPE(Question)
+
+namespace {
+
+// A backend that reports one window in front and a session that can post keys, to see the fronts
+// ask whichever backend is installed.
+class OneWindowPlatform final : public Platform, SessionService, FrontWindowService
+{
+public:
+    static constexpr std::uint32_t kWindow = 42;
+
+    QString name() const override { return u"one window"_s; }
+    SessionService &session() override { return *this; }
+    FrontWindowService &frontWindow() override { return *this; }
+    KeyPosterService &keyPoster() override { return m_fallback->keyPoster(); }
+    WindowEffectsService &windowEffects() override { return m_fallback->windowEffects(); }
+    std::unique_ptr<HotKeyService> createHotKeys() override { return m_fallback->createHotKeys(); }
+    std::unique_ptr<ClipboardReader> createClipboardReader() override { return nullptr; }
+
+    bool isActive() override { return true; }
+    bool canPostKeys() override { return true; }
+    bool primaryButtonHeld() override { return true; }
+
+    std::uint32_t activeWindow() override { return kWindow; }
+    RunningWindow describe(std::uint32_t window) override { return {window, 7, u"xterm"_s, u"XTerm"_s}; }
+    bool isOwnWindow(std::uint32_t) override { return false; }
+    bool isRunning(const RunningWindow &) override { return true; }
+    bool activate(const RunningWindow &) override { return true; }
+
+private:
+    std::unique_ptr<Platform> m_fallback = createPlatform(u"offscreen");
+};
+
+} // namespace
+
+class PlatformTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void theBackendFollowsThePlatformName_data()
+    {
+        QTest::addColumn<QString>("platformName");
+        QTest::addColumn<QString>("backend");
+        QTest::newRow("X server") << u"xcb"_s << u"x11"_s;
+        QTest::newRow("offscreen, whose X11 interface has no connection") << u"offscreen"_s << u"fallback"_s;
+        QTest::newRow("minimal") << u"minimal"_s << u"fallback"_s;
+        QTest::newRow("Wayland, until it has a backend") << u"wayland"_s << u"fallback"_s;
+        QTest::newRow("no application yet") << QString() << u"fallback"_s;
+    }
+
+    void theBackendFollowsThePlatformName()
+    {
+        QFETCH(QString, platformName);
+        QFETCH(QString, backend);
+        QCOMPARE(createPlatform(platformName)->name(), backend);
+    }
+
+    void theFallbackClaimsNothing_data()
+    {
+        QTest::addColumn<Question>("question");
+        const RunningWindow someWindow{42, 7, u"xterm"_s, u"XTerm"_s};
+        QTest::newRow("session active") << Question([](Platform &p) { return p.session().isActive(); });
+        QTest::newRow("keys can be posted")
+            << Question([](Platform &p) { return p.session().canPostKeys(); });
+        QTest::newRow("button held") << Question([](Platform &p) { return p.session().primaryButtonHeld(); });
+        QTest::newRow("a window is active")
+            << Question([](Platform &p) { return p.frontWindow().activeWindow() != 0; });
+        QTest::newRow("a window is described") << Question([](Platform &p) {
+            return p.frontWindow().describe(42) != RunningWindow{42, 0, {}, {}};
+        });
+        QTest::newRow("a window is ours")
+            << Question([](Platform &p) { return p.frontWindow().isOwnWindow(42); });
+        QTest::newRow("a window runs")
+            << Question([someWindow](Platform &p) { return p.frontWindow().isRunning(someWindow); });
+        QTest::newRow("a window is activated")
+            << Question([someWindow](Platform &p) { return p.frontWindow().activate(someWindow); });
+        QTest::newRow("secure input")
+            << Question([](Platform &p) { return p.keyPoster().secureInputEnabled(); });
+        QTest::newRow("a paste is posted")
+            << Question([someWindow](Platform &p) { return p.keyPoster().postPaste(someWindow); });
+        QTest::newRow("a compositor runs")
+            << Question([](Platform &p) { return p.windowEffects().compositorActive(); });
+        QTest::newRow("hot keys install")
+            << Question([](Platform &p) { return p.createHotKeys()->install(); });
+        QTest::newRow("a hot key registers") << Question([](Platform &p) {
+            const auto hotKeys = p.createHotKeys();
+            hotKeys->install();
+            return hotKeys->registerHotKey(1, 8, 256) != 0;
+        });
+        QTest::newRow("a clipboard reader exists")
+            << Question([](Platform &p) { return p.createClipboardReader() != nullptr; });
+    }
+
+    void theFallbackClaimsNothing()
+    {
+        QFETCH(Question, question);
+        const auto fallback = createPlatform(u"offscreen");
+        QVERIFY(!question(*fallback));
+    }
+
+    void theFrontsAskTheInstalledBackend()
+    {
+        const auto restore =
+            qScopeGuard([previous = setPlatform(std::make_unique<OneWindowPlatform>())]() mutable {
+                setPlatform(std::move(previous));
+            });
+        const auto front = FrontWindow::frontmost();
+        QVERIFY(front.has_value());
+        QCOMPARE(front->window, OneWindowPlatform::kWindow);
+        QVERIFY(FrontWindow::isFrontmost(*front));
+        QVERIFY(!FrontWindow::belongsToThisProcess(*front));
+        QVERIFY(KeyPoster::isTerminal(*front));
+        QVERIFY(X11Session::hasXTest());
+        QVERIFY(X11Session::primaryButtonHeld());
+    }
+};
+
+QTEST_GUILESS_MAIN(PlatformTest)
+#include "tst_platform.moc"
