@@ -11,10 +11,11 @@
 #include "KeyablePanel.h"
 #include "Language.h"
 #include "PanelGeometry.h"
+#include "Platform.h"
 #include "QueuePanelDelegate.h"
 #include "SegmentedControl.h"
+#include "SessionService.h"
 #include "SystemBeep.h"
-#include "X11Session.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -37,8 +38,8 @@ constexpr int kDropGraceMilliseconds = 250;
 } // namespace
 
 QueuePanel::QueuePanel(ClipboardStore &store, GVPanelStyle *style, QObject *parent)
-    : QObject(parent), m_store(store), m_style(style), m_pasteEventsTrusted(&X11Session::hasXTest),
-      m_beep(&systemBeep), m_primaryButtonHeld(&X11Session::primaryButtonHeld)
+    : QObject(parent), m_store(store), m_style(style), m_pasteEventsTrusted([] { return platform().session().canPostKeys(); }),
+      m_beep(&systemBeep), m_primaryButtonHeld([] { return platform().session().primaryButtonHeld(); })
 {
     buildPanel();
     qApp->installEventFilter(this);

@@ -8,7 +8,6 @@
 #include "Platform.h"
 #include "SessionService.h"
 #include "WindowEffectsService.h"
-#include "X11Session.h"
 
 #include <QScopeGuard>
 #include <QtTest>
@@ -131,8 +130,6 @@ private Q_SLOTS:
         QVERIFY(FrontWindow::isFrontmost(*front));
         QVERIFY(!FrontWindow::belongsToThisProcess(*front));
         QVERIFY(KeyPoster::isTerminal(*front));
-        QVERIFY(X11Session::hasXTest());
-        QVERIFY(X11Session::primaryButtonHeld());
     }
 };
 
