@@ -16,6 +16,7 @@
 #include "ShortcutTitle.h"
 #include "SingleInstance.h"
 #include "StatusItem.h"
+#include "SystemBeep.h"
 #include "UpdateChecker.h"
 
 #include <QApplication>
@@ -294,8 +295,8 @@ void AppController::queuePanelDidChooseItem(QueuePanel &, const ClipItem &item, 
 
 void AppController::queuePanelDidDeleteItem(QueuePanel &, const ClipItem &item)
 {
-    if (m_store)
-        m_store->deleteItem(item);
+    if (m_store && m_store->deleteItem(item) == ClipboardStore::DeleteResult::PhrasesNotSaved)
+        systemBeep();
 }
 
 void AppController::queuePanelDidRequestAccessibility(QueuePanel &)

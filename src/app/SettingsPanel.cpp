@@ -1,6 +1,7 @@
 #include "SettingsPanel.h"
 
 #include "ActivationPolicy.h"
+#include "ClipboardLimits.h"
 #include "GVPanelStyle.h"
 #include "KeyInput.h"
 #include "Language.h"
@@ -27,10 +28,6 @@
 using namespace gorvina;
 
 namespace {
-
-constexpr qint64 kMinimumHistoryLimit = 1;
-constexpr qint64 kMaximumHistoryLimit = 10000;
-constexpr qint64 kDefaultHistoryLimit = 50;
 
 QString inUseMessage()
 {
@@ -187,7 +184,8 @@ void SettingsPanel::refreshPreferences()
 void SettingsPanel::showHistoryLimit()
 {
     const qint64 limit = m_delegate ? m_delegate->clipboardHistoryLimit() : 0;
-    m_controls.historyLimitField->setText(QLocale().toString(limit == 0 ? kDefaultHistoryLimit : limit));
+    m_controls.historyLimitField->setText(
+        QLocale().toString(limit == 0 ? ClipboardLimits::DefaultHistoryLimit : limit));
 }
 
 void SettingsPanel::setStatus(const QString &text, bool error)
@@ -293,7 +291,8 @@ void SettingsPanel::changeHistoryLimit()
     m_controls.historyLimitField->clearFocus();
     bool ok = false;
     const qint64 limit = QLocale().toLongLong(m_controls.historyLimitField->text().trimmed(), &ok);
-    if (ok && limit >= kMinimumHistoryLimit && limit <= kMaximumHistoryLimit) {
+    if (ok && limit >= ClipboardLimits::MinimumHistoryLimit &&
+        limit <= ClipboardLimits::MaximumHistoryLimit) {
         if (m_delegate)
             m_delegate->setClipboardHistoryLimit(limit);
     } else if (m_beep) {
