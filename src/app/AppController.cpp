@@ -1,6 +1,7 @@
 #include "AppController.h"
 
 #include "ActivationPolicy.h"
+#include "ApplicationTheme.h"
 #include "ClipboardController.h"
 #include "ClipboardStore.h"
 #include "InfoDictionary.h"
@@ -99,7 +100,7 @@ bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
     if (handOffToExistingInstance())
         return false;
 
-    SettingsPanel::applySavedTheme();
+    applySavedApplicationTheme();
 
     m_store = std::make_unique<ClipboardStore>();
     m_store->load();

@@ -1,12 +1,12 @@
 #include "SettingsPanel.h"
 
 #include "ActivationPolicy.h"
+#include "ApplicationTheme.h"
 #include "ClipboardLimits.h"
 #include "GVPanelStyle.h"
 #include "KeyInput.h"
 #include "Language.h"
 #include "SystemBeep.h"
-#include "settings/ApplicationTheme.h"
 #include "settings/ColorWell.h"
 #include "settings/RecessedButton.h"
 #include "settings/RecordingKeyMonitor.h"
@@ -68,16 +68,6 @@ SettingsPanel::~SettingsPanel()
 {
     delete m_keyMonitor;
     delete m_window;
-}
-
-void SettingsPanel::applySavedTheme()
-{
-    applyTheme(storedAppearanceTheme());
-}
-
-void SettingsPanel::applyTheme(qint64 theme)
-{
-    applyApplicationTheme(theme);
 }
 
 bool SettingsPanel::usageStatisticsConfigured(const InfoDictionary &info)
@@ -240,7 +230,7 @@ void SettingsPanel::handleRecordingKey(const KeyInput &key)
 void SettingsPanel::changeTheme()
 {
     storeAppearanceTheme(m_controls.themePicker->currentIndex());
-    applySavedTheme();
+    applySavedApplicationTheme();
     refreshPanelStyle();
 }
 

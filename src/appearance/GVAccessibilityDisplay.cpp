@@ -5,6 +5,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+namespace gorvina {
+
 GVAccessibilityDisplay &GVAccessibilityDisplay::shared()
 {
     static GVAccessibilityDisplay display;
@@ -43,3 +45,5 @@ void GVAccessibilityDisplay::setReduceMotion(std::optional<bool> value)
     m_reduceMotion = value;
     Q_EMIT displayOptionsChanged();
 }
+
+} // namespace gorvina

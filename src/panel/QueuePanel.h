@@ -13,8 +13,6 @@
 #include <memory>
 #include <optional>
 
-class GVPanelStyle;
-class GVPanelSurfaceView;
 class QDialog;
 class QMenu;
 class QMimeData;
@@ -23,6 +21,8 @@ class QPropertyAnimation;
 namespace gorvina {
 
 class ClipboardStore;
+class GVPanelStyle;
+class GVPanelSurfaceView;
 class ClipListModel;
 class FullContentViewer;
 class KeyablePanel;

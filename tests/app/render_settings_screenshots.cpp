@@ -1,12 +1,12 @@
 // Renders the settings window offscreen, in light and dark, for the README:
 //   QT_QPA_PLATFORM=offscreen settings-screenshots <output folder>
+#include "ApplicationTheme.h"
 #include "GVAccessibilityDisplay.h"
 #include "GVPanelStyle.h"
 #include "Preferences.h"
 #include "SettingsPanel.h"
 #include "ShortcutTitle.h"
 #include "ToolAction.h"
-#include "settings/ApplicationTheme.h"
 
 #include <QApplication>
 #include <QDir>
