@@ -42,7 +42,7 @@ public:
 void render(SettingsPanel &settings, qint64 theme, const QString &path)
 {
     storeAppearanceTheme(theme);
-    SettingsPanel::applySavedTheme();
+    applySavedApplicationTheme();
     settings.show();
     QCoreApplication::processEvents();
     settings.window()->grab().toImage().save(path);

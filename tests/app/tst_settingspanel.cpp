@@ -667,12 +667,12 @@ private Q_SLOTS:
     void storedThemeOutOfRangeFollowsTheDesktop()
     {
         Preferences::shared().setValue(k(PreferenceKey::AppearanceTheme), 7);
-        SettingsPanel::applySavedTheme();
+        applySavedApplicationTheme();
         QVERIFY(!GVApplicationAppearance());
         Fixture f;
         QCOMPARE(f.c().themePicker->currentIndex(), 0);
         Preferences::shared().setValue(k(PreferenceKey::AppearanceTheme), 2);
-        SettingsPanel::applySavedTheme();
+        applySavedApplicationTheme();
         QVERIFY(GVApplicationAppearance() == GVAppearance::Dark);
         f.settings.show();
         QCOMPARE(f.c().themePicker->currentIndex(), 2);
