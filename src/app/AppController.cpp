@@ -1,6 +1,7 @@
 #include "AppController.h"
 
 #include "ActivationPolicy.h"
+#include "ApplicationTheme.h"
 #include "ClipboardController.h"
 #include "ClipboardStore.h"
 #include "InfoDictionary.h"
@@ -16,6 +17,7 @@
 #include "ShortcutTitle.h"
 #include "SingleInstance.h"
 #include "StatusItem.h"
+#include "SystemBeep.h"
 #include "UpdateChecker.h"
 
 #include <QApplication>
@@ -99,7 +101,7 @@ bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
     if (handOffToExistingInstance())
         return false;
 
-    SettingsPanel::applySavedTheme();
+    applySavedApplicationTheme();
 
     m_store = std::make_unique<ClipboardStore>();
     m_store->load();
@@ -295,8 +297,8 @@ void AppController::queuePanelDidChooseItem(QueuePanel &, const ClipItem &item, 
 
 void AppController::queuePanelDidDeleteItem(QueuePanel &, const ClipItem &item)
 {
-    if (m_store)
-        m_store->deleteItem(item);
+    if (m_store && m_store->deleteItem(item) == ClipboardStore::DeleteResult::PhrasesNotSaved)
+        systemBeep();
 }
 
 void AppController::queuePanelDidRequestAccessibility(QueuePanel &)

@@ -90,7 +90,7 @@ void ClipboardController::pollPasteboard()
     if (change == m_lastChangeCount)
         return;
     m_lastChangeCount = change;
-    if (change == m_store.suppressedChangeCount())
+    if (change == m_restore.suppressedChangeCount())
         return;
     qCInfo(lcClipboard, "reading pasteboard change %lld", static_cast<long long>(change));
     m_capture.ingestPasteboard(m_pasteboard);
@@ -113,7 +113,7 @@ void ClipboardController::choose(const ClipItem &item, bool paste, bool plainTex
     if (!GorvinaPasteEventsTrusted())
         GorvinaPromptPasteEvents();
     if (GorvinaPasteEventsTrusted())
-        sendPasteToApplication(*target, 0, generation, m_store.suppressedChangeCount());
+        sendPasteToApplication(*target, 0, generation, m_restore.suppressedChangeCount());
 }
 
 bool ClipboardController::pasteStillWanted(const RunningWindow &target, quint64 generation, qint64 change) const

@@ -1,11 +1,12 @@
 #include "SettingsPanel.h"
 
 #include "ActivationPolicy.h"
+#include "ApplicationTheme.h"
+#include "ClipboardLimits.h"
 #include "GVPanelStyle.h"
 #include "KeyInput.h"
 #include "Language.h"
 #include "SystemBeep.h"
-#include "settings/ApplicationTheme.h"
 #include "settings/ColorWell.h"
 #include "settings/RecessedButton.h"
 #include "settings/RecordingKeyMonitor.h"
@@ -27,10 +28,6 @@
 using namespace gorvina;
 
 namespace {
-
-constexpr qint64 kMinimumHistoryLimit = 1;
-constexpr qint64 kMaximumHistoryLimit = 10000;
-constexpr qint64 kDefaultHistoryLimit = 50;
 
 QString inUseMessage()
 {
@@ -71,16 +68,6 @@ SettingsPanel::~SettingsPanel()
 {
     delete m_keyMonitor;
     delete m_window;
-}
-
-void SettingsPanel::applySavedTheme()
-{
-    applyTheme(storedAppearanceTheme());
-}
-
-void SettingsPanel::applyTheme(qint64 theme)
-{
-    applyApplicationTheme(theme);
 }
 
 bool SettingsPanel::usageStatisticsConfigured(const InfoDictionary &info)
@@ -187,7 +174,8 @@ void SettingsPanel::refreshPreferences()
 void SettingsPanel::showHistoryLimit()
 {
     const qint64 limit = m_delegate ? m_delegate->clipboardHistoryLimit() : 0;
-    m_controls.historyLimitField->setText(QLocale().toString(limit == 0 ? kDefaultHistoryLimit : limit));
+    m_controls.historyLimitField->setText(
+        QLocale().toString(limit == 0 ? ClipboardLimits::DefaultHistoryLimit : limit));
 }
 
 void SettingsPanel::setStatus(const QString &text, bool error)
@@ -242,7 +230,7 @@ void SettingsPanel::handleRecordingKey(const KeyInput &key)
 void SettingsPanel::changeTheme()
 {
     storeAppearanceTheme(m_controls.themePicker->currentIndex());
-    applySavedTheme();
+    applySavedApplicationTheme();
     refreshPanelStyle();
 }
 
@@ -293,7 +281,8 @@ void SettingsPanel::changeHistoryLimit()
     m_controls.historyLimitField->clearFocus();
     bool ok = false;
     const qint64 limit = QLocale().toLongLong(m_controls.historyLimitField->text().trimmed(), &ok);
-    if (ok && limit >= kMinimumHistoryLimit && limit <= kMaximumHistoryLimit) {
+    if (ok && limit >= ClipboardLimits::MinimumHistoryLimit &&
+        limit <= ClipboardLimits::MaximumHistoryLimit) {
         if (m_delegate)
             m_delegate->setClipboardHistoryLimit(limit);
     } else if (m_beep) {

@@ -8,11 +8,11 @@
 
 #include <functional>
 
-class GVPanelStyle;
 class RecordingKeyMonitor;
 class SettingsWindow;
 
 namespace gorvina {
+class GVPanelStyle;
 struct KeyInput;
 }
 
@@ -26,15 +26,11 @@ class SettingsPanel : public QObject
 public:
     // `panelStyle` must outlive the controller; none means the shared style. The information
     // dictionary decides whether the usage statistics switch is offered.
-    explicit SettingsPanel(GVPanelStyle *panelStyle = nullptr,
+    explicit SettingsPanel(gorvina::GVPanelStyle *panelStyle = nullptr,
                            const gorvina::InfoDictionary &info = gorvina::InfoDictionary::compiled(),
                            QObject *parent = nullptr);
     ~SettingsPanel() override;
 
-    // The stored theme applied to the whole application.
-    static void applySavedTheme();
-    // 1 light, 2 dark, anything else follows the desktop; every window follows at once.
-    static void applyTheme(qint64 theme);
     // Usage statistics can be sent when the event service has an app key, or the reporting
     // library has both an app id and a configuration address.
     static bool usageStatisticsConfigured(const gorvina::InfoDictionary &info);
@@ -74,7 +70,7 @@ public:
     void windowWillClose();
 
     QWidget *window() const;
-    GVPanelStyle *panelStyle() const { return m_panelStyle; }
+    gorvina::GVPanelStyle *panelStyle() const { return m_panelStyle; }
     const SettingsControls &controls() const { return m_controls; }
     qint64 recordingAction() const { return m_recordingAction; }
 
@@ -84,7 +80,7 @@ private:
     void setStatus(const QString &text, bool error);
 
     SettingsPanelDelegate *m_delegate = nullptr;
-    GVPanelStyle *m_panelStyle = nullptr;
+    gorvina::GVPanelStyle *m_panelStyle = nullptr;
     SettingsWindow *m_window = nullptr;
     SettingsControls m_controls;
     RecordingKeyMonitor *m_keyMonitor = nullptr;

@@ -4,6 +4,8 @@
 #include "Platform.h"
 #include "WindowEffects.h"
 
+namespace gorvina {
+
 GVAccessibilityDisplay &GVAccessibilityDisplay::shared()
 {
     static GVAccessibilityDisplay display;
@@ -35,3 +37,5 @@ void GVAccessibilityDisplay::setReduceMotion(std::optional<bool> value)
     m_reduceMotion = value;
     Q_EMIT displayOptionsChanged();
 }
+
+} // namespace gorvina

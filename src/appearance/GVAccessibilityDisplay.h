@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace gorvina {
+
 // The desktop's display options that change how panels look and move. Linux has no desktop-wide
 // "reduce transparency": translucency is reduced exactly when no compositor shows it. Reduce
 // motion follows the desktop's animation switch, as the platform's desktop settings read it.
@@ -27,3 +29,5 @@ private:
     std::optional<bool> m_reduceTransparency;
     std::optional<bool> m_reduceMotion;
 };
+
+} // namespace gorvina

@@ -1,8 +1,12 @@
 #include "GVAppearance.h"
 
+#include "GVAccessibilityDisplay.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 #include <QWidget>
+
+namespace gorvina {
 
 namespace {
 
@@ -15,6 +19,13 @@ std::optional<GVAppearance> &applicationSlot()
 }
 
 } // namespace
+
+GVAppearanceNotifier::GVAppearanceNotifier()
+{
+    // The desktop's display options change every panel's opacity and blur.
+    connect(&GVAccessibilityDisplay::shared(), &GVAccessibilityDisplay::displayOptionsChanged, this,
+            [this] { Q_EMIT appearanceChanged(nullptr); });
+}
 
 GVAppearanceNotifier &GVAppearanceNotifier::shared()
 {
@@ -60,7 +71,7 @@ void GVSetApplicationAppearance(std::optional<GVAppearance> appearance)
     if (applicationSlot() == appearance)
         return;
     applicationSlot() = appearance;
-    Q_EMIT GVAppearanceNotifier::shared().applicationAppearanceChanged();
+    Q_EMIT GVAppearanceNotifier::shared().appearanceChanged(nullptr);
 }
 
 GVAppearance GVSystemAppearance()
@@ -68,3 +79,5 @@ GVAppearance GVSystemAppearance()
     const QColor window = QGuiApplication::palette().color(QPalette::Window);
     return window.lightnessF() < 0.5 ? GVAppearance::Dark : GVAppearance::Light;
 }
+
+} // namespace gorvina

@@ -6,11 +6,15 @@
 
 class QWidget;
 
+namespace gorvina {
+
 // Light or dark look of a view. A view takes the nearest appearance set on itself or an ancestor,
 // then the application's appearance (the user's theme), then the desktop palette.
 enum class GVAppearance { Light, Dark };
 
-// Announces a change of the application's appearance, so surfaces can resolve their colours again.
+// The one announcement that the colours of the surfaces may have changed, which every surface
+// follows: a change of the application's appearance, of the desktop's display options or of a
+// panel style's settings.
 class GVAppearanceNotifier : public QObject
 {
     Q_OBJECT
@@ -18,7 +22,12 @@ public:
     static GVAppearanceNotifier &shared();
 
 Q_SIGNALS:
-    void applicationAppearanceChanged();
+    // `style`: the panel style whose settings changed, so only the panels following it need to
+    // refresh; none when every surface does.
+    void appearanceChanged(const QObject *style);
+
+private:
+    GVAppearanceNotifier();
 };
 
 GVAppearance GVEffectiveAppearance(const QWidget *view);
@@ -31,3 +40,5 @@ std::optional<GVAppearance> GVApplicationAppearance();
 void GVSetApplicationAppearance(std::optional<GVAppearance> appearance);
 // The desktop's own look, judged from the application palette's window colour.
 GVAppearance GVSystemAppearance();
+
+} // namespace gorvina

@@ -4,14 +4,18 @@
 #include "Preferences.h"
 
 #include <QVariantList>
+#include <QWidget>
 
 #include <array>
 #include <cmath>
 
-using gorvina::Preferences;
-namespace Key = gorvina::PreferenceKey;
+namespace gorvina {
+
+namespace Key = PreferenceKey;
 
 namespace {
+
+constexpr char kStyleProperty[] = "gvPanelStyle";
 
 struct PaletteColors
 {
@@ -54,7 +58,33 @@ std::optional<double> storedNumber(const QVariant &value)
 
 } // namespace
 
-GVPanelStyle::GVPanelStyle(Preferences &defaults, QObject *parent) : QObject(parent), m_defaults(&defaults) {}
+GVPanelStyle::GVPanelStyle()
+{
+    // Every surface follows the one appearance announcement, which carries this style's changes too.
+    connect(this, &GVPanelStyle::panelStyleDidChange, &GVAppearanceNotifier::shared(),
+            &GVAppearanceNotifier::appearanceChanged);
+}
+
+GVPanelStyle::GVPanelStyle(Preferences &defaults, QObject *parent) : GVPanelStyle()
+{
+    setParent(parent);
+    m_defaults = &defaults;
+}
+
+void GVPanelStyle::attachToPanel(QWidget *panel)
+{
+    if (panel)
+        panel->setProperty(kStyleProperty, QVariant::fromValue(static_cast<QObject *>(this)));
+}
+
+GVPanelStyle &GVPanelStyle::styleForView(const QWidget *view)
+{
+    for (const QWidget *w = view; w; w = w->parentWidget()) {
+        if (auto *style = qobject_cast<GVPanelStyle *>(w->property(kStyleProperty).value<QObject *>()))
+            return *style;
+    }
+    return sharedStyle();
+}
 
 GVPanelStyle &GVPanelStyle::sharedStyle()
 {
@@ -70,7 +100,8 @@ Preferences &GVPanelStyle::defaults() const
 qint64 GVPanelStyle::palette() const
 {
     const auto stored = storedNumber(defaults().value(key(Key::PanelPalette)));
-    if (!stored || *stored != std::floor(*stored) || *stored < double(SystemDefault) || *stored > double(Custom))
+    if (!stored || *stored != std::floor(*stored) || *stored < double(SystemDefault) ||
+        *stored > double(Custom))
         return SystemDefault;
     return qint64(*stored);
 }
@@ -122,7 +153,8 @@ QColor GVPanelStyle::colorForAppearance(GVAppearance appearance) const
 QColor GVPanelStyle::customColorForAppearance(GVAppearance appearance) const
 {
     const QVariant stored = defaults().value(key(customKey(appearance)));
-    const bool isList = stored.typeId() == QMetaType::QVariantList || stored.typeId() == QMetaType::QStringList;
+    const bool isList =
+        stored.typeId() == QMetaType::QVariantList || stored.typeId() == QMetaType::QStringList;
     const QVariantList entries = isList ? stored.toList() : QVariantList();
     if (entries.size() == 3) {
         std::array<double, 3> channels{};
@@ -159,7 +191,6 @@ void GVPanelStyle::reset()
 
 QString GVPanelStyle::paletteName(qint64 palette)
 {
-    using gorvina::localized;
     switch (palette) {
     case MistBlue:
         return localized(u"Mist Blue"_qs, u"雾蓝"_qs);
@@ -173,3 +204,5 @@ QString GVPanelStyle::paletteName(qint64 palette)
         return localized(u"System Default"_qs, u"系统默认"_qs);
     }
 }
+
+} // namespace gorvina

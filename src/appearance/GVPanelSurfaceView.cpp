@@ -13,6 +13,8 @@
 
 #include <cmath>
 
+namespace gorvina {
+
 void RefreshPanelContent(QWidget *view)
 {
     if (!view)
@@ -33,18 +35,22 @@ GVPanelSurfaceView::GVPanelSurfaceView(GVPanelStyle *style, QWidget *parent)
     m_tintView = new GVSurfaceView(this);
     m_tintView->setRadius(CornerRadius);
     m_tintView->setStrokeColor(std::nullopt);
-    connect(m_style, &GVPanelStyle::panelStyleDidChange, this, &GVPanelSurfaceView::refreshStyle);
-    connect(&GVAccessibilityDisplay::shared(), &GVAccessibilityDisplay::displayOptionsChanged, this,
-            &GVPanelSurfaceView::refreshStyle);
-    connect(&GVAppearanceNotifier::shared(), &GVAppearanceNotifier::applicationAppearanceChanged, this,
-            &GVPanelSurfaceView::refreshStyle);
+    m_style->attachToPanel(this);
+    connect(&GVAppearanceNotifier::shared(), &GVAppearanceNotifier::appearanceChanged, this,
+            [this](const QObject *changed) {
+                // Another style's panels are not this one's business.
+                if (!changed || changed == m_style)
+                    refreshStyle();
+            });
     refreshStyle();
 }
 
 double GVPanelSurfaceView::relativeLuminance(const QColor &color)
 {
     const QColor rgb = color.toRgb();
-    const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const auto linear = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
     return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
 }
 
@@ -78,7 +84,8 @@ void GVPanelSurfaceView::refreshStyle()
 void GVPanelSurfaceView::applyAppearance(QWidget *child) const
 {
     GVSetAppearance(child, m_contentAppearance);
-    child->setPalette(GVTheme::paletteForAppearance(m_contentAppearance.value_or(GVEffectiveAppearance(this))));
+    child->setPalette(
+        GVTheme::paletteForAppearance(m_contentAppearance.value_or(GVEffectiveAppearance(this))));
 }
 
 void GVPanelSurfaceView::applyWindowEffects()
@@ -87,7 +94,7 @@ void GVPanelSurfaceView::applyWindowEffects()
     QWidget *top = window();
     if (top != this && top != parentWidget())
         return;
-    gorvina::WindowEffects::setBlurBehind(top->windowHandle(), m_blurVisible, m_blurRegion);
+    WindowEffects::setBlurBehind(top->windowHandle(), m_blurVisible, m_blurRegion);
     // Without a compositor the transparent corners would show black: cut them off instead.
     if (!m_blurRegion.isEmpty() && GVAccessibilityDisplay::shared().reduceTransparency())
         top->setMask(m_blurRegion);
@@ -135,3 +142,5 @@ void GVPanelSurfaceView::changeEvent(QEvent *event)
     if (event->type() == QEvent::ApplicationPaletteChange)
         refreshStyle();
 }
+
+} // namespace gorvina

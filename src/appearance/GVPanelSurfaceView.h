@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace gorvina {
+
 class GVPanelStyle;
 class GVSurfaceView;
 
@@ -67,3 +69,5 @@ private:
     QSize m_maskSize;
     QRegion m_blurRegion;
 };
+
+} // namespace gorvina

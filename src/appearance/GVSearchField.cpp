@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace gorvina {
+
 namespace {
 
 // A magnifier drawn in code, for desktops whose icon theme has no "edit-find".
@@ -30,8 +32,7 @@ GVSearchField::GVSearchField(QWidget *parent) : QLineEdit(parent)
     setClearButtonEnabled(true);
     setAttribute(Qt::WA_MacShowFocusRect, false);
     setTextMargins(4, 0, 4, 0);
-    addAction(QIcon::fromTheme(QStringLiteral("edit-find"), magnifierIcon()),
-              QLineEdit::LeadingPosition);
+    addAction(QIcon::fromTheme(QStringLiteral("edit-find"), magnifierIcon()), QLineEdit::LeadingPosition);
     // Only the base is set, so every other colour still comes from the panel's appearance; the
     // line edit then draws text, placeholder and buttons over the rounded fill.
     QPalette transparentBase;
@@ -50,3 +51,5 @@ void GVSearchField::paintEvent(QPaintEvent *event)
     }
     QLineEdit::paintEvent(event);
 }
+
+} // namespace gorvina

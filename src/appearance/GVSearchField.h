@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+namespace gorvina {
+
 // The panels' search box: a soft rounded fill in the panel's field colour instead of a bezel,
 // with a search glyph and a clear button.
 class GVSearchField : public QLineEdit
@@ -15,3 +17,5 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
 };
+
+} // namespace gorvina

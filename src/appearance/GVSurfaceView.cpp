@@ -4,11 +4,13 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace gorvina {
+
 GVSurfaceView::GVSurfaceView(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     // Dynamic colours resolve while painting, so a new appearance only needs a repaint.
-    connect(&GVAppearanceNotifier::shared(), &GVAppearanceNotifier::applicationAppearanceChanged, this,
+    connect(&GVAppearanceNotifier::shared(), &GVAppearanceNotifier::appearanceChanged, this,
             qOverload<>(&QWidget::update));
 }
 
@@ -37,3 +39,5 @@ void GVSurfaceView::paintEvent(QPaintEvent *)
         painter.drawRoundedRect(bounds.adjusted(inset, inset, -inset, -inset), radius, radius);
     }
 }
+
+} // namespace gorvina

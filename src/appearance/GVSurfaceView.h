@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace gorvina {
+
 // A rounded, filled surface (banners, setting groups, the panel tint). Colours resolve against the
 // view's appearance whenever it paints. The setters only store: a caller that changes a visible
 // surface asks for a repaint itself.
@@ -33,3 +35,5 @@ private:
     std::optional<GVDynamicColor> m_strokeColor;
     double m_radius = 12;
 };
+
+} // namespace gorvina

@@ -1,10 +1,11 @@
 #include "GVTheme.h"
 
 #include "GVPanelStyle.h"
-#include "GVPanelSurfaceView.h"
 
 #include <QApplication>
 #include <QWidget>
+
+namespace gorvina {
 
 namespace {
 
@@ -21,14 +22,38 @@ QColor withAlpha(QColor color, double alpha)
 
 } // namespace
 
-GVDynamicColor GVTheme::surface() { return named("GV.surface", 0xFFFFFF, 0x20242B); }
-GVDynamicColor GVTheme::canvas() { return named("GV.canvas", 0xF5F7FA, 0x181C22); }
-GVDynamicColor GVTheme::border() { return named("GV.border", 0xE3E8EF, 0x353C47); }
-GVDynamicColor GVTheme::selection() { return named("GV.selection", 0xEDF5FF, 0x263B52); }
-GVDynamicColor GVTheme::selectionBorder() { return named("GV.selectionBorder", 0xB9D7FA, 0x527AA5); }
-GVDynamicColor GVTheme::accent() { return named("GV.accent", 0x1769C2, 0x8FC4FF); }
-GVDynamicColor GVTheme::iconBackground() { return named("GV.icon", 0xF1F4F8, 0x2C323C); }
-GVDynamicColor GVTheme::notice() { return named("GV.notice", 0xFFF8EB, 0x3B3326); }
+GVDynamicColor GVTheme::surface()
+{
+    return named("GV.surface", 0xFFFFFF, 0x20242B);
+}
+GVDynamicColor GVTheme::canvas()
+{
+    return named("GV.canvas", 0xF5F7FA, 0x181C22);
+}
+GVDynamicColor GVTheme::border()
+{
+    return named("GV.border", 0xE3E8EF, 0x353C47);
+}
+GVDynamicColor GVTheme::selection()
+{
+    return named("GV.selection", 0xEDF5FF, 0x263B52);
+}
+GVDynamicColor GVTheme::selectionBorder()
+{
+    return named("GV.selectionBorder", 0xB9D7FA, 0x527AA5);
+}
+GVDynamicColor GVTheme::accent()
+{
+    return named("GV.accent", 0x1769C2, 0x8FC4FF);
+}
+GVDynamicColor GVTheme::iconBackground()
+{
+    return named("GV.icon", 0xF1F4F8, 0x2C323C);
+}
+GVDynamicColor GVTheme::notice()
+{
+    return named("GV.notice", 0xFFF8EB, 0x3B3326);
+}
 
 GVDynamicColor GVTheme::label()
 {
@@ -42,14 +67,7 @@ GVDynamicColor GVTheme::secondaryLabel()
 
 QColor GVTheme::panelColorForView(const QWidget *view)
 {
-    GVPanelStyle *style = &GVPanelStyle::sharedStyle();
-    for (const QWidget *w = view; w; w = w->parentWidget()) {
-        if (const auto *surface = qobject_cast<const GVPanelSurfaceView *>(w)) {
-            style = surface->style();
-            break;
-        }
-    }
-    return style->colorForAppearance(GVEffectiveAppearance(view));
+    return GVPanelStyle::styleForView(view).colorForAppearance(GVEffectiveAppearance(view));
 }
 
 QColor GVTheme::fieldColorForView(const QWidget *view)
@@ -118,3 +136,5 @@ QPalette GVTheme::paletteForAppearance(GVAppearance appearance)
     palette.setColor(QPalette::Disabled, QPalette::Button, dark ? QColor(0x30353D) : QColor(0xF0F1F3));
     return palette;
 }
+
+} // namespace gorvina

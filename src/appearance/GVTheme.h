@@ -8,6 +8,8 @@
 
 class QWidget;
 
+namespace gorvina {
+
 // A colour with a light and a dark value, resolved when it is drawn.
 struct GVDynamicColor
 {
@@ -54,3 +56,5 @@ public:
     // Text and control colours of an appearance, so widgets on a panel read well in light and dark.
     static QPalette paletteForAppearance(GVAppearance appearance);
 };
+
+} // namespace gorvina

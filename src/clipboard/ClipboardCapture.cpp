@@ -1,6 +1,7 @@
 #include "ClipboardCapture.h"
 
 #include "ClipboardStore.h"
+#include "InfoDictionary.h"
 #include "Pasteboard.h"
 
 #include <QBuffer>
@@ -38,7 +39,8 @@ struct RichForm
 const QList<RichForm> &richForms()
 {
     static const QList<RichForm> forms = {
-        {u"public.rtf"_qs, {QString::fromLatin1(Pasteboard::RtfType), QString::fromLatin1(Pasteboard::AlternateRtfType)}},
+        {u"public.rtf"_qs,
+         {QString::fromLatin1(Pasteboard::RtfType), QString::fromLatin1(Pasteboard::AlternateRtfType)}},
         {u"public.html"_qs, {QString::fromLatin1(Pasteboard::HtmlType)}},
     };
     return forms;
@@ -52,7 +54,8 @@ struct ImageData
 
 std::optional<ImageData> readImageData(Pasteboard &pasteboard)
 {
-    if (auto png = pasteboard.data(QString::fromLatin1(Pasteboard::PngType), ClipboardCapture::LargestImageData))
+    if (auto png =
+            pasteboard.data(QString::fromLatin1(Pasteboard::PngType), ClipboardCapture::LargestImageData))
         return ImageData{*png, true};
     const QStringList offered = pasteboard.types();
     for (const QString &type : otherImageTypes()) {
@@ -89,12 +92,17 @@ std::optional<QByteArray> encodePNG(const QImage &image)
 
 } // namespace
 
-ClipboardCapture::ClipboardCapture(ClipboardStore &store, QObject *parent) : QObject(parent), m_store(store) {}
+ClipboardCapture::ClipboardCapture(ClipboardStore &store, QObject *parent) : QObject(parent), m_store(store)
+{
+    m_imageQueue.setObjectName(InfoDictionary::compiled().effectiveIdentifier() + u".clipboard-images"_qs);
+    m_imageQueue.setMaxThreadCount(1);
+    connect(&m_store, &ClipboardStore::cleared, this, [this] { ++m_generation; });
+}
 
 ClipboardCapture::~ClipboardCapture()
 {
     // Captures on the worker post their results to this object.
-    m_store.imageQueue().waitForDone();
+    m_imageQueue.waitForDone();
 }
 
 QList<QUrl> ClipboardCapture::fileURLsFromPasteboard(Pasteboard &pasteboard)
@@ -113,7 +121,8 @@ bool ClipboardCapture::textIsFileList(const QString &text, const QList<QUrl> &ur
         names.insert(QFileInfo(path).fileName());
     }
     const QStringList lines = NonEmptyLines(text);
-    return std::all_of(lines.cbegin(), lines.cend(), [&names](const QString &line) { return names.contains(line); });
+    return std::all_of(lines.cbegin(), lines.cend(),
+                       [&names](const QString &line) { return names.contains(line); });
 }
 
 std::optional<ClipboardCapture::NormalizedImage> ClipboardCapture::normalizedPNG(const QByteArray &data,
@@ -139,7 +148,8 @@ std::optional<ClipboardCapture::NormalizedImage> ClipboardCapture::normalizedPNG
         return NormalizedImage{data, size.width(), size.height()};
     }
     if (largest > LargestSide)
-        reader.setScaledSize(size.scaled(LargestSide, LargestSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+        reader.setScaledSize(
+            size.scaled(LargestSide, LargestSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     const QImage image = reader.read();
     if (image.isNull())
         return std::nullopt;
@@ -174,7 +184,8 @@ void ClipboardCapture::ingestPasteboard(Pasteboard &pasteboard)
                 paths.append(url.toLocalFile());
             QStringList sorted = paths;
             std::sort(sorted.begin(), sorted.end());
-            item = ClipboardStore::makeItemOfKind(ClipItem::Files, HashString(u"files:"_qs + sorted.join(u'\n')));
+            item = ClipboardStore::makeItemOfKind(ClipItem::Files,
+                                                  HashString(u"files:"_qs + sorted.join(u'\n')));
             item->setFilePaths(paths);
         }
     } else {
@@ -207,22 +218,23 @@ void ClipboardCapture::ingestPasteboard(Pasteboard &pasteboard)
     if (!item && !image)
         return;
 
-    if (!image && m_store.pendingCaptures() == 0) {
+    if (!image && m_pendingCaptures == 0) {
         storeDraft(*item, std::nullopt);
         return;
     }
 
     // Earlier pictures may still be on the worker; going through the same serial queue keeps the
     // entries in copy order.
-    m_store.setPendingCaptures(m_store.pendingCaptures() + 1);
+    ++m_pendingCaptures;
     const QDateTime noted = QDateTime::currentDateTimeUtc();
-    const quint64 generation = m_store.captureGeneration();
-    m_store.imageQueue().start([this, item, image, noted, generation] {
+    const quint64 generation = m_generation;
+    m_imageQueue.start([this, item, image, noted, generation] {
         std::optional<ClipItem> draft = item;
         std::optional<QByteArray> png;
         if (image) {
             if (auto normalized = normalizedPNG(image->bytes, image->png)) {
-                draft = ClipboardStore::makeItemOfKind(ClipItem::Image, u"image:"_qs + HashData(normalized->png));
+                draft =
+                    ClipboardStore::makeItemOfKind(ClipItem::Image, u"image:"_qs + HashData(normalized->png));
                 draft->setCreatedAt(noted);
                 draft->setPixelWidth(normalized->width);
                 draft->setPixelHeight(normalized->height);
@@ -232,8 +244,8 @@ void ClipboardCapture::ingestPasteboard(Pasteboard &pasteboard)
         QMetaObject::invokeMethod(
             this,
             [this, draft = std::move(draft), png = std::move(png), generation] {
-                m_store.setPendingCaptures(m_store.pendingCaptures() - 1);
-                if (draft && generation == m_store.captureGeneration())
+                --m_pendingCaptures;
+                if (draft && generation == m_generation)
                     storeDraft(*draft, png);
                 Q_EMIT captureSettled();
             },
@@ -244,8 +256,9 @@ void ClipboardCapture::ingestPasteboard(Pasteboard &pasteboard)
 void ClipboardCapture::storeDraft(ClipItem item, const std::optional<QByteArray> &png)
 {
     const QList<ClipItem> &items = m_store.items();
-    const auto same = std::find_if(items.cbegin(), items.cend(),
-                                   [&item](const ClipItem &entry) { return entry.contentHash() == item.contentHash(); });
+    const auto same = std::find_if(items.cbegin(), items.cend(), [&item](const ClipItem &entry) {
+        return entry.contentHash() == item.contentHash();
+    });
     if (same != items.cend()) {
         m_store.moveItemToFrontAtIndex(std::distance(items.cbegin(), same));
         return;
@@ -265,8 +278,9 @@ void ClipboardCapture::storeDraft(ClipItem item, const std::optional<QByteArray>
     const bool saved = m_store.persistItems(candidates);
     if (!imagePath.isEmpty()) {
         const QList<ClipItem> &kept = m_store.items();
-        const bool referenced = std::any_of(kept.cbegin(), kept.cend(),
-                                            [&item](const ClipItem &entry) { return entry.imageFile() == item.imageFile(); });
+        const bool referenced = std::any_of(kept.cbegin(), kept.cend(), [&item](const ClipItem &entry) {
+            return entry.imageFile() == item.imageFile();
+        });
         if (!saved || !referenced)
             QFile::remove(imagePath);
     }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "ClipItem.h"
+#include "ClipboardLimits.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <optional>
@@ -15,14 +17,14 @@ class ClipboardStore;
 class Pasteboard;
 
 // Turns one pasteboard change into at most one history entry: a text with its rich forms, a file
-// list, or an image normalised to PNG on the store's serial image worker. Equal content moves the
-// existing entry to the front instead of adding another.
+// list, or an image normalised to PNG on a serial image worker. Equal content moves the existing
+// entry to the front instead of adding another.
 class ClipboardCapture : public QObject
 {
     Q_OBJECT
 public:
     static constexpr qsizetype LongestText = 500000;
-    static constexpr qsizetype LargestRichForm = 524288;
+    static constexpr qsizetype LargestRichForm = ClipboardLimits::LargestRichFormBytes;
     static constexpr qsizetype LargestImageData = 40000000;
     static constexpr qsizetype LargestPassedThroughPng = 5999999;
     static constexpr int LargestSide = 2400;
@@ -56,12 +58,19 @@ public:
     // Records a new entry, or moves the entry with the same content to the front.
     void storeDraft(ClipItem item, const std::optional<QByteArray> &png);
 
+    // Captures handed to the image worker and not yet settled.
+    quint64 pendingCaptures() const { return m_pendingCaptures; }
+
 Q_SIGNALS:
     // A capture left the image worker and was handled (stored, merged or dropped).
     void captureSettled();
 
 private:
     ClipboardStore &m_store;
+    QThreadPool m_imageQueue;
+    quint64 m_pendingCaptures = 0;
+    // Advanced when the store clears the history; a capture that started before is dropped.
+    quint64 m_generation = 0;
 };
 
 } // namespace gorvina

@@ -130,7 +130,7 @@ bool ClipboardRestore::copyPlainText(const QString &text)
 bool ClipboardRestore::finishWrite(bool written)
 {
     if (written)
-        m_store.setSuppressedChangeCount(m_pasteboard.changeCount());
+        m_suppressedChangeCount = m_pasteboard.changeCount();
     return written;
 }
 

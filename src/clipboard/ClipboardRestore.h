@@ -2,12 +2,14 @@
 
 #include "ClipItem.h"
 
+#include <limits>
+
 namespace gorvina {
 
 class ClipboardStore;
 class Pasteboard;
 
-// Puts entries back on the general pasteboard and marks that change as the store's own, so the
+// Puts entries back on the general pasteboard and remembers that change as its own, so the
 // next poll does not record it again.
 class ClipboardRestore
 {
@@ -21,12 +23,16 @@ public:
     // Writes the string as plain text; false for an empty string or a refused write.
     bool copyPlainText(const QString &text);
     Pasteboard &restorePasteboard() const { return m_pasteboard; }
+    // The pasteboard change count of the last write made here (none yet: the largest count, which
+    // the pasteboard never reaches), so polling can tell that change from the user's copies.
+    qint64 suppressedChangeCount() const { return m_suppressedChangeCount; }
 
 private:
     bool finishWrite(bool written);
 
     ClipboardStore &m_store;
     Pasteboard &m_pasteboard;
+    qint64 m_suppressedChangeCount = std::numeric_limits<qint64>::max();
 };
 
 } // namespace gorvina

@@ -1,77 +1,30 @@
 #include "ClipboardStore.h"
 
-#include "HistoryRecord.h"
+#include "ClipboardLimits.h"
 
 #include "AppPaths.h"
 #include "InfoDictionary.h"
 #include "Preferences.h"
 #include "PropertyList.h"
-#include "SystemBeep.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
 #include <QSaveFile>
-#include <QThread>
-#include <QTimeZone>
 #include <QUuid>
 
-#include <cmath>
 #include <cstdio>
-#include <limits>
 #include <sys/stat.h>
 
 namespace gorvina {
 
 namespace {
 
-constexpr qsizetype MaximumFormatBase64Length = 699052;
-constexpr qsizetype MaximumFormatBytes = 524288;
-
 const QString HistoryFileName = QStringLiteral("history.json");
 const QString PhrasesFileName = QStringLiteral("phrases.plist");
-
-QString rtfType()
-{
-    return QStringLiteral("public.rtf");
-}
-
-QString htmlType()
-{
-    return QStringLiteral("public.html");
-}
-
-std::optional<qint64> integerFromNumber(const QJsonValue &value)
-{
-    if (!value.isDouble())
-        return std::nullopt;
-    const QVariant number = value.toVariant();
-    if (number.typeId() == QMetaType::LongLong)
-        return number.toLongLong();
-    const double real = value.toDouble();
-    // Truncates like an integer read of a floating number; values beyond 64 bits have none.
-    if (!std::isfinite(real) || std::fabs(real) >= 9.2e18)
-        return std::nullopt;
-    return static_cast<qint64>(real);
-}
-
-std::optional<QByteArray> decodedFormat(const QJsonValue &value)
-{
-    if (!value.isString())
-        return std::nullopt;
-    const QString text = value.toString();
-    if (text.size() > MaximumFormatBase64Length || text.size() % 4 != 0)
-        return std::nullopt;
-    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.isEmpty() || decoded.decoded.size() > MaximumFormatBytes)
-        return std::nullopt;
-    return *decoded;
-}
 
 // Property-list values that JSON records know; dates and data have no record field and become null,
 // so they are ignored like any other field of the wrong type.
@@ -162,21 +115,6 @@ bool writeHistoryAtomically(const QString &path, const QList<QByteArray> &record
     return file.putChar(']') && file.commit();
 }
 
-QImage decodeThumbnail(const QString &path)
-{
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize full = reader.size();
-    const QSize bound(ClipboardStore::ThumbnailMaximumSide, ClipboardStore::ThumbnailMaximumSide);
-    // Scaling in the reader keeps a large picture from being decoded at full size first.
-    if (full.isValid() && (full.width() > bound.width() || full.height() > bound.height()))
-        reader.setScaledSize(full.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    QImage image = reader.read();
-    if (image.width() > bound.width() || image.height() > bound.height())
-        image = image.scaled(bound, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return image;
-}
-
 } // namespace
 
 QString HashData(QByteArrayView bytes)
@@ -198,36 +136,17 @@ QString HashString(const QString &text)
     return HashData(text.toUtf8());
 }
 
-bool IsImageFilename(const QString &name)
-{
-    return name.size() >= 5 && !name.contains(u'/') && name.endsWith(QStringLiteral(".png"));
-}
-
 ClipboardStore::ClipboardStore(QObject *parent)
     : ClipboardStore(supportDirectoryIn(AppPaths::applicationSupportDirectory()), parent)
 {
 }
 
 ClipboardStore::ClipboardStore(const QString &supportDirectory, QObject *parent)
-    : QObject(parent),
-      m_suppressedChangeCount(std::numeric_limits<qint64>::max()),
-      m_directory(supportDirectory),
+    : QObject(parent), m_directory(supportDirectory),
       m_imagesDirectory(supportDirectory + QStringLiteral("/images")),
-      m_thumbnails(ThumbnailCostLimit),
-      m_missingThumbnails(MissingThumbnailLimit)
+      m_thumbnails(m_imagesDirectory,
+                   InfoDictionary::compiled().effectiveIdentifier() + QStringLiteral(".thumbnails"))
 {
-    const QString prefix = InfoDictionary::compiled().effectiveIdentifier();
-    m_imageQueue.setObjectName(prefix + QStringLiteral(".clipboard-images"));
-    m_imageQueue.setMaxThreadCount(1);
-    m_thumbnailQueue.setObjectName(prefix + QStringLiteral(".thumbnails"));
-    m_thumbnailQueue.setMaxThreadCount(1);
-}
-
-ClipboardStore::~ClipboardStore()
-{
-    // Workers post their results to this object; they must be done before it goes away.
-    m_thumbnailQueue.waitForDone();
-    m_imageQueue.waitForDone();
 }
 
 QString ClipboardStore::supportDirectoryIn(const QString &applicationSupportDirectory)
@@ -259,8 +178,8 @@ void ClipboardStore::load()
     if (phraseRoot.typeId() == QMetaType::QVariantList) {
         for (const QVariant &record : phraseRoot.toList()) {
             const auto phrase = itemFromJSON(jsonFromPropertyList(record));
-            if (phrase && phrase->kind() == ClipItem::Text && phrase->phraseName() && phrase->text()
-                && !phrase->text()->isEmpty())
+            if (phrase && phrase->kind() == ClipItem::Text && phrase->phraseName() && phrase->text() &&
+                !phrase->text()->isEmpty())
                 phrases.append(*phrase);
         }
     }
@@ -298,15 +217,16 @@ void ClipboardStore::load()
 qint64 ClipboardStore::historyLimit() const
 {
     const qint64 limit = Preferences::shared().integerValue(QString::fromLatin1(PreferenceKey::HistoryLimit));
-    if (limit < 1)
-        return DefaultHistoryLimit;
-    return qMin(limit, MaximumHistoryLimit);
+    if (limit < ClipboardLimits::MinimumHistoryLimit)
+        return ClipboardLimits::DefaultHistoryLimit;
+    return qMin(limit, ClipboardLimits::MaximumHistoryLimit);
 }
 
 void ClipboardStore::setHistoryLimit(qint64 limit)
 {
-    Preferences::shared().setValue(QString::fromLatin1(PreferenceKey::HistoryLimit),
-                                   qBound<qint64>(1, limit, MaximumHistoryLimit));
+    Preferences::shared().setValue(
+        QString::fromLatin1(PreferenceKey::HistoryLimit),
+        qBound(ClipboardLimits::MinimumHistoryLimit, limit, ClipboardLimits::MaximumHistoryLimit));
     if (persistItems(m_items))
         notify();
 }
@@ -337,8 +257,8 @@ bool ClipboardStore::keepCorruptHistory()
         m_historyUnreadable = false;
         return true;
     }
-    const QString copy = path + QStringLiteral(".corrupt-")
-                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString copy = path + QStringLiteral(".corrupt-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     if (!QFile::copy(path, copy)) {
         std::fprintf(stderr, "Gorvina: history.json could not be read and no copy could be kept as %s\n",
                      qPrintable(copy));
@@ -370,8 +290,9 @@ bool ClipboardStore::persistItems(const QList<ClipItem> &items, const QByteArray
         const QByteArray json = encodedRecord(candidate);
         const QString imageName = candidate.imageFile().value_or(QString());
         const bool storedImage = IsImageFilename(imageName);
-        const qint64 imageSize =
-            storedImage && !keptImages.contains(imageName) ? entrySize(m_imagesDirectory + u'/' + imageName) : 0;
+        const qint64 imageSize = storedImage && !keptImages.contains(imageName)
+                                     ? entrySize(m_imagesDirectory + u'/' + imageName)
+                                     : 0;
         if (json.size() > SizeBudget || imageSize > SizeBudget - json.size())
             continue;
         const qint64 cost = json.size() + imageSize + (kept.isEmpty() ? 0 : 1);
@@ -418,114 +339,19 @@ ClipItem ClipboardStore::makeItemOfKind(qint64 kind, const QString &hash)
     return item;
 }
 
-QJsonObject ClipboardStore::jsonFromItem(const ClipItem &item)
-{
-    QJsonObject record;
-    record.insert(QStringLiteral("id"), item.itemID().isEmpty()
-                                            ? QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()
-                                            : item.itemID());
-    record.insert(QStringLiteral("createdAt"),
-                  internetDateString(item.createdAt().isValid() ? item.createdAt()
-                                                                : QDateTime::currentDateTimeUtc()));
-    const char *kind = item.kind() == ClipItem::Image ? "image" : item.kind() == ClipItem::Files ? "files" : "text";
-    record.insert(QStringLiteral("kind"), QString::fromLatin1(kind));
-    record.insert(QStringLiteral("contentHash"), item.contentHash());
-    if (item.text())
-        record.insert(QStringLiteral("text"), *item.text());
-    if (item.phraseName())
-        record.insert(QStringLiteral("phraseName"), *item.phraseName());
-    if (item.textFormats() && !item.textFormats()->isEmpty()) {
-        QJsonObject formats;
-        for (auto it = item.textFormats()->cbegin(); it != item.textFormats()->cend(); ++it)
-            formats.insert(it.key(), QString::fromLatin1(it.value().toBase64()));
-        record.insert(QStringLiteral("textFormats"), formats);
-    }
-    if (item.filePaths())
-        record.insert(QStringLiteral("filePaths"), QJsonArray::fromStringList(*item.filePaths()));
-    if (item.imageFile())
-        record.insert(QStringLiteral("imageFile"), *item.imageFile());
-    if (item.pixelWidth() > 0)
-        record.insert(QStringLiteral("pixelWidth"), item.pixelWidth());
-    if (item.pixelHeight() > 0)
-        record.insert(QStringLiteral("pixelHeight"), item.pixelHeight());
-    return record;
-}
-
-std::optional<ClipItem> ClipboardStore::itemFromJSON(const QJsonValue &value)
-{
-    if (!value.isObject())
-        return std::nullopt;
-    const QJsonObject record = value.toObject();
-    const QJsonValue id = record.value(QLatin1String("id"));
-    const QJsonValue hash = record.value(QLatin1String("contentHash"));
-    if (!id.isString() || !hash.isString())
-        return std::nullopt;
-
-    ClipItem item;
-    item.setItemID(id.toString());
-    item.setContentHash(hash.toString());
-
-    const QString kind = record.value(QLatin1String("kind")).toString();
-    item.setKind(kind == u"image" ? ClipItem::Image : kind == u"files" ? ClipItem::Files : ClipItem::Text);
-
-    const QJsonValue created = record.value(QLatin1String("createdAt"));
-    const QDateTime createdAt = created.isString() ? parseInternetDate(created.toString()) : QDateTime();
-    item.setCreatedAt(createdAt.isValid() ? createdAt : QDateTime::currentDateTimeUtc());
-
-    const QJsonValue text = record.value(QLatin1String("text"));
-    if (text.isString())
-        item.setText(text.toString());
-    const QJsonValue phraseName = record.value(QLatin1String("phraseName"));
-    if (phraseName.isString())
-        item.setPhraseName(phraseName.toString());
-
-    const QJsonValue formats = record.value(QLatin1String("textFormats"));
-    if (formats.isObject()) {
-        const QJsonObject formatRecord = formats.toObject();
-        TextFormats taken;
-        for (const QString &type : {rtfType(), htmlType()}) {
-            if (auto bytes = decodedFormat(formatRecord.value(type)))
-                taken.insert(type, *bytes);
-        }
-        if (!taken.isEmpty())
-            item.setTextFormats(taken);
-    }
-
-    const QJsonValue imageFile = record.value(QLatin1String("imageFile"));
-    if (imageFile.isString() && IsImageFilename(imageFile.toString()))
-        item.setImageFile(imageFile.toString());
-
-    // Elements that are not strings are skipped: they can never be paths.
-    const QJsonValue filePaths = record.value(QLatin1String("filePaths"));
-    if (filePaths.isArray()) {
-        QStringList paths;
-        for (const QJsonValue &path : filePaths.toArray()) {
-            if (path.isString())
-                paths.append(path.toString());
-        }
-        item.setFilePaths(paths);
-    }
-
-    if (const auto width = integerFromNumber(record.value(QLatin1String("pixelWidth"))))
-        item.setPixelWidth(*width);
-    if (const auto height = integerFromNumber(record.value(QLatin1String("pixelHeight"))))
-        item.setPixelHeight(*height);
-    return item;
-}
-
-void ClipboardStore::deleteItem(const ClipItem &item)
+ClipboardStore::DeleteResult ClipboardStore::deleteItem(const ClipItem &item)
 {
     if (item.phraseName()) {
         QList<ClipItem> remaining = m_phrases;
         remaining.removeIf([&item](const ClipItem &phrase) { return phrase.isSameRecord(item); });
-        if (!persistPhrases(remaining))
-            systemBeep();
-        return;
+        return persistPhrases(remaining) ? DeleteResult::Deleted : DeleteResult::PhrasesNotSaved;
     }
     QList<ClipItem> remaining = m_items;
     remaining.removeIf([&item](const ClipItem &entry) { return entry.itemID() == item.itemID(); });
-    if (persistItems(remaining))
-        notify();
+    if (!persistItems(remaining))
+        return DeleteResult::HistoryNotSaved;
+    notify();
+    return DeleteResult::Deleted;
 }
 
 void ClipboardStore::moveItemToFrontAtIndex(qsizetype index)
@@ -545,12 +371,13 @@ void ClipboardStore::clear()
 {
     if (!persistItems({}))
         return;
-    ++m_captureGeneration;
     m_thumbnails.clear();
+    Q_EMIT cleared();
     notify();
 }
 
-bool ClipboardStore::savePhrase(const std::optional<ClipItem> &existing, const QString &name, const QString &text)
+bool ClipboardStore::savePhrase(const std::optional<ClipItem> &existing, const QString &name,
+                                const QString &text)
 {
     if (text.trimmed().isEmpty() || text.size() > MaximumPhraseLength)
         return false;
@@ -559,9 +386,10 @@ bool ClipboardStore::savePhrase(const std::optional<ClipItem> &existing, const Q
     phrase.setText(text);
 
     QList<ClipItem> updated = m_phrases;
-    const auto position = existing ? std::find_if(updated.begin(), updated.end(),
-                                                  [&](const ClipItem &p) { return p.isSameRecord(*existing); })
-                                   : updated.end();
+    const auto position = existing
+                              ? std::find_if(updated.begin(), updated.end(),
+                                             [&](const ClipItem &p) { return p.isSameRecord(*existing); })
+                              : updated.end();
     if (position != updated.end())
         *position = phrase;
     else
@@ -587,7 +415,8 @@ void ClipboardStore::removeUnreferencedImages(const QSet<QString> &keep)
     if (!QFileInfo(m_imagesDirectory).isDir())
         return;
     const QStringList entries =
-        QDir(m_imagesDirectory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QDir(m_imagesDirectory)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &name : entries) {
         if (!keep.contains(name))
             removeStoredImage(name);
@@ -613,55 +442,12 @@ void ClipboardStore::notify()
 
 QImage ClipboardStore::thumbnailForItem(const ClipItem &item) const
 {
-    if (!item.imageFile())
-        return QImage();
-    const QImage *cached = m_thumbnails.object(*item.imageFile());
-    return cached ? *cached : QImage();
+    return item.imageFile() ? m_thumbnails.thumbnail(*item.imageFile()) : QImage();
 }
 
 void ClipboardStore::requestThumbnailForItem(const ClipItem &item, ThumbnailCompletion completion)
 {
-    if (QThread::currentThread() != thread())
-        qFatal("Thumbnail requests are serialized on main");
-    const QString name = item.imageFile().value_or(QString());
-    const QImage cached = thumbnailForItem(item);
-    if (IsImageFilename(name) && cached.isNull() && !m_missingThumbnails.contains(name)) {
-        const auto inFlight = m_thumbnailRequests.find(name);
-        if (inFlight != m_thumbnailRequests.end()) {
-            inFlight->append(std::move(completion));
-            return;
-        }
-        m_thumbnailRequests.insert(name, {std::move(completion)});
-        const quint64 generation = m_captureGeneration;
-        const QString path = m_imagesDirectory + u'/' + name;
-        m_thumbnailQueue.start([this, name, path, generation] {
-            QImage image = decodeThumbnail(path);
-            QMetaObject::invokeMethod(
-                this, [this, name, generation, image = std::move(image)] { finishThumbnail(name, generation, image); },
-                Qt::QueuedConnection);
-        });
-        return;
-    }
-    if (completion)
-        completion(cached);
-}
-
-void ClipboardStore::finishThumbnail(const QString &name, quint64 generation, const QImage &image)
-{
-    QImage delivered;
-    if (generation == m_captureGeneration) {
-        if (image.isNull()) {
-            m_missingThumbnails.insert(name, new bool(true));
-        } else {
-            delivered = image;
-            m_thumbnails.insert(name, new QImage(image), qsizetype(image.bytesPerLine()) * image.height());
-        }
-    }
-    const QList<ThumbnailCompletion> waiting = m_thumbnailRequests.take(name);
-    for (const ThumbnailCompletion &completion : waiting) {
-        if (completion)
-            completion(delivered);
-    }
+    m_thumbnails.request(item.imageFile().value_or(QString()), std::move(completion));
 }
 
 } // namespace gorvina

@@ -1,17 +1,15 @@
 #pragma once
 
 #include "ClipItem.h"
+#include "HistoryRecord.h"
+#include "ThumbnailCache.h"
 
-#include <QCache>
 #include <QHash>
 #include <QImage>
-#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QSet>
-#include <QThreadPool>
 
-#include <functional>
 #include <optional>
 
 namespace gorvina {
@@ -23,8 +21,6 @@ inline constexpr char VozaVidudItemsDidChangeNotification[] = "VozaVidudItemsDid
 QString HashData(QByteArrayView bytes);
 // HashData of the UTF-8 form; a string that has no UTF-8 form (a lone surrogate) hashes no bytes.
 QString HashString(const QString &text);
-// A bare file name (no folder in it) of at least 5 characters ending in ".png" (case-sensitive).
-bool IsImageFilename(const QString &name);
 
 // The clipboard history (newest first) and the phrases, kept on disk in the support folder:
 // "history.json", "phrases.plist" and the PNG files of image entries in "images". Lives on the main
@@ -33,21 +29,20 @@ class ClipboardStore : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr qint64 DefaultHistoryLimit = 50;
-    static constexpr qint64 MaximumHistoryLimit = 10000;
     // The saved records, their separating commas and their image files together stay below this.
     static constexpr qint64 SizeBudget = 67108862;
     static constexpr qsizetype MaximumPhraseLength = 500000;
-    static constexpr qsizetype ThumbnailCostLimit = 25165824;
-    static constexpr qsizetype MissingThumbnailLimit = 80;
-    static constexpr int ThumbnailMaximumSide = 640;
 
-    using ThumbnailCompletion = std::function<void(const QImage &)>;
+    // What deleteItem() achieved. Only a phrase that stays is the user's to hear about: a history
+    // that cannot be saved has already said so on standard error.
+    enum class DeleteResult { Deleted, PhrasesNotSaved, HistoryNotSaved };
+    Q_ENUM(DeleteResult)
+
+    using ThumbnailCompletion = ThumbnailCache::Completion;
 
     // Uses "DidoZidad" in the XDG data folder, after moving an old "VozaVidud" folder there.
     explicit ClipboardStore(QObject *parent = nullptr);
     explicit ClipboardStore(const QString &supportDirectory, QObject *parent = nullptr);
-    ~ClipboardStore() override;
 
     // "DidoZidad" inside `applicationSupportDirectory`; when it is missing and "VozaVidud" exists
     // beside it, that folder is renamed first (a failed rename is ignored).
@@ -66,12 +61,12 @@ public:
     QString supportDirectoryPath() const { return m_directory; }
     QString imagesDirectory() const { return m_imagesDirectory; }
 
-    // Removes a phrase (that very record; beeps when it cannot be saved) or every history entry
-    // with the item's ID.
-    void deleteItem(const ClipItem &item);
+    // Removes a phrase (that very record) or every history entry with the item's ID.
+    DeleteResult deleteItem(const ClipItem &item);
     // Makes the entry at `index` of items() the newest, with the current time.
     void moveItemToFrontAtIndex(qsizetype index);
-    // Empties the history (not the phrases); thumbnails still decoding are delivered as null.
+    // Empties the history (not the phrases) and announces cleared(); thumbnails still decoding are
+    // delivered as null.
     void clear();
     // Creates a phrase, or replaces `existing` in place when it is still in the list. Refuses a text
     // that is blank or longer than MaximumPhraseLength.
@@ -85,8 +80,6 @@ public:
     bool insertItemAtFront(const ClipItem &item);
 
     static ClipItem makeItemOfKind(qint64 kind, const QString &hash);
-    static QJsonObject jsonFromItem(const ClipItem &item);
-    static std::optional<ClipItem> itemFromJSON(const QJsonValue &record);
 
     void removeUnreferencedImages(const QSet<QString> &keep);
     void removeStoredImage(const QString &name);
@@ -94,22 +87,15 @@ public:
 
     // The cached thumbnail of the item's image file, or a null image.
     QImage thumbnailForItem(const ClipItem &item) const;
-    // Delivers the thumbnail (null when none can be made), decoding it on the thumbnail worker when
-    // needed. Requests for one file while it decodes share that decode. Main thread only.
+    // Delivers the thumbnail of the item's image file (see ThumbnailCache::request). Main thread only.
     void requestThumbnailForItem(const ClipItem &item, ThumbnailCompletion completion);
-
-    // Capture support: the serial image worker, captures in flight, the generation that clear()
-    // advances, and the pasteboard change count produced by the store's own writes.
-    QThreadPool &imageQueue() { return m_imageQueue; }
-    quint64 pendingCaptures() const { return m_pendingCaptures; }
-    void setPendingCaptures(quint64 count) { m_pendingCaptures = count; }
-    quint64 captureGeneration() const { return m_captureGeneration; }
-    qint64 suppressedChangeCount() const { return m_suppressedChangeCount; }
-    void setSuppressedChangeCount(qint64 count) { m_suppressedChangeCount = count; }
 
 Q_SIGNALS:
     // The "VozaVidudItemsDidChange" announcement: history or phrases changed.
     void itemsDidChange();
+    // clear() emptied the history: work started for the old history (a picture being normalised)
+    // is no longer wanted. Emitted before itemsDidChange().
+    void cleared();
 
 private:
     struct EncodedRecord
@@ -125,22 +111,14 @@ private:
     bool keepCorruptHistory();
     // `onDisk`: the file's current bytes when known; an identical result is then not written again.
     bool persistItems(const QList<ClipItem> &items, const QByteArray *onDisk);
-    void finishThumbnail(const QString &name, quint64 generation, const QImage &image);
 
-    qint64 m_suppressedChangeCount;
     QList<ClipItem> m_phrases;
     QList<ClipItem> m_items;
     QString m_directory;
     QString m_imagesDirectory;
-    QCache<QString, QImage> m_thumbnails;
+    ThumbnailCache m_thumbnails;
     QHash<const void *, EncodedRecord> m_encodedItems;
     QSet<QString> m_referencedImages;
-    QThreadPool m_imageQueue;
-    QThreadPool m_thumbnailQueue;
-    QHash<QString, QList<ThumbnailCompletion>> m_thumbnailRequests;
-    QCache<QString, bool> m_missingThumbnails;
-    quint64 m_pendingCaptures = 0;
-    quint64 m_captureGeneration = 0;
     // Set when the history file on disk could not be understood; it is copied aside before the
     // first save replaces it.
     bool m_historyUnreadable = false;

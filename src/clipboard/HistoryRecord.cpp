@@ -1,11 +1,15 @@
 #include "HistoryRecord.h"
 
-#include "ClipItem.h"
+#include "ClipboardLimits.h"
 
+#include <QJsonArray>
 #include <QTimeZone>
 #include <QUuid>
 
 #include <chrono>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
 
 namespace gorvina {
 
@@ -61,8 +65,8 @@ qsizetype encodedLength(QStringView text)
         if (c >= 0x20 && c < 0x80 && c != u'"' && c != u'\\') {
             ++length;
         } else if (c < 0x80) {
-            const bool shortEscape = c == u'"' || c == u'\\' || c == u'\n' || c == u'\r' || c == u'\t' ||
-                                     c == u'\b' || c == u'\f';
+            const bool shortEscape =
+                c == u'"' || c == u'\\' || c == u'\n' || c == u'\r' || c == u'\t' || c == u'\b' || c == u'\f';
             length += shortEscape ? 2 : c < 0x20 ? 6 : 1;
         } else if (c < 0x800) {
             length += 2;
@@ -110,7 +114,51 @@ void appendStringField(QByteArray &out, const char *key, QStringView value, bool
     appendJsonString(out, value);
 }
 
+QString newItemID()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+const char *kindName(qint64 kind)
+{
+    return kind == ClipItem::Image ? "image" : kind == ClipItem::Files ? "files" : "text";
+}
+
+std::optional<qint64> integerFromNumber(const QJsonValue &value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const QVariant number = value.toVariant();
+    if (number.typeId() == QMetaType::LongLong)
+        return number.toLongLong();
+    const double real = value.toDouble();
+    // Truncates like an integer read of a floating number; values beyond 64 bits have none.
+    if (!std::isfinite(real) || std::fabs(real) >= 9.2e18)
+        return std::nullopt;
+    return static_cast<qint64>(real);
+}
+
+std::optional<QByteArray> decodedFormat(const QJsonValue &value)
+{
+    if (!value.isString())
+        return std::nullopt;
+    const QString text = value.toString();
+    if (text.size() > ClipboardLimits::LargestRichFormBase64Length || text.size() % 4 != 0)
+        return std::nullopt;
+    const auto decoded =
+        QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.isEmpty() ||
+        decoded.decoded.size() > ClipboardLimits::LargestRichFormBytes)
+        return std::nullopt;
+    return *decoded;
+}
+
 } // namespace
+
+bool IsImageFilename(const QString &name)
+{
+    return name.size() >= 5 && !name.contains(u'/') && name.endsWith(QStringLiteral(".png"));
+}
 
 void appendJsonString(QByteArray &out, QStringView text)
 {
@@ -222,16 +270,15 @@ QByteArray encodeHistoryRecord(const ClipItem &item)
     out.reserve(160 + (item.text() ? item.text()->size() : 0));
     bool first = true;
     out.append('{');
-    appendStringField(out, "id",
-                      item.itemID().isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()
-                                              : item.itemID(),
-                      first);
+    appendStringField(out, "id", item.itemID().isEmpty() ? newItemID() : item.itemID(), first);
     appendKey(out, "createdAt", first);
     out.append('"');
     appendInternetDate(out, item.createdAt().isValid() ? item.createdAt() : QDateTime::currentDateTimeUtc());
     out.append('"');
     appendKey(out, "kind", first);
-    out.append(item.kind() == ClipItem::Image ? "\"image\"" : item.kind() == ClipItem::Files ? "\"files\"" : "\"text\"");
+    out.append('"');
+    out.append(kindName(item.kind()));
+    out.append('"');
     appendStringField(out, "contentHash", item.contentHash(), first);
     if (item.text())
         appendStringField(out, "text", *item.text(), first);
@@ -277,6 +324,99 @@ QByteArray encodeHistoryRecord(const ClipItem &item)
     }
     out.append('}');
     return out;
+}
+
+QJsonObject jsonFromItem(const ClipItem &item)
+{
+    QJsonObject record;
+    record.insert(u"id"_s, item.itemID().isEmpty() ? newItemID() : item.itemID());
+    record.insert(
+        u"createdAt"_s,
+        internetDateString(item.createdAt().isValid() ? item.createdAt() : QDateTime::currentDateTimeUtc()));
+    record.insert(u"kind"_s, QString::fromLatin1(kindName(item.kind())));
+    record.insert(u"contentHash"_s, item.contentHash());
+    if (item.text())
+        record.insert(u"text"_s, *item.text());
+    if (item.phraseName())
+        record.insert(u"phraseName"_s, *item.phraseName());
+    if (item.textFormats() && !item.textFormats()->isEmpty()) {
+        QJsonObject formats;
+        for (auto it = item.textFormats()->cbegin(); it != item.textFormats()->cend(); ++it)
+            formats.insert(it.key(), QString::fromLatin1(it.value().toBase64()));
+        record.insert(u"textFormats"_s, formats);
+    }
+    if (item.filePaths())
+        record.insert(u"filePaths"_s, QJsonArray::fromStringList(*item.filePaths()));
+    if (item.imageFile())
+        record.insert(u"imageFile"_s, *item.imageFile());
+    if (item.pixelWidth() > 0)
+        record.insert(u"pixelWidth"_s, item.pixelWidth());
+    if (item.pixelHeight() > 0)
+        record.insert(u"pixelHeight"_s, item.pixelHeight());
+    return record;
+}
+
+std::optional<ClipItem> itemFromJSON(const QJsonValue &value)
+{
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject record = value.toObject();
+    const QJsonValue id = record.value(QLatin1String("id"));
+    const QJsonValue hash = record.value(QLatin1String("contentHash"));
+    if (!id.isString() || !hash.isString())
+        return std::nullopt;
+
+    ClipItem item;
+    item.setItemID(id.toString());
+    item.setContentHash(hash.toString());
+
+    const QString kind = record.value(QLatin1String("kind")).toString();
+    item.setKind(kind == u"image" ? ClipItem::Image : kind == u"files" ? ClipItem::Files : ClipItem::Text);
+
+    const QJsonValue created = record.value(QLatin1String("createdAt"));
+    const QDateTime createdAt = created.isString() ? parseInternetDate(created.toString()) : QDateTime();
+    item.setCreatedAt(createdAt.isValid() ? createdAt : QDateTime::currentDateTimeUtc());
+
+    const QJsonValue text = record.value(QLatin1String("text"));
+    if (text.isString())
+        item.setText(text.toString());
+    const QJsonValue phraseName = record.value(QLatin1String("phraseName"));
+    if (phraseName.isString())
+        item.setPhraseName(phraseName.toString());
+
+    const QJsonValue formats = record.value(QLatin1String("textFormats"));
+    if (formats.isObject()) {
+        const QJsonObject formatRecord = formats.toObject();
+        TextFormats taken;
+        // Only the two forms that are ever written back to the clipboard are worth keeping.
+        for (const QString &type : {u"public.rtf"_s, u"public.html"_s}) {
+            if (auto bytes = decodedFormat(formatRecord.value(type)))
+                taken.insert(type, *bytes);
+        }
+        if (!taken.isEmpty())
+            item.setTextFormats(taken);
+    }
+
+    const QJsonValue imageFile = record.value(QLatin1String("imageFile"));
+    if (imageFile.isString() && IsImageFilename(imageFile.toString()))
+        item.setImageFile(imageFile.toString());
+
+    // Elements that are not strings are skipped: they can never be paths.
+    const QJsonValue filePaths = record.value(QLatin1String("filePaths"));
+    if (filePaths.isArray()) {
+        QStringList paths;
+        for (const QJsonValue &path : filePaths.toArray()) {
+            if (path.isString())
+                paths.append(path.toString());
+        }
+        item.setFilePaths(paths);
+    }
+
+    if (const auto width = integerFromNumber(record.value(QLatin1String("pixelWidth"))))
+        item.setPixelWidth(*width);
+    if (const auto height = integerFromNumber(record.value(QLatin1String("pixelHeight"))))
+        item.setPixelHeight(*height);
+    return item;
 }
 
 } // namespace gorvina

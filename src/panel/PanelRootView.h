@@ -7,11 +7,11 @@
 class QLabel;
 class QMimeData;
 class QPushButton;
-class GVSearchField;
 
 namespace gorvina {
 
 class AccessibilityBanner;
+class GVSearchField;
 class ClickTableView;
 class SegmentedControl;
 

@@ -14,8 +14,6 @@
 #include <memory>
 #include <optional>
 
-class GVPanelStyle;
-class GVPanelSurfaceView;
 class QDialog;
 class QMenu;
 class QMimeData;
@@ -24,6 +22,8 @@ class QPropertyAnimation;
 namespace gorvina {
 
 class ClipboardStore;
+class GVPanelStyle;
+class GVPanelSurfaceView;
 class ClipListModel;
 class FullContentViewer;
 class KeyablePanel;

@@ -1,12 +1,12 @@
 // Renders the settings window offscreen, in light and dark, for the README:
 //   QT_QPA_PLATFORM=offscreen settings-screenshots <output folder>
+#include "ApplicationTheme.h"
 #include "GVAccessibilityDisplay.h"
 #include "GVPanelStyle.h"
 #include "Preferences.h"
 #include "SettingsPanel.h"
 #include "ShortcutTitle.h"
 #include "ToolAction.h"
-#include "settings/ApplicationTheme.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,7 +42,7 @@ public:
 void render(SettingsPanel &settings, qint64 theme, const QString &path)
 {
     storeAppearanceTheme(theme);
-    SettingsPanel::applySavedTheme();
+    applySavedApplicationTheme();
     settings.show();
     QCoreApplication::processEvents();
     settings.window()->grab().toImage().save(path);

@@ -1,5 +1,6 @@
 #include "ActivationPolicy.h"
 #include "AppController.h"
+#include "ApplicationTheme.h"
 #include "ClipboardStore.h"
 #include "GVAccessibilityDisplay.h"
 #include "GVPanelStyle.h"
@@ -9,7 +10,6 @@
 #include "QueuePanel.h"
 #include "SettingsPanel.h"
 #include "ShortcutRegistry.h"
-#include "settings/ApplicationTheme.h"
 #include "settings/ColorWell.h"
 #include "settings/RecessedButton.h"
 #include "settings/ToneLabel.h"
@@ -176,7 +176,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        SettingsPanel::applyTheme(ThemeSystem);
+        applyApplicationTheme(ThemeSystem);
         QApplication::closeAllWindows();
     }
 
@@ -476,7 +476,7 @@ private Q_SLOTS:
         QCOMPARE(style.customColorForAppearance(GVAppearance::Dark), QColor(0x20242B));
 
         // In dark appearance the well edits the dark colour and leaves the light one alone.
-        SettingsPanel::applyTheme(ThemeDark);
+        applyApplicationTheme(ThemeDark);
         QCOMPARE(f.c().colorWell->color(), QColor(0x20242B));
         QTest::mouseClick(f.c().colorWell, Qt::LeftButton);
         f.c().colorWell->dialog()->setCurrentColor(QColor(0x112233));
@@ -667,12 +667,12 @@ private Q_SLOTS:
     void storedThemeOutOfRangeFollowsTheDesktop()
     {
         Preferences::shared().setValue(k(PreferenceKey::AppearanceTheme), 7);
-        SettingsPanel::applySavedTheme();
+        applySavedApplicationTheme();
         QVERIFY(!GVApplicationAppearance());
         Fixture f;
         QCOMPARE(f.c().themePicker->currentIndex(), 0);
         Preferences::shared().setValue(k(PreferenceKey::AppearanceTheme), 2);
-        SettingsPanel::applySavedTheme();
+        applySavedApplicationTheme();
         QVERIFY(GVApplicationAppearance() == GVAppearance::Dark);
         f.settings.show();
         QCOMPARE(f.c().themePicker->currentIndex(), 2);

@@ -1,3 +1,4 @@
+#include "GVAccessibilityDisplay.h"
 #include "GVPanelStyle.h"
 #include "GVPanelSurfaceView.h"
 #include "GVSurfaceView.h"
@@ -42,14 +43,14 @@ private Q_SLOTS:
         QTest::addColumn<double>("saturation");
         QTest::addColumn<double>("brightness");
         QTest::addColumn<double>("fillAlpha");
-        QTest::newRow("default light panel is grey: blue border") << hex(0xFFFFFF) << GVAppearance::Light << 0.59
-                                                                  << 0.75 << 0.55 << 0.12;
-        QTest::newRow("default dark panel keeps its hue") << hex(0x20242B) << GVAppearance::Dark << 20.0 / 33.0 << 0.45
-                                                          << 0.95 << 0.18;
-        QTest::newRow("mint light keeps its faint hue") << hex(0xEDF7F2) << GVAppearance::Light << 5.0 / 12.0 << 0.75
-                                                        << 0.55 << 0.12;
-        QTest::newRow("black dark panel: blue border") << hex(0x000000) << GVAppearance::Dark << 0.59 << 0.45 << 0.95
-                                                       << 0.18;
+        QTest::newRow("default light panel is grey: blue border")
+            << hex(0xFFFFFF) << GVAppearance::Light << 0.59 << 0.75 << 0.55 << 0.12;
+        QTest::newRow("default dark panel keeps its hue")
+            << hex(0x20242B) << GVAppearance::Dark << 20.0 / 33.0 << 0.45 << 0.95 << 0.18;
+        QTest::newRow("mint light keeps its faint hue")
+            << hex(0xEDF7F2) << GVAppearance::Light << 5.0 / 12.0 << 0.75 << 0.55 << 0.12;
+        QTest::newRow("black dark panel: blue border")
+            << hex(0x000000) << GVAppearance::Dark << 0.59 << 0.45 << 0.95 << 0.18;
     }
 
     void selectionColours()
@@ -102,8 +103,8 @@ private Q_SLOTS:
         QWidget loose;
         GVSetAppearance(&loose, GVAppearance::Light);
         QCOMPARE(GVTheme::panelColorForView(&loose), hex(0xEDF7F2));
-        QCOMPARE(GVTheme::panelColorForView(nullptr), GVPanelStyle::sharedStyle().colorForAppearance(
-                                                          GVEffectiveAppearance(nullptr)));
+        QCOMPARE(GVTheme::panelColorForView(nullptr),
+                 GVPanelStyle::sharedStyle().colorForAppearance(GVEffectiveAppearance(nullptr)));
 
         Preferences own(m_home->filePath(u"own.conf"_qs));
         GVPanelStyle sand(own);
@@ -114,6 +115,39 @@ private Q_SLOTS:
         QCOMPARE(GVTheme::panelColorForView(inner), hex(0x332E25));
         QCOMPARE(GVTheme::selectionBorderForView(inner),
                  GVTheme::selectionBorderForPanelColor(hex(0x332E25), GVAppearance::Dark));
+    }
+
+    // Any view can stand for a panel: the theme looks for the style, not for a class of view.
+    void panelColourComesFromAnAttachedStyle()
+    {
+        Preferences own(m_home->filePath(u"own.conf"_qs));
+        GVPanelStyle mint(own);
+        mint.setPalette(GVPanelStyle::Mint);
+        QWidget panel;
+        GVSetAppearance(&panel, GVAppearance::Light);
+        auto *inner = new QWidget(&panel);
+        QCOMPARE(GVTheme::panelColorForView(inner), hex(0xFFFFFF));
+        mint.attachToPanel(&panel);
+        QCOMPARE(&GVPanelStyle::styleForView(inner), &mint);
+        QCOMPARE(GVTheme::panelColorForView(inner), hex(0xEDF7F2));
+    }
+
+    // Surfaces follow one announcement: it names the style whose settings changed, and no style
+    // when every surface must follow.
+    void oneAnnouncementCarriesEveryChange()
+    {
+        Preferences own(m_home->filePath(u"own.conf"_qs));
+        GVPanelStyle style(own);
+        QSignalSpy changed(&GVAppearanceNotifier::shared(), &GVAppearanceNotifier::appearanceChanged);
+        style.setBlur(false);
+        GVSetApplicationAppearance(GVAppearance::Dark);
+        GVAccessibilityDisplay::shared().setReduceTransparency(true);
+        GVSetApplicationAppearance(std::nullopt);
+        GVAccessibilityDisplay::shared().setReduceTransparency(std::nullopt);
+        QList<const QObject *> sources;
+        for (const QList<QVariant> &arguments : std::as_const(changed))
+            sources.append(arguments.at(0).value<const QObject *>());
+        QCOMPARE(sources, (QList<const QObject *>{&style, nullptr, nullptr, nullptr, nullptr}));
     }
 
     void namedColoursFollowTheAppearance()
@@ -131,7 +165,7 @@ private Q_SLOTS:
     void applicationAppearanceAppliesWhereNothingIsForced()
     {
         QWidget view;
-        QSignalSpy changed(&GVAppearanceNotifier::shared(), &GVAppearanceNotifier::applicationAppearanceChanged);
+        QSignalSpy changed(&GVAppearanceNotifier::shared(), &GVAppearanceNotifier::appearanceChanged);
         GVSetApplicationAppearance(GVAppearance::Dark);
         QCOMPARE(GVEffectiveAppearance(&view), GVAppearance::Dark);
         GVSetApplicationAppearance(GVAppearance::Light);

@@ -60,9 +60,10 @@ QByteArray bigEndian(quint32 value)
 // A PNG that claims the given size in its header and holds no picture data.
 QByteArray pngHeaderClaiming(quint32 width, quint32 height)
 {
-    const QByteArray header = "IHDR" + bigEndian(width) + bigEndian(height) + QByteArray("\x08\x02\x00\x00\x00", 5);
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + bigEndian(13) + header + bigEndian(crc32(header))
-           + bigEndian(0) + "IEND" + bigEndian(crc32("IEND"));
+    const QByteArray header =
+        "IHDR" + bigEndian(width) + bigEndian(height) + QByteArray("\x08\x02\x00\x00\x00", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + bigEndian(13) + header + bigEndian(crc32(header)) +
+           bigEndian(0) + "IEND" + bigEndian(crc32("IEND"));
 }
 
 void putOnPasteboard(const QVariantMap &formats)
@@ -118,25 +119,27 @@ private Q_SLOTS:
             << QVariantMap{{PlainText, "hello"}, {u"text/html"_qs, html}, {u"text/rtf"_qs, rtf}} << u"text"_qs
             << u"text:hello"_qs + rtfPart + htmlPart << QStringList{u"public.html"_qs, u"public.rtf"_qs}
             << QStringList();
-        QTest::newRow("application/rtf is rtf") << QVariantMap{{PlainText, "hello"}, {u"application/rtf"_qs, rtf}}
-                                                << u"text"_qs << u"text:hello"_qs + rtfPart
-                                                << QStringList{u"public.rtf"_qs} << QStringList();
-        QTest::newRow("empty form skipped") << QVariantMap{{PlainText, "hello"}, {u"text/html"_qs, QByteArray()}}
-                                            << u"text"_qs << u"text:hello"_qs << QStringList() << QStringList();
+        QTest::newRow("application/rtf is rtf")
+            << QVariantMap{{PlainText, "hello"}, {u"application/rtf"_qs, rtf}} << u"text"_qs
+            << u"text:hello"_qs + rtfPart << QStringList{u"public.rtf"_qs} << QStringList();
+        QTest::newRow("empty form skipped")
+            << QVariantMap{{PlainText, "hello"}, {u"text/html"_qs, QByteArray()}} << u"text"_qs
+            << u"text:hello"_qs << QStringList() << QStringList();
         const QByteArray largestForm(ClipboardCapture::LargestRichForm, 'h');
         QTest::newRow("form over 512 KiB skipped, one at 512 KiB kept")
             << QVariantMap{{PlainText, "hello"},
                            {u"text/rtf"_qs, QByteArray(ClipboardCapture::LargestRichForm + 1, 'r')},
                            {u"text/html"_qs, largestForm}}
-            << u"text"_qs << u"text:hello:public.html:"_qs + HashData(largestForm) << QStringList{u"public.html"_qs}
-            << QStringList();
+            << u"text"_qs << u"text:hello:public.html:"_qs + HashData(largestForm)
+            << QStringList{u"public.html"_qs} << QStringList();
         QTest::newRow("blank text") << QVariantMap{{PlainText, " \n\t\u3000 "}} << QString() << QString()
                                     << QStringList() << QStringList();
         QTest::newRow("blank text with a file")
             << QVariantMap{{PlainText, "  "}, {UriList, "file:///tmp/a.txt\r\n"}} << u"files"_qs
             << u"files:/tmp/a.txt"_qs << QStringList() << QStringList{u"/tmp/a.txt"_qs};
         QTest::newRow("names of the copied files")
-            << QVariantMap{{PlainText, "b.txt\na.txt\n"}, {UriList, "file:///tmp/b.txt\r\nfile:///tmp/a.txt\r\n"}}
+            << QVariantMap{{PlainText, "b.txt\na.txt\n"},
+                           {UriList, "file:///tmp/b.txt\r\nfile:///tmp/a.txt\r\n"}}
             << u"files"_qs << u"files:/tmp/a.txt\n/tmp/b.txt"_qs << QStringList()
             << QStringList{u"/tmp/b.txt"_qs, u"/tmp/a.txt"_qs};
         QTest::newRow("paths of the copied files")
@@ -145,17 +148,19 @@ private Q_SLOTS:
         QTest::newRow("a file name among other lines")
             << QVariantMap{{PlainText, "see a.txt\na.txt"}, {UriList, "file:///tmp/a.txt"}} << u"text"_qs
             << u"text:see a.txt\na.txt"_qs << QStringList() << QStringList();
-        QTest::newRow("web links are not files") << QVariantMap{{UriList, "https://example.invalid/a"}} << QString()
-                                                 << QString() << QStringList() << QStringList();
+        QTest::newRow("web links are not files") << QVariantMap{{UriList, "https://example.invalid/a"}}
+                                                 << QString() << QString() << QStringList() << QStringList();
         QTest::newRow("gnome file manager list")
             << QVariantMap{{QString::fromLatin1(Pasteboard::GnomeFilesType), "cut\nfile:///tmp/a%20b.txt"}}
             << u"files"_qs << u"files:/tmp/a b.txt"_qs << QStringList() << QStringList{u"/tmp/a b.txt"_qs};
-        QTest::newRow("marked secret") << QVariantMap{{PlainText, "hunter2"}, {u"x-kde-passwordManagerHint"_qs, "secret"}}
-                                       << QString() << QString() << QStringList() << QStringList();
-        QTest::newRow("another hint") << QVariantMap{{PlainText, "hunter2"}, {u"x-kde-passwordManagerHint"_qs, "none"}}
-                                      << u"text"_qs << u"text:hunter2"_qs << QStringList() << QStringList();
-        QTest::newRow("owner gone, no formats") << QVariantMap() << QString() << QString() << QStringList()
-                                                << QStringList();
+        QTest::newRow("marked secret")
+            << QVariantMap{{PlainText, "hunter2"}, {u"x-kde-passwordManagerHint"_qs, "secret"}} << QString()
+            << QString() << QStringList() << QStringList();
+        QTest::newRow("another hint")
+            << QVariantMap{{PlainText, "hunter2"}, {u"x-kde-passwordManagerHint"_qs, "none"}} << u"text"_qs
+            << u"text:hunter2"_qs << QStringList() << QStringList();
+        QTest::newRow("owner gone, no formats")
+            << QVariantMap() << QString() << QString() << QStringList() << QStringList();
     }
 
     void oneCopyBecomesAtMostOneEntry()
@@ -173,7 +178,7 @@ private Q_SLOTS:
         }
         QCOMPARE(m_store->items().size(), 1);
         const ClipItem &item = m_store->items().front();
-        QCOMPARE(ClipboardStore::jsonFromItem(item).value(u"kind"_qs).toString(), kind);
+        QCOMPARE(jsonFromItem(item).value(u"kind"_qs).toString(), kind);
         QCOMPARE(item.contentHash(), HashString(hashInput));
         QCOMPARE(item.textFormats().value_or(TextFormats()).keys(), forms);
         QCOMPARE(item.filePaths().value_or(QStringList()), paths);
@@ -227,7 +232,8 @@ private Q_SLOTS:
         ingest({{UriList, "file:///tmp/b\r\nfile:///tmp/a"}});
         ingest({{UriList, "file:///tmp/a\r\nfile:///tmp/b"}});
         QCOMPARE(m_store->items().size(), 4);
-        QCOMPARE(m_store->items().front().filePaths().value_or(QStringList()), (QStringList{u"/tmp/b"_qs, u"/tmp/a"_qs}));
+        QCOMPARE(m_store->items().front().filePaths().value_or(QStringList()),
+                 (QStringList{u"/tmp/b"_qs, u"/tmp/a"_qs}));
     }
 
     void picturesAreNormalisedToPNG_data()
@@ -236,20 +242,21 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<QSize>("stored");
         QTest::addColumn<bool>("byteForByte");
-        QTest::newRow("png of 1200x800 kept") << u"image/png"_qs << encoded(gradient(1200, 800), "PNG")
-                                              << QSize(1200, 800) << true;
-        QTest::newRow("png of 3000x2000 scaled") << u"image/png"_qs << encoded(gradient(3000, 2000), "PNG")
-                                                 << QSize(2400, 1600) << false;
-        QTest::newRow("tall png scaled") << u"image/png"_qs << encoded(gradient(500, 5000), "PNG")
-                                         << QSize(240, 2400) << false;
+        QTest::newRow("png of 1200x800 kept")
+            << u"image/png"_qs << encoded(gradient(1200, 800), "PNG") << QSize(1200, 800) << true;
+        QTest::newRow("png of 3000x2000 scaled")
+            << u"image/png"_qs << encoded(gradient(3000, 2000), "PNG") << QSize(2400, 1600) << false;
+        QTest::newRow("tall png scaled")
+            << u"image/png"_qs << encoded(gradient(500, 5000), "PNG") << QSize(240, 2400) << false;
         // Stored without compression, so the re-encoded bytes differ.
         const QByteArray heavy = encoded(gradient(1500, 1400), "PNG", 100);
         QVERIFY(heavy.size() > ClipboardCapture::LargestPassedThroughPng);
-        QTest::newRow("png over 5,999,999 bytes re-encoded") << u"image/png"_qs << heavy << QSize(1500, 1400) << false;
-        QTest::newRow("tiff re-encoded") << u"image/tiff"_qs << encoded(gradient(300, 200), "TIFF")
-                                         << QSize(300, 200) << false;
-        QTest::newRow("jpeg re-encoded") << u"image/jpeg"_qs << encoded(gradient(300, 200), "JPEG")
-                                         << QSize(300, 200) << false;
+        QTest::newRow("png over 5,999,999 bytes re-encoded")
+            << u"image/png"_qs << heavy << QSize(1500, 1400) << false;
+        QTest::newRow("tiff re-encoded")
+            << u"image/tiff"_qs << encoded(gradient(300, 200), "TIFF") << QSize(300, 200) << false;
+        QTest::newRow("jpeg re-encoded")
+            << u"image/jpeg"_qs << encoded(gradient(300, 200), "JPEG") << QSize(300, 200) << false;
     }
 
     void picturesAreNormalisedToPNG()
@@ -303,9 +310,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("picture");
         QTest::addColumn<qint64>("kind");
         const QByteArray png = encoded(gradient(40, 30), "PNG");
-        QTest::newRow("one file and a picture") << QByteArray("file:///tmp/p.png") << png << qint64(ClipItem::Image);
-        QTest::newRow("two files and a picture") << QByteArray("file:///tmp/p.png\r\nfile:///tmp/q.png") << png
-                                                 << qint64(ClipItem::Files);
+        QTest::newRow("one file and a picture")
+            << QByteArray("file:///tmp/p.png") << png << qint64(ClipItem::Image);
+        QTest::newRow("two files and a picture")
+            << QByteArray("file:///tmp/p.png\r\nfile:///tmp/q.png") << png << qint64(ClipItem::Files);
         QTest::newRow("picture data over 40,000,000 bytes")
             << QByteArray("file:///tmp/p.png") << png + QByteArray(ClipboardCapture::LargestImageData, '\0')
             << qint64(ClipItem::Files);
@@ -332,7 +340,7 @@ private Q_SLOTS:
         QCOMPARE(m_store->items().size(), 2);
         QCOMPARE(m_store->items().at(0).text().value_or(QString()), u"after the picture"_qs);
         QCOMPARE(m_store->items().at(1).kind(), qint64(ClipItem::Image));
-        QCOMPARE(m_store->pendingCaptures(), 0u);
+        QCOMPARE(m_capture->pendingCaptures(), 0u);
     }
 
     void clearingDropsPicturesInFlight()
@@ -365,7 +373,7 @@ private:
     {
         QSignalSpy settled(m_capture.get(), &ClipboardCapture::captureSettled);
         ingest(formats);
-        if (m_store->pendingCaptures() > 0)
+        if (m_capture->pendingCaptures() > 0)
             QVERIFY(settled.wait(30000));
     }
 

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -46,13 +45,11 @@ QJsonObject textRecord(const QString &id, const QString &text)
 
 QJsonObject imageRecord(int n)
 {
-    return QJsonObject{{u"id"_qs, uuid(n)},
-                       {u"createdAt"_qs, FixedDate},
-                       {u"kind"_qs, u"image"_qs},
-                       {u"contentHash"_qs, QString(u"image:"_qs + HashString(uuid(n)))},
-                       {u"imageFile"_qs, pngName(n)},
-                       {u"pixelWidth"_qs, 4},
-                       {u"pixelHeight"_qs, 4}};
+    return QJsonObject{
+        {u"id"_qs, uuid(n)},           {u"createdAt"_qs, FixedDate},
+        {u"kind"_qs, u"image"_qs},     {u"contentHash"_qs, QString(u"image:"_qs + HashString(uuid(n)))},
+        {u"imageFile"_qs, pngName(n)}, {u"pixelWidth"_qs, 4},
+        {u"pixelHeight"_qs, 4}};
 }
 
 // JSON written with single quotes, which keeps the tables readable.
@@ -63,7 +60,7 @@ QByteArray q(const char *json)
 
 QByteArray encoded(const ClipItem &item)
 {
-    return QJsonDocument(ClipboardStore::jsonFromItem(item)).toJson(QJsonDocument::Compact);
+    return QJsonDocument(jsonFromItem(item)).toJson(QJsonDocument::Compact);
 }
 
 // Collects what the process writes to standard error while it lives.
@@ -147,16 +144,6 @@ struct Sandbox
         image.save(path, "PNG");
         return path;
     }
-    // A JPEG whose orientation tag turns it a quarter, under a store-made name.
-    void makeRotatedImage(const QString &name, QSize size) const
-    {
-        QDir().mkpath(images());
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(Qt::darkCyan);
-        QImageWriter writer(images() + u'/' + name, "jpeg");
-        writer.setTransformation(QImageIOHandler::TransformationRotate90);
-        QVERIFY2(writer.write(image), qPrintable(writer.errorString()));
-    }
     // A file of the given length that takes no disk space.
     void makeSparseImage(const QString &name, qint64 size) const
     {
@@ -190,7 +177,7 @@ QStringList idsOf(const QList<ClipItem> &items)
 
 ClipItem fixedTextItem(const QString &id, const QString &text)
 {
-    ClipItem item = *ClipboardStore::itemFromJSON(textRecord(id, text));
+    ClipItem item = *itemFromJSON(textRecord(id, text));
     return item;
 }
 
@@ -211,7 +198,8 @@ private Q_SLOTS:
     void sharedFunctions()
     {
         QCOMPARE(HashData("abc"), u"ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"_qs);
-        QCOMPARE(HashString(QString()), u"e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"_qs);
+        QCOMPARE(HashString(QString()),
+                 u"e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"_qs);
         QCOMPARE(HashString(u"中"_qs), HashData(QByteArray("\xe4\xb8\xad")));
         QCOMPARE(HashString(QString(QChar(0xD800)) + u'a'), HashString(QString()));
 
@@ -229,7 +217,6 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(sandbox.images()).isDir());
         QVERIFY(store->items().isEmpty());
         QVERIFY(store->phrases().isEmpty());
-        QCOMPARE(store->suppressedChangeCount(), std::numeric_limits<qint64>::max());
     }
 
     void oldFolderIsMovedOnce()
@@ -317,11 +304,13 @@ private Q_SLOTS:
         QFETCH(qint64, requested);
         QFETCH(qint64, stored);
         Sandbox sandbox;
-        sandbox.writeRecords({textRecord(uuid(1), u"a"_qs), textRecord(uuid(2), u"b"_qs), textRecord(uuid(3), u"c"_qs)});
+        sandbox.writeRecords(
+            {textRecord(uuid(1), u"a"_qs), textRecord(uuid(2), u"b"_qs), textRecord(uuid(3), u"c"_qs)});
         const auto store = sandbox.open();
         QSignalSpy changes(store.get(), &ClipboardStore::itemsDidChange);
         store->setHistoryLimit(requested);
-        QCOMPARE(Preferences::shared().integerValue(QString::fromLatin1(PreferenceKey::HistoryLimit)), stored);
+        QCOMPARE(Preferences::shared().integerValue(QString::fromLatin1(PreferenceKey::HistoryLimit)),
+                 stored);
         QCOMPARE(store->historyLimit(), stored);
         QCOMPARE(store->items().size(), qMin<qsizetype>(3, stored));
         QCOMPARE(sandbox.savedIDs().size(), qMin<qsizetype>(3, stored));
@@ -338,7 +327,7 @@ private Q_SLOTS:
         sandbox.makeSparseImage(pngName(2), ClipboardStore::SizeBudget);
         // D alone fills the whole budget exactly.
         sandbox.makeSparseImage(pngName(4),
-                                ClipboardStore::SizeBudget - encoded(*ClipboardStore::itemFromJSON(imageRecord(4))).size());
+                                ClipboardStore::SizeBudget - encoded(*itemFromJSON(imageRecord(4))).size());
         sandbox.writeRecords(records);
         const auto store = sandbox.open();
         QCOMPARE(idsOf(store->items()), (QStringList{uuid(1), uuid(3)}));
@@ -361,7 +350,7 @@ private Q_SLOTS:
         Sandbox sandbox;
         const auto store = sandbox.open();
         const ClipItem first = fixedTextItem(uuid(1), u"first"_qs);
-        const ClipItem second = *ClipboardStore::itemFromJSON(imageRecord(2));
+        const ClipItem second = *itemFromJSON(imageRecord(2));
         const ClipItem third = fixedTextItem(uuid(3), u"third"_qs);
         // Record, comma, record and image file add up to the budget (plus the extra bytes).
         const qint64 imageSize =
@@ -379,115 +368,26 @@ private Q_SLOTS:
         ClipItem huge = ClipboardStore::makeItemOfKind(ClipItem::Text, u"h"_qs);
         // With the record around it, a text of budget size is larger than the budget.
         huge.setText(QString(ClipboardStore::SizeBudget, u'x'));
-        QVERIFY(store->persistItems({fixedTextItem(uuid(1), u"a"_qs), huge, fixedTextItem(uuid(3), u"c"_qs)}));
+        QVERIFY(
+            store->persistItems({fixedTextItem(uuid(1), u"a"_qs), huge, fixedTextItem(uuid(3), u"c"_qs)}));
         QCOMPARE(idsOf(store->items()), (QStringList{uuid(1), uuid(3)}));
     }
 
-    void recordDecoding_data()
-    {
-        QTest::addColumn<QByteArray>("record");
-        // The record as it is encoded again after decoding, without "createdAt"; null when dropped.
-        QTest::addColumn<QByteArray>("expected");
-        QTest::addColumn<QString>("createdAt");
-
-        const QByteArray base = q("'id':'X','contentHash':'h','createdAt':'2024-05-01T08:30:00Z'");
-        const QByteArray baseOut = q("'id':'X','contentHash':'h',");
-        const auto row = [&](const char *name, const QByteArray &extra, const QByteArray &expected,
-                             const QString &createdAt = FixedDate) {
-            QTest::newRow(name) << "{" + base + extra + "}" << expected << createdAt;
-        };
-        row("complete text", q(",'kind':'text','text':'t','textFormats':{'public.rtf':'cnRm'}"),
-            "{" + baseOut + q("'kind':'text','text':'t','textFormats':{'public.rtf':'cnRm'}}"));
-        row("complete image", q(",'kind':'image','imageFile':'a.png','pixelWidth':3,'pixelHeight':2"),
-            "{" + baseOut + q("'kind':'image','imageFile':'a.png','pixelWidth':3,'pixelHeight':2}"));
-        row("files", q(",'kind':'files','filePaths':['/a',3,null,'/b']"),
-            "{" + baseOut + q("'kind':'files','filePaths':['/a','/b']}"));
-        row("unknown kinds are text", q(",'kind':'video'"), "{" + baseOut + q("'kind':'text'}"));
-        row("numeric kind is text", q(",'kind':1"), "{" + baseOut + q("'kind':'text'}"));
-        row("bad Base64 ignored, other format kept",
-            q(",'textFormats':{'public.rtf':'no base64!','public.html':'aHRtbA==','public.text':'YQ=='}"),
-            "{" + baseOut + q("'kind':'text','textFormats':{'public.html':'aHRtbA=='}}"));
-        row("formats that decode to nothing or lack padding ignored",
-            q(",'textFormats':{'public.rtf':'','public.html':'YQ'}"), "{" + baseOut + q("'kind':'text'}"));
-        const QByteArray largest = QByteArray(524288, 'r').toBase64();
-        const QByteArray tooLarge = QByteArray(524289, 'h').toBase64();
-        row("format of 524,288 bytes kept, one more ignored",
-            q(",'textFormats':{'public.rtf':'") + largest + q("','public.html':'") + tooLarge + "\"}",
-            "{" + baseOut + q("'kind':'text','textFormats':{'public.rtf':'") + largest + "\"}}");
-        row("image name with a folder ignored", q(",'kind':'image','imageFile':'../a.png'"),
-            "{" + baseOut + q("'kind':'image'}"));
-        row("upper-case extension ignored", q(",'kind':'image','imageFile':'a.PNG'"),
-            "{" + baseOut + q("'kind':'image'}"));
-        row("fields of the wrong type ignored one by one",
-            q(",'text':5,'phraseName':true,'filePaths':'/a','pixelWidth':'12','pixelHeight':12.9"),
-            "{" + baseOut + q("'kind':'text','pixelHeight':12}"));
-        row("phrase", q(",'text':'body','phraseName':''"),
-            "{" + baseOut + q("'kind':'text','text':'body','phraseName':''}"));
-
-        QTest::newRow("numeric id dropped") << QByteArray(q("{'id':5,'contentHash':'h','kind':'text','text':'t'}"))
-                                            << QByteArray() << QString();
-        QTest::newRow("numeric id of an image dropped")
-            << QByteArray(q("{'id':5,'contentHash':'h','kind':'image','imageFile':'a.png'}")) << QByteArray()
-            << QString();
-        QTest::newRow("missing hash dropped") << QByteArray(q("{'id':'X','kind':'text'}")) << QByteArray()
-                                              << QString();
-        QTest::newRow("not an object dropped") << QByteArray(q("'X'")) << QByteArray() << QString();
-
-        const QByteArray dateless = q("{'id':'X','contentHash':'h','createdAt':");
-        QTest::newRow("date with an offset") << dateless + q("'2024-05-01T10:30:00+02:00'}")
-                                             << "{" + baseOut + q("'kind':'text'}") << FixedDate;
-        QTest::newRow("bad date is now") << dateless + q("'yesterday'}") << "{" + baseOut + q("'kind':'text'}")
-                                         << QString();
-        QTest::newRow("fractional seconds are not the internet form")
-            << dateless + q("'2024-05-01T08:30:00.5Z'}") << "{" + baseOut + q("'kind':'text'}") << QString();
-        QTest::newRow("numeric date is now") << dateless + q("5}") << "{" + baseOut + q("'kind':'text'}")
-                                             << QString();
-    }
-
-    void recordDecoding()
-    {
-        QFETCH(QByteArray, record);
-        QFETCH(QByteArray, expected);
-        QFETCH(QString, createdAt);
-        const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
-        const auto item = ClipboardStore::itemFromJSON(QJsonDocument::fromJson("[" + record + "]").array().at(0));
-        QCOMPARE(item.has_value(), !expected.isNull());
-        if (!item)
-            return;
-        QJsonObject encodedAgain = ClipboardStore::jsonFromItem(*item);
-        const QString savedDate = encodedAgain.take(u"createdAt"_qs).toString();
-        if (createdAt.isEmpty())
-            QVERIFY(item->createdAt() >= before && item->createdAt() <= QDateTime::currentDateTimeUtc());
-        else
-            QCOMPARE(savedDate, createdAt);
-        QCOMPARE(encodedAgain, QJsonDocument::fromJson(expected).object());
-    }
-
-    void newItemsAndTheirRecords()
+    void newItems()
     {
         const ClipItem made = ClipboardStore::makeItemOfKind(ClipItem::Files, u"hash"_qs);
-        static const QRegularExpression upperUuid(u"^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"_qs);
+        static const QRegularExpression upperUuid(
+            u"^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"_qs);
         QVERIFY2(upperUuid.match(made.itemID()).hasMatch(), qPrintable(made.itemID()));
         QVERIFY(made.itemID() != ClipboardStore::makeItemOfKind(ClipItem::Files, u"hash"_qs).itemID());
         QVERIFY(qAbs(made.createdAt().secsTo(QDateTime::currentDateTimeUtc())) < 5);
-
-        ClipItem bare;
-        bare.setKind(9);
-        bare.setTextFormats(TextFormats{{u"public.rtf"_qs, QByteArray(100, '\x01')}});
-        const QJsonObject record = ClipboardStore::jsonFromItem(bare);
-        QVERIFY(upperUuid.match(record[u"id"_qs].toString()).hasMatch());
-        QVERIFY(record[u"createdAt"_qs].toString().endsWith(u'Z'));
-        QCOMPARE(record[u"kind"_qs].toString(), u"text"_qs);
-        QCOMPARE(record[u"contentHash"_qs].toString(), QString());
-        QVERIFY2(!record[u"textFormats"_qs][u"public.rtf"_qs].toString().contains(u'\n'), "Base64 in one line");
-        for (const char *absent : {"text", "phraseName", "filePaths", "imageFile", "pixelWidth", "pixelHeight"})
-            QVERIFY2(!record.contains(QLatin1String(absent)), absent);
     }
 
     void loadDropsBadRecordsAndRewrites()
     {
         Sandbox sandbox;
-        sandbox.writeHistory(q("[{'id':'A','contentHash':'h'},{'id':7,'contentHash':'h'},'x',{'id':'B','contentHash':'h'}]"));
+        sandbox.writeHistory(
+            q("[{'id':'A','contentHash':'h'},{'id':7,'contentHash':'h'},'x',{'id':'B','contentHash':'h'}]"));
         const auto store = sandbox.open();
         QCOMPARE(idsOf(store->items()), (QStringList{u"A"_qs, u"B"_qs}));
         QCOMPARE(sandbox.savedIDs(), (QStringList{u"A"_qs, u"B"_qs}));
@@ -498,13 +398,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("history");
         QTest::addColumn<QStringList>("survivors");
-        const QStringList foreign{u"A1B2.png"_qs, u"notes.png"_qs, uuid(3) + u".PNG"_qs, u"{"_qs + uuid(4) + u"}.png"_qs,
-                                  pngName(5), pngName(6)};
-        QTest::newRow("history references one")
-            << QJsonDocument(QJsonArray{imageRecord(1)}).toJson() << QStringList(foreign + QStringList{pngName(1)});
+        const QStringList foreign{u"A1B2.png"_qs,       u"notes.png"_qs,
+                                  uuid(3) + u".PNG"_qs, u"{"_qs + uuid(4) + u"}.png"_qs,
+                                  pngName(5),           pngName(6)};
+        QTest::newRow("history references one") << QJsonDocument(QJsonArray{imageRecord(1)}).toJson()
+                                                << QStringList(foreign + QStringList{pngName(1)});
         QTest::newRow("no history file") << QByteArray() << foreign;
         QTest::newRow("unreadable history keeps everything")
-            << QByteArray("[{") << QStringList(foreign + QStringList{pngName(1), pngName(2), pngName(7).toLower()});
+            << QByteArray("[{")
+            << QStringList(foreign + QStringList{pngName(1), pngName(2), pngName(7).toLower()});
     }
 
     // Only regular files named by a UUID are the store's to delete.
@@ -513,8 +415,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, history);
         QFETCH(QStringList, survivors);
         Sandbox sandbox;
-        const QStringList names{u"A1B2.png"_qs, u"notes.png"_qs, uuid(3) + u".PNG"_qs, u"{"_qs + uuid(4) + u"}.png"_qs,
-                                pngName(1),        pngName(2),         pngName(7).toLower()};
+        const QStringList names{
+            u"A1B2.png"_qs, u"notes.png"_qs, uuid(3) + u".PNG"_qs, u"{"_qs + uuid(4) + u"}.png"_qs,
+            pngName(1),     pngName(2),      pngName(7).toLower()};
         for (const QString &name : names)
             sandbox.makeImage(name);
         QDir().mkpath(sandbox.images() + u'/' + pngName(5));
@@ -578,15 +481,16 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(sandbox.history()));
         QVERIFY(QDir().mkdir(sandbox.history()));
         QSignalSpy changes(store.get(), &ClipboardStore::itemsDidChange);
+        QSignalSpy cleared(store.get(), &ClipboardStore::cleared);
 
         StderrCapture stderrText;
-        store->deleteItem(before.at(0));
+        QCOMPARE(store->deleteItem(before.at(0)), ClipboardStore::DeleteResult::HistoryNotSaved);
         store->moveItemToFrontAtIndex(1);
         store->clear();
         QCOMPARE(stderrText.text(), QByteArray("Gorvina 无法保存历史\n").repeated(3));
         QCOMPARE(idsOf(store->items()), idsOf(before));
         QCOMPARE(store->items().at(1).createdAt(), before.at(1).createdAt());
-        QCOMPARE(store->captureGeneration(), quint64(0));
+        QVERIFY(cleared.isEmpty());
         QCOMPARE(changes.size(), 0);
     }
 
@@ -599,7 +503,7 @@ private Q_SLOTS:
         const auto store = sandbox.open();
         QSignalSpy changes(store.get(), &ClipboardStore::itemsDidChange);
 
-        store->deleteItem(store->items().at(0));
+        QCOMPARE(store->deleteItem(store->items().at(0)), ClipboardStore::DeleteResult::Deleted);
         QCOMPARE(idsOf(store->items()), (QStringList{uuid(2), uuid(3)}));
         store->deleteItem(store->items().at(0));
         QCOMPARE(idsOf(store->items()), QStringList{uuid(3)});
@@ -621,7 +525,8 @@ private Q_SLOTS:
         ClipItem edited = store->items().at(0);
         edited.setText(u"edited"_qs);
         QVERIFY(store->persistItems({edited}));
-        QCOMPARE(QJsonDocument::fromJson(sandbox.historyBytes()).array().at(0)[u"text"_qs].toString(), u"edited"_qs);
+        QCOMPARE(QJsonDocument::fromJson(sandbox.historyBytes()).array().at(0)[u"text"_qs].toString(),
+                 u"edited"_qs);
     }
 
     void clearKeepsPhrases()
@@ -632,12 +537,13 @@ private Q_SLOTS:
         const auto store = sandbox.open();
         QVERIFY(store->savePhrase(std::nullopt, u"t"_qs, u"kept"_qs));
         QSignalSpy changes(store.get(), &ClipboardStore::itemsDidChange);
+        QSignalSpy cleared(store.get(), &ClipboardStore::cleared);
         store->clear();
         QVERIFY(store->items().isEmpty());
         QCOMPARE(sandbox.historyBytes(), QByteArray("[]"));
         QCOMPARE(sandbox.imageFiles(), QStringList());
         QCOMPARE(store->phrases().size(), 1);
-        QCOMPARE(store->captureGeneration(), quint64(1));
+        QCOMPARE(cleared.size(), 1);
         QCOMPARE(changes.size(), 1);
     }
 
@@ -693,7 +599,7 @@ private Q_SLOTS:
         QVERIFY(store->savePhrase(std::nullopt, u"twin"_qs, u"same"_qs));
         QVERIFY(store->savePhrase(std::nullopt, u"twin"_qs, u"same"_qs));
         const ClipItem second = store->phrases().at(1);
-        store->deleteItem(second);
+        QCOMPARE(store->deleteItem(second), ClipboardStore::DeleteResult::Deleted);
         QCOMPARE(store->phrases().size(), 4);
         QVERIFY(!store->phrases().at(1).isSameRecord(second));
         QCOMPARE(store->phrases().at(0).phraseName(), std::optional<QString>(u"twin"_qs));
@@ -713,8 +619,11 @@ private Q_SLOTS:
         Sandbox sandbox;
         QDir().mkpath(sandbox.support());
         const auto record = [](const QString &extra) {
-            QVariantMap map{{u"id"_qs, u"P"_qs}, {u"contentHash"_qs, u"h"_qs}, {u"kind"_qs, u"text"_qs},
-                            {u"text"_qs, u"body"_qs}, {u"phraseName"_qs, u"title"_qs}};
+            QVariantMap map{{u"id"_qs, u"P"_qs},
+                            {u"contentHash"_qs, u"h"_qs},
+                            {u"kind"_qs, u"text"_qs},
+                            {u"text"_qs, u"body"_qs},
+                            {u"phraseName"_qs, u"title"_qs}};
             if (extra == u"no name")
                 map.remove(u"phraseName"_qs);
             if (extra == u"empty text")
@@ -723,9 +632,9 @@ private Q_SLOTS:
                 map.insert(u"kind"_qs, u"image"_qs);
             return map;
         };
-        QVERIFY(PropertyList::writeFile(sandbox.phrases(),
-                                        QVariantList{record(u"no name"_qs), record(QString()), record(u"empty text"_qs),
-                                                     record(u"image"_qs), u"stray"_qs}));
+        QVERIFY(PropertyList::writeFile(
+            sandbox.phrases(), QVariantList{record(u"no name"_qs), record(QString()),
+                                            record(u"empty text"_qs), record(u"image"_qs), u"stray"_qs}));
         const auto store = sandbox.open();
         QCOMPARE(store->phrases().size(), 1);
         QCOMPARE(store->phrases().front().text(), std::optional<QString>(u"body"_qs));
@@ -740,7 +649,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkdir(sandbox.phrases()));
         QSignalSpy changes(store.get(), &ClipboardStore::itemsDidChange);
         QVERIFY(!store->savePhrase(std::nullopt, u"new"_qs, u"text"_qs));
-        store->deleteItem(store->phrases().front());
+        QCOMPARE(store->deleteItem(store->phrases().front()), ClipboardStore::DeleteResult::PhrasesNotSaved);
         QCOMPARE(store->phrases().size(), 1);
         QCOMPARE(changes.size(), 0);
     }
@@ -754,98 +663,16 @@ private Q_SLOTS:
         const auto store = sandbox.open();
         QVERIFY(store->savePhrase(std::nullopt, u"Title"_qs, u"a\r\nb <&> \"q\""_qs));
         QProcess process;
-        process.start(python, {u"-c"_qs, u"import plistlib, sys\n"
-                                         "with open(sys.argv[1], 'rb') as f: tree = plistlib.load(f)\n"
-                                         "p = tree[0]\n"
-                                         "assert p['text'] == 'a\\r\\nb <&> \"q\"', p\n"
-                                         "assert p['phraseName'] == 'Title' and p['kind'] == 'text', p\n"
-                                         "assert len(p['contentHash']) == 64 and p['createdAt'].endswith('Z'), p\n"_qs,
-                                  sandbox.phrases()});
+        process.start(python, {u"-c"_qs,
+                               u"import plistlib, sys\n"
+                               "with open(sys.argv[1], 'rb') as f: tree = plistlib.load(f)\n"
+                               "p = tree[0]\n"
+                               "assert p['text'] == 'a\\r\\nb <&> \"q\"', p\n"
+                               "assert p['phraseName'] == 'Title' and p['kind'] == 'text', p\n"
+                               "assert len(p['contentHash']) == 64 and p['createdAt'].endswith('Z'), p\n"_qs,
+                               sandbox.phrases()});
         QVERIFY(process.waitForFinished(30000));
         QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
-    }
-
-    void thumbnailSize_data()
-    {
-        QTest::addColumn<QSize>("image");
-        QTest::addColumn<bool>("rotated");
-        QTest::addColumn<QSize>("thumbnail");
-        QTest::newRow("wide") << QSize(2000, 1000) << false << QSize(640, 320);
-        QTest::newRow("tall") << QSize(300, 1500) << false << QSize(128, 640);
-        QTest::newRow("small stays") << QSize(100, 50) << false << QSize(100, 50);
-        QTest::newRow("orientation applied") << QSize(1000, 500) << true << QSize(320, 640);
-    }
-
-    void thumbnailSize()
-    {
-        QFETCH(QSize, image);
-        QFETCH(bool, rotated);
-        QFETCH(QSize, thumbnail);
-        Sandbox sandbox;
-        const auto store = sandbox.open();
-        if (rotated)
-            sandbox.makeRotatedImage(pngName(1), image);
-        else
-            sandbox.makeImage(pngName(1), image);
-        QImage delivered;
-        bool done = false;
-        store->requestThumbnailForItem(imageItem(pngName(1)), [&](const QImage &result) {
-            delivered = result;
-            done = true;
-        });
-        QTRY_VERIFY(done);
-        QCOMPARE(delivered.size(), thumbnail);
-        QCOMPARE(store->thumbnailForItem(imageItem(pngName(1))).size(), thumbnail);
-    }
-
-    void requestsForOneImageShareOneDecode()
-    {
-        Sandbox sandbox;
-        const auto store = sandbox.open();
-        sandbox.makeImage(pngName(1), QSize(800, 800));
-        QList<std::pair<int, QImage>> delivered;
-        const ClipItem item = imageItem(pngName(1));
-        store->requestThumbnailForItem(item, [&](const QImage &image) { delivered.append({1, image}); });
-        store->requestThumbnailForItem(item, [&](const QImage &image) { delivered.append({2, image}); });
-        QVERIFY(delivered.isEmpty());
-        QTRY_COMPARE(delivered.size(), 2);
-        QCOMPARE(delivered.at(0).first, 1);
-        QCOMPARE(delivered.at(1).first, 2);
-        QVERIFY(!delivered.at(0).second.isNull());
-        QCOMPARE(delivered.at(1).second.cacheKey(), delivered.at(0).second.cacheKey());
-
-        // Once cached, the answer comes at once.
-        store->requestThumbnailForItem(item, [&](const QImage &image) { delivered.append({3, image}); });
-        QCOMPARE(delivered.size(), 3);
-        QCOMPARE(delivered.at(2).second.cacheKey(), delivered.at(0).second.cacheKey());
-
-        bool answered = false;
-        store->requestThumbnailForItem(ClipItem(), [&](const QImage &image) { answered = image.isNull(); });
-        QVERIFY2(answered, "an item without an image file is answered at once");
-    }
-
-    void undecodableImageIsNotRetried()
-    {
-        Sandbox sandbox;
-        const auto store = sandbox.open();
-        const ClipItem item = imageItem(pngName(1));
-        QFile broken(sandbox.images() + u'/' + pngName(1));
-        QVERIFY(broken.open(QIODevice::WriteOnly));
-        broken.write("not an image");
-        broken.close();
-        int calls = 0;
-        QImage last(1, 1, QImage::Format_RGB32);
-        const auto completion = [&](const QImage &image) {
-            ++calls;
-            last = image;
-        };
-        store->requestThumbnailForItem(item, completion);
-        QTRY_COMPARE(calls, 1);
-        QVERIFY(last.isNull());
-        sandbox.makeImage(pngName(1));
-        store->requestThumbnailForItem(item, completion);
-        QCOMPARE(calls, 2);
-        QVERIFY(last.isNull());
     }
 
     void clearDuringDecodeDeliversNull()

@@ -69,13 +69,13 @@ private Q_SLOTS:
         rich.insert(u"text/html"_qs, html);
         QTest::newRow("text with its forms") << int(ClipItem::Text) << false << rich;
         QTest::newRow("text as plain text") << int(ClipItem::Text) << true << plain;
-        QTest::newRow("image as png") << int(ClipItem::Image) << false
-                                      << Content{{u"image/png"_qs, smallPng()}};
+        QTest::newRow("image as png")
+            << int(ClipItem::Image) << false << Content{{u"image/png"_qs, smallPng()}};
         QTest::newRow("files as uri list")
             << int(ClipItem::Files) << false
-            << Content{{u"text/uri-list"_qs, "file:///tmp/a%20b.txt\r\nfile:///tmp/c.txt\r\n"},
-                                         {u"x-special/gnome-copied-files"_qs,
-                                          "copy\nfile:///tmp/a%20b.txt\nfile:///tmp/c.txt"}};
+            << Content{
+                   {u"text/uri-list"_qs, "file:///tmp/a%20b.txt\r\nfile:///tmp/c.txt\r\n"},
+                   {u"x-special/gnome-copied-files"_qs, "copy\nfile:///tmp/a%20b.txt\nfile:///tmp/c.txt"}};
     }
 
     void eachKindIsWrittenInItsTypes()
@@ -99,7 +99,7 @@ private Q_SLOTS:
         ClipboardRestore restore(*m_store, m_pasteboard);
         QVERIFY(restore.restoreItem(item, plainText));
         QCOMPARE(pasteboardContent(), expected);
-        QCOMPARE(m_store->suppressedChangeCount(), m_pasteboard.changeCount());
+        QCOMPARE(restore.suppressedChangeCount(), m_pasteboard.changeCount());
     }
 
     void entriesWithNothingToWriteFail_data()
@@ -129,13 +129,13 @@ private Q_SLOTS:
             item.setFilePaths(paths);
         if (!imageFile.isEmpty())
             item.setImageFile(imageFile);
-        const qint64 suppressed = m_store->suppressedChangeCount();
         const qint64 change = m_pasteboard.changeCount();
 
         ClipboardRestore restore(*m_store, m_pasteboard);
         QVERIFY(!restore.restoreItem(item, false));
         QCOMPARE(m_pasteboard.changeCount(), change);
-        QCOMPARE(m_store->suppressedChangeCount(), suppressed);
+        QVERIFY2(restore.suppressedChangeCount() == std::numeric_limits<qint64>::max(),
+                 "a restore that wrote nothing claims no change as its own");
         QCOMPARE(QGuiApplication::clipboard()->text(), u"before"_qs);
         QVERIFY(!restore.copyPlainText(QString()));
     }

@@ -19,7 +19,7 @@
 #include <QPushButton>
 #include <QSlider>
 
-using gorvina::localized;
+using namespace gorvina;
 
 namespace {
 

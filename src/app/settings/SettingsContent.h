@@ -5,7 +5,6 @@
 #include <map>
 
 class ColorWell;
-class GVSurfaceView;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -18,12 +17,16 @@ class SettingsRootView;
 class SettingsStack;
 class ToneLabel;
 
+namespace gorvina {
+class GVSurfaceView;
+}
+
 // The controls of the settings window, as built by buildSettingsContent. Tool and preference
 // checkboxes carry their tool action or preference index in the "tag" property.
 struct SettingsControls
 {
     SettingsRootView *root = nullptr;
-    GVSurfaceView *card = nullptr;
+    gorvina::GVSurfaceView *card = nullptr;
     SettingsStack *stack = nullptr;
     QComboBox *themePicker = nullptr;
     QComboBox *palettePicker = nullptr;

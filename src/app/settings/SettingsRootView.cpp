@@ -2,10 +2,12 @@
 
 #include <QEvent>
 
+using namespace gorvina;
+
 SettingsRootView::SettingsRootView(QWidget *parent) : GVSurfaceView(parent)
 {
     m_lastAppearance = GVEffectiveAppearance(this);
-    connect(&GVAppearanceNotifier::shared(), &GVAppearanceNotifier::applicationAppearanceChanged, this,
+    connect(&GVAppearanceNotifier::shared(), &GVAppearanceNotifier::appearanceChanged, this,
             &SettingsRootView::checkAppearance);
 }
 

@@ -7,7 +7,7 @@
 
 // The settings window's background: a surface that reports every change of its effective
 // appearance, so controls whose colours are computed (the colour well) can follow.
-class SettingsRootView : public GVSurfaceView
+class SettingsRootView : public gorvina::GVSurfaceView
 {
     Q_OBJECT
 public:
@@ -23,5 +23,5 @@ protected:
 private:
     void checkAppearance();
 
-    std::optional<GVAppearance> m_lastAppearance;
+    std::optional<gorvina::GVAppearance> m_lastAppearance;
 };

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+using namespace gorvina;
+
 ToneLabel::ToneLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
 {
     setTextFormat(Qt::PlainText);

@@ -19,7 +19,7 @@ public:
     // The colour the text is drawn in now.
     QColor textColor() const;
 
-    static GVDynamicColor errorColor();
+    static gorvina::GVDynamicColor errorColor();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

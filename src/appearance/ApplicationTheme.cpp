@@ -53,4 +53,9 @@ void applyApplicationTheme(qint64 theme)
     GVSetApplicationAppearance(appearance);
 }
 
+void applySavedApplicationTheme()
+{
+    applyApplicationTheme(storedAppearanceTheme());
+}
+
 } // namespace gorvina

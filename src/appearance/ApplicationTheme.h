@@ -21,5 +21,7 @@ std::optional<GVAppearance> appearanceForTheme(qint64 theme);
 // application palette (which every widget without a palette of its own inherits) and the
 // appearance that the custom surfaces resolve their colours against.
 void applyApplicationTheme(qint64 theme);
+// applyApplicationTheme() with the stored theme, at launch and after the settings stored a new one.
+void applySavedApplicationTheme();
 
 } // namespace gorvina
