@@ -30,16 +30,16 @@
 
 #include <cstdio>
 
-Q_LOGGING_CATEGORY(lcApp, "gorvina.app", QtWarningMsg)
-
-using namespace gorvina;
-
 // The icons live in a static library, whose resources are not registered on their own. The
 // resource initialiser is declared at global scope, so this must not sit in a namespace.
 static void registerResources()
 {
     Q_INIT_RESOURCE(resources);
 }
+
+namespace gorvina {
+
+Q_LOGGING_CATEGORY(lcApp, "gorvina.app", QtWarningMsg)
 
 namespace {
 
@@ -413,3 +413,5 @@ void AppController::setClipboardHistoryLimit(qint64 limit)
     if (m_store)
         m_store->setHistoryLimit(limit);
 }
+
+} // namespace gorvina

@@ -14,18 +14,19 @@
 #include <cstdint>
 #include <memory>
 
-class SettingsPanel;
-class ShortcutRegistry;
 class QAction;
 
 namespace gorvina {
+
+class SettingsPanel;
+class ShortcutRegistry;
+
 class ClipboardController;
 class ClipboardStore;
 class QueuePanel;
 class SingleInstance;
 class StatusItem;
 class UpdateChecker;
-} // namespace gorvina
 
 // The single application controller: runs the launch sequence, owns every long-lived object and
 // serves the status menu.
@@ -119,3 +120,5 @@ private:
     gorvina::SingleInstance *m_instance = nullptr;
     quint64 m_pasteGeneration = 0;
 };
+
+} // namespace gorvina

@@ -11,8 +11,7 @@
 #include <QPointer>
 #include <QTextEdit>
 
-using gorvina::KeyInput;
-using gorvina::localized;
+namespace gorvina {
 
 namespace {
 
@@ -253,3 +252,5 @@ bool GorvinaHandleEditingShortcut(const QKeyEvent &event)
     QWidget *focus = QApplication::focusWidget();
     return GorvinaHandleEditingShortcut(KeyInput::fromEvent(event, gorvina::isComposing(focus)), focus);
 }
+
+} // namespace gorvina

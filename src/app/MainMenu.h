@@ -6,6 +6,8 @@ class QKeyEvent;
 class QMenuBar;
 class QWidget;
 
+namespace gorvina {
+
 // Builds the application's main menu (Gorvina, Edit, Window) and, the first time, installs the
 // application-wide key monitor that serves editing shortcuts and the menu's key equivalents.
 void GorvinaInstallMainMenu();
@@ -17,3 +19,5 @@ QMenuBar *GorvinaMainMenu();
 // gets every key.
 bool GorvinaHandleEditingShortcut(const gorvina::KeyInput &key, QWidget *firstResponder);
 bool GorvinaHandleEditingShortcut(const QKeyEvent &event);
+
+} // namespace gorvina

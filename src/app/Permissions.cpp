@@ -6,6 +6,8 @@
 
 #include <QMessageBox>
 
+namespace gorvina {
+
 bool GorvinaPasteEventsTrusted()
 {
     return gorvina::platform().session().canPostKeys();
@@ -29,7 +31,6 @@ void GorvinaPromptAccessibility()
 
 void OpenAccessibilitySettings()
 {
-    using gorvina::localized;
     // Not modal: the callers (a menu item, the panel's banner) must not be held up by the answer.
     auto *box = new QMessageBox(
         QMessageBox::Information, localized(u"Allow Accessibility"_qs, u"授权辅助功能"_qs),
@@ -44,3 +45,5 @@ void OpenAccessibilitySettings()
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->show();
 }
+
+} // namespace gorvina

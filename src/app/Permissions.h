@@ -1,5 +1,7 @@
 #pragma once
 
+namespace gorvina {
+
 // Synthetic key presses (auto-paste) need a session that can post them (XTest on X11); there is no
 // permission prompt on X11, so asking is the same as checking.
 bool GorvinaPasteEventsTrusted();
@@ -11,3 +13,5 @@ bool GorvinaAccessibilityTrusted();
 void GorvinaPromptAccessibility();
 // There is no privacy pane to open on Linux, so this explains how auto-paste works here instead.
 void OpenAccessibilitySettings();
+
+} // namespace gorvina

@@ -25,7 +25,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
-using namespace gorvina;
+namespace gorvina {
 
 namespace {
 
@@ -309,3 +309,5 @@ void SettingsPanel::windowWillClose()
     if (m_delegate)
         m_delegate->settingsPanelDidClose(*this);
 }
+
+} // namespace gorvina

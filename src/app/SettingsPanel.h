@@ -8,13 +8,13 @@
 
 #include <functional>
 
+namespace gorvina {
+
 class RecordingKeyMonitor;
 class SettingsWindow;
 
-namespace gorvina {
 class GVPanelStyle;
 struct KeyInput;
-}
 
 // The controller of the one settings window: theme, panel style, tool switches with their
 // shortcuts, the history limit, launch at login and usage statistics. It keeps no settings of its
@@ -87,3 +87,5 @@ private:
     qint64 m_recordingAction = 0;
     std::function<void()> m_beep;
 };
+
+} // namespace gorvina

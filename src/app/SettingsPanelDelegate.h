@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace gorvina {
+
 class SettingsPanel;
 
 // What the settings window asks of the application: every change goes here at once and is saved
@@ -31,3 +33,5 @@ public:
 
     virtual void settingsPanelDidClose(SettingsPanel &panel) = 0;
 };
+
+} // namespace gorvina

@@ -5,7 +5,7 @@
 
 #include <QLoggingCategory>
 
-using namespace gorvina;
+namespace gorvina {
 
 namespace {
 
@@ -184,3 +184,5 @@ void ShortcutRegistry::saveShortcutForAction(int action)
     if (action == ClipboardTool)
         Q_EMIT clipboardShortcutSaved();
 }
+
+} // namespace gorvina

@@ -9,8 +9,8 @@
 #include <memory>
 
 namespace gorvina {
+
 class Preferences;
-}
 
 // The three global shortcuts: loading with the one-time migration, registration following the tool
 // switches, titles, recording and clearing. Presses arrive as `triggered(action)`.
@@ -66,3 +66,5 @@ private:
     std::array<Shortcut, 4> m_shortcuts{};
     bool m_handlerInstalled = false;
 };
+
+} // namespace gorvina

@@ -17,15 +17,15 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(info.effectiveIdentifier());
     // An accessory program: closing its last window never ends it; only Quit does.
     QApplication::setQuitOnLastWindowClosed(false);
-    GorvinaInstallMainMenu();
+    gorvina::GorvinaInstallMainMenu();
 
     gorvina::TerminationSignals termination;
     QObject::connect(&termination, &gorvina::TerminationSignals::terminationRequested, &app,
                      &QCoreApplication::quit);
 
-    AppController controller;
+    gorvina::AppController controller;
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &controller,
-                     &AppController::applicationWillTerminate);
+                     &gorvina::AppController::applicationWillTerminate);
     if (!controller.applicationDidFinishLaunching(QCoreApplication::arguments()))
         return 0;
     return QApplication::exec();

@@ -9,6 +9,8 @@
 #include <QTextEdit>
 #include <QtTest>
 
+using namespace gorvina;
+
 using gorvina::KeyInput;
 
 class EditingShortcutTest : public QObject

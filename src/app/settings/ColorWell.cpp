@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace gorvina {
+
 ColorWell::ColorWell(QWidget *parent) : QPushButton(parent)
 {
     setAutoDefault(false);
@@ -50,3 +52,5 @@ void ColorWell::paintEvent(QPaintEvent *)
     painter.setPen(QPen(edge, 1));
     painter.drawPath(swatch);
 }
+
+} // namespace gorvina

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+namespace gorvina {
+
 // A small swatch of a colour; clicking it opens a colour dialog, and choosing a colour there
 // changes the swatch and announces the choice.
 class ColorWell : public QPushButton
@@ -31,3 +33,5 @@ private:
     QColor m_color = Qt::white;
     QPointer<QColorDialog> m_dialog;
 };
+
+} // namespace gorvina

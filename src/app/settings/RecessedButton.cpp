@@ -1,5 +1,7 @@
 #include "RecessedButton.h"
 
+namespace gorvina {
+
 RecessedButton::RecessedButton(const QString &title, QWidget *parent) : QPushButton(title, parent)
 {
     setFlat(true);
@@ -17,3 +19,5 @@ void RecessedButton::leaveEvent(QEvent *event)
     QPushButton::leaveEvent(event);
     setFlat(true);
 }
+
+} // namespace gorvina

@@ -2,6 +2,8 @@
 
 #include <QPushButton>
 
+namespace gorvina {
+
 // A quiet push button whose bezel shows only while the pointer is over it, so a row of them reads
 // as text until the user reaches for one.
 class RecessedButton : public QPushButton
@@ -14,3 +16,5 @@ protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
 };
+
+} // namespace gorvina

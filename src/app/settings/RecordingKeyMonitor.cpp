@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+namespace gorvina {
+
 namespace {
 
 // A modifier goes down on its own before the key it modifies; it is part of the combination, not
@@ -63,3 +65,5 @@ bool RecordingKeyMonitor::eventFilter(QObject *receiver, QEvent *event)
         m_handler(gorvina::KeyInput::fromEvent(key));
     return true;
 }
+
+} // namespace gorvina

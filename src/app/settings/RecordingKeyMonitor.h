@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace gorvina {
+
 // The application-local key monitor of shortcut recording. While `isRecording` answers true and
 // the watched window is the active one, every key press in that window goes to `handler` and
 // nowhere else: no widget sees it and no application shortcut fires (a combination being recorded
@@ -28,3 +30,5 @@ private:
     std::function<bool()> m_isRecording;
     std::function<void(const gorvina::KeyInput &)> m_handler;
 };
+
+} // namespace gorvina

@@ -19,7 +19,7 @@
 #include <QPushButton>
 #include <QSlider>
 
-using namespace gorvina;
+namespace gorvina {
 
 namespace {
 
@@ -228,3 +228,5 @@ int settingsWindowHeight(const SettingsControls &controls)
                                                               : controls.card->sizeHint().height();
     return cardHeight + 2 * SettingsCardInset;
 }
+
+} // namespace gorvina

@@ -4,7 +4,6 @@
 
 #include <map>
 
-class ColorWell;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -12,14 +11,16 @@ class QLineEdit;
 class QPushButton;
 class QSlider;
 class QWidget;
+
+namespace gorvina {
+
+class ColorWell;
 class RecessedButton;
 class SettingsRootView;
 class SettingsStack;
 class ToneLabel;
 
-namespace gorvina {
 class GVSurfaceView;
-}
 
 // The controls of the settings window, as built by buildSettingsContent. Tool and preference
 // checkboxes carry their tool action or preference index in the "tag" property.
@@ -55,3 +56,5 @@ inline constexpr int SettingsCardInset = 20;
 inline constexpr int SettingsStackInset = 18;
 inline constexpr int ShortcutButtonWidth = 154;
 inline constexpr int HistoryLimitFieldWidth = 90;
+
+} // namespace gorvina

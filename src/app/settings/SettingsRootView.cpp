@@ -2,7 +2,7 @@
 
 #include <QEvent>
 
-using namespace gorvina;
+namespace gorvina {
 
 SettingsRootView::SettingsRootView(QWidget *parent) : GVSurfaceView(parent)
 {
@@ -36,3 +36,5 @@ void SettingsRootView::checkAppearance()
     if (appearanceChanged)
         appearanceChanged();
 }
+
+} // namespace gorvina

@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+namespace gorvina {
+
 // The settings window's background: a surface that reports every change of its effective
 // appearance, so controls whose colours are computed (the colour well) can follow.
 class SettingsRootView : public gorvina::GVSurfaceView
@@ -25,3 +27,5 @@ private:
 
     std::optional<gorvina::GVAppearance> m_lastAppearance;
 };
+
+} // namespace gorvina

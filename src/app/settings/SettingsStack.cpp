@@ -3,6 +3,8 @@
 #include <QBoxLayout>
 #include <QLabel>
 
+namespace gorvina {
+
 SettingsStack::SettingsStack(QWidget *parent) : QWidget(parent)
 {
     m_layout = new QVBoxLayout(this);
@@ -54,3 +56,5 @@ QWidget *SettingsStack::addRowWithTitle(const QString &title, QWidget *control)
     row->addWidget(control);
     return row->parentWidget();
 }
+
+} // namespace gorvina

@@ -5,6 +5,8 @@
 class QHBoxLayout;
 class QVBoxLayout;
 
+namespace gorvina {
+
 // The settings card's vertical stack: views one under the other, leading-aligned, 12 points apart
 // unless a view asks for its own space after it.
 class SettingsStack : public QWidget
@@ -36,3 +38,5 @@ private:
     QVBoxLayout *m_layout = nullptr;
     int m_nextSpacing = -1;
 };
+
+} // namespace gorvina

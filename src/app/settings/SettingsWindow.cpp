@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 
+namespace gorvina {
+
 SettingsWindow::SettingsWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
@@ -22,3 +24,5 @@ void SettingsWindow::closeEvent(QCloseEvent *event)
         Q_EMIT willClose();
     QWidget::closeEvent(event);
 }
+
+} // namespace gorvina

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+namespace gorvina {
+
 // The settings window itself: titled and closable, neither resizable nor minimisable. Closing
 // only hides it, because the controller keeps it for the life of the application.
 class SettingsWindow : public QWidget
@@ -20,3 +22,5 @@ protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 };
+
+} // namespace gorvina

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-using namespace gorvina;
+namespace gorvina {
 
 ToneLabel::ToneLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
 {
@@ -37,3 +37,5 @@ void ToneLabel::paintEvent(QPaintEvent *)
     const int flags = int(alignment()) | (wordWrap() ? int(Qt::TextWordWrap) : 0);
     painter.drawText(contentsRect(), flags, text());
 }
+
+} // namespace gorvina

@@ -4,6 +4,8 @@
 
 #include <QLabel>
 
+namespace gorvina {
+
 // A plain-text label drawn in one of the application's light/dark colour pairs, resolved each time
 // it paints, so it follows a theme change without being told.
 class ToneLabel : public QLabel
@@ -27,3 +29,5 @@ protected:
 private:
     Tone m_tone = Tone::Secondary;
 };
+
+} // namespace gorvina
