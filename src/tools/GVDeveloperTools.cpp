@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMenu>
+#include <QPainter>
 #include <QScreen>
 #include <QSplitter>
 #include <QTextBlock>
@@ -43,6 +44,20 @@ QToolButton *recessedButton(const QString &title, QWidget *parent)
     button->setText(title);
     button->setAutoRaise(true);
     return button;
+}
+
+// Two overlapping sheets, drawn here because icon themes are not installed everywhere.
+QIcon copyIcon(const QColor &color)
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, 2.4));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(11, 10, 15, 18), 3, 3);
+    painter.drawPolyline(QPolygonF({QPointF(6, 21), QPointF(6, 7), QPointF(9, 4), QPointF(19, 4)}));
+    return QIcon(pixmap);
 }
 
 QLabel *wrappingLabel(QWidget *parent)
@@ -209,10 +224,7 @@ QWidget *GVDeveloperTools::buildPane(const QString &title, GVCodeTextView *view,
         m_copyButton = new QToolButton(pane);
         m_copyButton->setAutoRaise(true);
         m_copyButton->setFixedSize(CopyButtonSize);
-        m_copyButton->setIcon(QIcon::fromTheme(u"edit-copy"_s));
-        m_copyButton->setText(u"⧉"_s);
-        m_copyButton->setToolButtonStyle(m_copyButton->icon().isNull() ? Qt::ToolButtonTextOnly
-                                                                       : Qt::ToolButtonIconOnly);
+        m_copyButton->setIcon(copyIcon(GVTheme::secondaryLabel().resolved(GVAppearance::Light)));
         m_copyButton->setAccessibleName(localized(u"Copy Full Result"_s, u"复制完整结果"_s));
         m_copyButton->setToolTip(localized(u"Copy all content on the right"_s, u"复制右侧完整内容"_s));
         connect(m_copyButton, &QToolButton::clicked, this, &GVDeveloperTools::copyResult);
@@ -281,6 +293,8 @@ void GVDeveloperTools::applyAppearance()
     palette.setColor(QPalette::Window, GVTheme::canvas().resolved(appearance));
     palette.setColor(QPalette::Base, GVTheme::surface().resolved(appearance));
     m_panel->setPalette(palette);
+    if (m_copyButton)
+        m_copyButton->setIcon(copyIcon(GVTheme::secondaryLabel().resolved(appearance)));
 }
 
 void GVDeveloperTools::showMode(int mode)

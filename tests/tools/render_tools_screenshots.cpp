@@ -41,8 +41,9 @@ void render(GVDeveloperTools &tools, const QString &output, const QString &suffi
     tools.left()->setContent(kJSON);
     tools.process();
     waitForResult(tools);
-    tools.right()->toggleFoldAtLine(tools.right()->foldRanges().lastKey());
-    tools.right()->toggleFoldAtLine(tools.right()->foldRanges().firstKey() + 1);
+    const QList<qsizetype> blocks = tools.right()->foldRanges().keys();
+    tools.right()->toggleFoldAtLine(blocks.at(1));
+    tools.right()->toggleFoldAtLine(blocks.last());
     tools.window()->grab().save(output + u"/tools-format-"_s + suffix + u".png"_s);
 
     tools.showMode(2);
