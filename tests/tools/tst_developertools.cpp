@@ -5,12 +5,14 @@
 #include "GVToolsPanel.h"
 #include "GVToolsProcessor.h"
 #include "GVToolsSearchBar.h"
+#include "Preferences.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTextBlock>
 #include <QToolButton>
 #include <QtTest>
@@ -241,6 +243,56 @@ private Q_SLOTS:
         QTest::keyClicks(tools.searchBar()->field(), u"inner"_s);
         QCOMPARE(tools.right()->displayedText(), tools.formattedOutput());
         QCOMPARE(tools.right()->marks().size(), 1);
+    }
+
+    void badInputNeitherFreezesNorCrashes_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("status");
+        const QString deep = QString(10'000, u'[') + QString(10'000, u']');
+        QTest::newRow("10,000-deep array") << 0 << deep << u"nesting"_s;
+        QTest::newRow("2 MiB single-line JSON")
+            << 0 << u"[\"%1\"]"_s.arg(QString(1 << 20, u'x')) << u"500,000 characters"_s;
+        QTest::newRow("lone surrogate in a string")
+            << 0 << (u"[\"a"_s + QChar(0xD800) + u"b\"]"_s) << u"surrogate"_s;
+        QTest::newRow("NUL characters") << 2 << QString(u"a\0b\n\0"_s) << u"Compared"_s;
+        QTest::newRow("CRLF line ends") << 0 << u"{\r\n\"a\" : [1,\r\n2]\r\n}"_s << u"Formatting complete."_s;
+    }
+
+    void badInputNeitherFreezesNorCrashes()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, left);
+        QFETCH(QString, status);
+        GVDeveloperTools tools;
+        tools.showMode(mode);
+        replaceText(tools.left(), left);
+        QTRY_VERIFY2_WITH_TIMEOUT(tools.statusLabel()->text().contains(status, Qt::CaseInsensitive),
+                                  qPrintable(tools.statusLabel()->text()), 20000);
+    }
+
+    // The divider goes where the user left it; only the first opening ever splits in half.
+    void dividerPositionIsRemembered()
+    {
+        Preferences::shared().setValue(QString::fromLatin1(GVDeveloperTools::SplitPreferenceKey), 333);
+        GVDeveloperTools tools;
+        tools.showMode(0);
+        QCOMPARE(tools.split()->sizes().constFirst(), 333);
+        Preferences::shared().remove(QString::fromLatin1(GVDeveloperTools::SplitPreferenceKey));
+    }
+
+    void focusedInputIsAnEditablePane()
+    {
+        GVDeveloperTools tools;
+        tools.showMode(0);
+        QVERIFY(QTest::qWaitForWindowActive(tools.window()));
+        QTRY_COMPARE(tools.focusedInput(), tools.left());
+        tools.right()->setFocus();
+        QCOMPARE(tools.focusedInput(), nullptr);
+        tools.modeButton(2)->click();
+        tools.right()->setFocus();
+        QCOMPARE(tools.focusedInput(), tools.right());
     }
 
     void escapeClosesTheWindowWhenSearchIsHidden()
