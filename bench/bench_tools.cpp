@@ -193,6 +193,24 @@ int main(int argc, char **argv)
                timed([&] { view.collapseAll(); }, [&] { view.expandAll(); }), 200);
     }
 
+    {
+        // Hostile input: one 2 MiB line, loaded and painted (the window refuses to process it).
+        GVCodeTextView view;
+        view.resize(560, 700);
+        view.setJsonSyntax(true);
+        view.show();
+        if (!QTest::qWaitForWindowExposed(&view))
+            return 1;
+        const QString line = u"[\""_s + QString(2 * 1024 * 1024, u'x') + u"\"]"_s;
+        report("load and paint a 2 MiB single line",
+               measure(1,
+                       [&](int) {
+                           view.setContent(line);
+                           paint(&view);
+                       }),
+               250);
+    }
+
     const qint64 before = residentKiB();
     {
         GVDeveloperTools tools;

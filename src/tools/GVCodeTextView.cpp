@@ -146,6 +146,18 @@ void GVCodeTextView::documentChanged(int position, int removed, int added)
     Q_UNUSED(removed);
     if (m_formats.isApplying() || m_loading)
         return;
+    // The document is told before its layout, so switching here spares the new text the slow wrap.
+    if (lineWrapMode() != NoWrap) {
+        const QTextBlock last = document()->findBlock(position + added);
+        for (QTextBlock block = document()->findBlock(position); block.isValid(); block = block.next()) {
+            if (block.length() > LongLineLimit) {
+                fitWrapping(true);
+                break;
+            }
+            if (block == last)
+                break;
+        }
+    }
     const QString text = displayedText();
     m_lineOffsets = GVLineOffsets(text);
     m_sourceLineNumbers.resize(m_lineOffsets.size());
@@ -166,8 +178,23 @@ void GVCodeTextView::renderFolds()
     m_sourceLineNumbers = folded.sourceLineNumbers;
 }
 
+void GVCodeTextView::fitWrapping(bool hasLongLine)
+{
+    setLineWrapMode(hasLongLine ? NoWrap : WidgetWidth);
+    setHorizontalScrollBarPolicy(hasLongLine ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
 void GVCodeTextView::loadDisplay(const QString &displayed)
 {
+    qsizetype longest = 0;
+    qsizetype start = 0;
+    for (qsizetype end = displayed.indexOf(u'\n'); start <= displayed.size();
+         start = end + 1, end = displayed.indexOf(u'\n', start)) {
+        longest = qMax(longest, (end < 0 ? displayed.size() : end) - start);
+        if (end < 0)
+            break;
+    }
+    fitWrapping(longest > LongLineLimit);
     const int scroll = verticalScrollBar()->value();
     m_loading = true;
     setPlainText(displayed);

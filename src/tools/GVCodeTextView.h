@@ -24,6 +24,9 @@ class GVCodeTextView : public QPlainTextEdit
 public:
     static constexpr int GutterWidth = 44;
     static constexpr int FoldZoneStart = 28;
+    // Qt wraps a line in time that grows with the square of its length (a 2 MiB line takes minutes),
+    // so a text holding a line longer than this scrolls sideways instead.
+    static constexpr qsizetype LongLineLimit = 10'000;
 
     explicit GVCodeTextView(QWidget *parent = nullptr);
     ~GVCodeTextView() override;
@@ -91,6 +94,7 @@ private:
     void loadDisplay(const QString &displayed);
     void applyFormats(qsizetype touchedFrom = -1, qsizetype touchedTo = -1);
     void updateColors();
+    void fitWrapping(bool hasLongLine);
 
     GVCodeGutter *m_gutter = nullptr;
     GVCodeFormats m_formats;

@@ -129,6 +129,20 @@ private Q_SLOTS:
         QVERIFY(view.document()->lastBlock().layout()->formats().isEmpty());
     }
 
+    // A line too long to wrap in reasonable time makes the view scroll sideways, whether loaded or
+    // typed; a new text of short lines wraps again.
+    void veryLongLinesDoNotWrap()
+    {
+        GVCodeTextView view;
+        view.setContent(QString(GVCodeTextView::LongLineLimit + 1, u'x'));
+        QCOMPARE(view.lineWrapMode(), QPlainTextEdit::NoWrap);
+        view.setContent(u"short"_s);
+        QCOMPARE(view.lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        view.insertPlainText(u"\n"_s + QString(GVCodeTextView::LongLineLimit + 1, u'y'));
+        QCOMPARE(view.lineWrapMode(), QPlainTextEdit::NoWrap);
+        QCOMPARE(view.displayedText().size(), 5 + 1 + GVCodeTextView::LongLineLimit + 1);
+    }
+
     // A highlighted line that wraps is covered down to its last visual line, across the whole width.
     void highlightCoversWrappedLines()
     {

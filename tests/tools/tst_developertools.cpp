@@ -144,7 +144,10 @@ private Q_SLOTS:
         GVDeveloperTools tools;
         tools.showMode(0);
         QSignalSpy finished(tools.processor(), &GVToolsProcessor::finished);
-        replaceText(tools.left(), u"["_s + QString(GVToolsInputLimit, u'1'));
+        // Loaded rather than typed: inserting half a million characters as an edit is slow under the
+        // sanitizers and tests nothing more.
+        tools.left()->setContent(u"["_s + QString(GVToolsInputLimit, u'1'));
+        tools.scheduleProcessing();
         QTRY_COMPARE(tools.statusLabel()->text(),
                      u"Each side supports up to 500,000 characters. Shorten the content and try again."_s);
         QVERIFY(tools.right()->sourceText().isEmpty());
@@ -267,7 +270,8 @@ private Q_SLOTS:
         QFETCH(QString, status);
         GVDeveloperTools tools;
         tools.showMode(mode);
-        replaceText(tools.left(), left);
+        tools.left()->setContent(left);
+        tools.scheduleProcessing();
         QTRY_VERIFY2_WITH_TIMEOUT(tools.statusLabel()->text().contains(status, Qt::CaseInsensitive),
                                   qPrintable(tools.statusLabel()->text()), 20000);
     }
