@@ -13,6 +13,9 @@
 #include "Preferences.h"
 #include "QueuePanel.h"
 #include "SettingsPanel.h"
+#include "GVCodeTextView.h"
+#include "GVDeveloperTools.h"
+#include "GVToolsPanel.h"
 #include "ShortcutRegistry.h"
 #include "ShortcutTitle.h"
 #include "SingleInstance.h"
@@ -176,6 +179,8 @@ void AppController::performHotKeyAction(int action)
     // The screenshot and tools windows are reached only through their own subsystems.
     if (action == ClipboardTool)
         hotkeyPressed();
+    else if (action == DeveloperTools)
+        toggleDeveloperTools();
 }
 
 void AppController::hotkeyPressed()
@@ -212,6 +217,11 @@ QMenu *AppController::buildMenu()
         return action;
     };
     add(localized(u"Open Clipboard"_qs, u"打开剪贴板"_qs), TagOpenClipboard, [this] { showPanel(); });
+    menu->addSeparator();
+    for (const auto &[tag, english, chinese] : {std::tuple{TagFormatJSON, u"Format JSON…"_qs, u"JSON 格式化…"_qs},
+                                                {TagCompareJSON, u"Compare JSON…"_qs, u"JSON 对比…"_qs},
+                                                {TagCompareText, u"Compare Text…"_qs, u"文本对比…"_qs}})
+        add(localized(english, chinese), tag, [this, tag = tag] { showDeveloperTool(tag); });
     menu->addSeparator();
     add(localized(u"Settings"_qs, u"设置"_qs), 0, [this] { showSettings(); });
     QAction *update = add(localized(u"Update Available"_qs, u"更新版本"_qs), TagUpdateAvailable,
@@ -261,6 +271,10 @@ void AppController::menuWillOpen()
             title = QStringLiteral("%1  %2").arg(title, shortcutTitleForAction(ClipboardTool));
         open->setText(title);
     }
+    for (int tag : {TagFormatJSON, TagCompareJSON, TagCompareText}) {
+        if (QAction *tool = menuItemWithTag(tag))
+            tool->setVisible(toolIsEnabledForAction(DeveloperTools));
+    }
     if (QAction *update = menuItemWithTag(TagUpdateAvailable))
         update->setVisible(m_updates->updateAvailable());
     if (QAction *accessibility = menuItemWithTag(TagAccessibility))
@@ -272,8 +286,10 @@ void AppController::showPanel()
     if (!toolIsEnabledForAction(ClipboardTool))
         return;
     ++m_pasteGeneration;
-    if (m_clipboard)
+    if (m_clipboard) {
+        m_clipboard->setDeveloperPasteTarget(m_developerTools ? m_developerTools->focusedInput() : nullptr);
         m_clipboard->pollPasteboard();
+    }
     qCInfo(lcApp, "opening the clipboard panel");
     Q_EMIT panelRequested();
     if (m_panel)
@@ -309,6 +325,37 @@ void AppController::queuePanelDidRequestAccessibility(QueuePanel &)
 QString AppController::queuePanelShortcutTitle(QueuePanel &)
 {
     return shortcutTitle();
+}
+
+void AppController::queuePanelDidRequestDeveloperTools(QueuePanel &panel)
+{
+    panel.hide();
+    toggleDeveloperTools();
+}
+
+GVDeveloperTools *AppController::developerTools()
+{
+    if (!m_developerTools && toolIsEnabledForAction(DeveloperTools))
+        m_developerTools = std::make_unique<GVDeveloperTools>();
+    return m_developerTools.get();
+}
+
+void AppController::showDeveloperTool(int tag)
+{
+    if (GVDeveloperTools *tools = developerTools())
+        tools->showMode(tag - TagFormatJSON);
+}
+
+void AppController::toggleDeveloperTools()
+{
+    // There is no screenshot capture yet that would make this wait.
+    GVDeveloperTools *tools = developerTools();
+    if (!tools)
+        return;
+    if (tools->window()->isActiveWindow())
+        tools->close();
+    else
+        tools->showCurrentMode();
 }
 
 void AppController::showSettings()
@@ -376,6 +423,8 @@ void AppController::setToolEnabled(bool enabled, int action)
     }
     if (action == ClipboardTool && !enabled && m_panel)
         m_panel->hide();
+    if (action == DeveloperTools && !enabled && m_developerTools)
+        m_developerTools->close();
     if (m_settings)
         m_settings->refreshTools();
 }

@@ -27,15 +27,26 @@ class QueuePanel;
 class SingleInstance;
 class StatusItem;
 class UpdateChecker;
+class GVDeveloperTools;
 
 // The single application controller: runs the launch sequence, owns every long-lived object and
 // serves the status menu.
-class AppController : public QObject, public gorvina::QueuePanelDelegate, public SettingsPanelDelegate
+class AppController : public QObject,
+                      public gorvina::QueuePanelDelegate,
+                      public gorvina::QueuePanelDeveloperToolsDelegate,
+                      public SettingsPanelDelegate
 {
     Q_OBJECT
 public:
     // Status menu item tags.
-    enum MenuTag { TagAccessibility = 4, TagOpenClipboard = 10, TagUpdateAvailable = 12 };
+    enum MenuTag {
+        TagAccessibility = 4,
+        TagOpenClipboard = 10,
+        TagUpdateAvailable = 12,
+        TagFormatJSON = 100,
+        TagCompareJSON = 101,
+        TagCompareText = 102
+    };
     enum Preference { PreferenceLaunchAtLogin = 0, PreferenceAnalytics = 1 };
 
     // `hotKeys` defaults to the platform backend's service; tests pass an in-memory one.
@@ -55,6 +66,12 @@ public:
     void togglePanel();
     void showAbout();
     void showSettings();
+    // Status menu items 100 to 102: the tools window in mode tag - 100.
+    void showDeveloperTool(int tag);
+    // The tools hot key and the panel's button: opens the tools window, or closes it when it is active.
+    void toggleDeveloperTools();
+    // The tools window controller, created on first use; none while the tool is switched off.
+    gorvina::GVDeveloperTools *developerTools();
     void openAccessibility();
 
     bool toolIsEnabledForAction(int action) const override;
@@ -92,6 +109,7 @@ public:
     void queuePanelDidDeleteItem(gorvina::QueuePanel &panel, const gorvina::ClipItem &item) override;
     void queuePanelDidRequestAccessibility(gorvina::QueuePanel &panel) override;
     QString queuePanelShortcutTitle(gorvina::QueuePanel &panel) override;
+    void queuePanelDidRequestDeveloperTools(gorvina::QueuePanel &panel) override;
 
     void settingsPanelDidClose(SettingsPanel &panel) override;
 
@@ -113,6 +131,7 @@ private:
     // Declared after the store and the clipboard controller, so it goes first: it refers to both.
     std::unique_ptr<gorvina::QueuePanel> m_panel;
     std::unique_ptr<SettingsPanel> m_settings;
+    std::unique_ptr<gorvina::GVDeveloperTools> m_developerTools;
     gorvina::UpdateChecker *m_updates = nullptr;
     gorvina::StatusItem *m_statusItem = nullptr;
     QPointer<QMenu> m_menu;

@@ -1,12 +1,15 @@
 #include "ClipboardController.h"
 
 #include "ClipboardStore.h"
+#include "GVUsage.h"
 #include "KeyPoster.h"
 #include "Pasteboard.h"
 #include "Permissions.h"
 #include "SystemBeep.h"
 
 #include <QLoggingCategory>
+
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcClipboard, "gorvina.clipboard", QtWarningMsg)
 
@@ -103,6 +106,12 @@ void ClipboardController::choose(const ClipItem &item, bool paste, bool plainTex
         systemBeep();
         return;
     }
+    const QPointer<QPlainTextEdit> toolsTarget = std::exchange(m_developerPasteTarget, nullptr);
+    if (paste && toolsTarget) {
+        m_hidePanel();
+        typeIntoDeveloperTools(*toolsTarget, item);
+        return;
+    }
     rememberFrontApp();
     std::optional<RunningWindow> target = m_previousApp;
     if (target && (!FrontWindow::isRunning(*target) || FrontWindow::belongsToThisProcess(*target)))
@@ -114,6 +123,23 @@ void ClipboardController::choose(const ClipItem &item, bool paste, bool plainTex
         GorvinaPromptPasteEvents();
     if (GorvinaPasteEventsTrusted())
         sendPasteToApplication(*target, 0, generation, m_restore.suppressedChangeCount());
+}
+
+void ClipboardController::typeIntoDeveloperTools(QPlainTextEdit &target, const ClipItem &item)
+{
+    QWidget *window = target.window();
+    if (!window->isVisible() || target.isReadOnly())
+        return;
+    window->raise();
+    window->activateWindow();
+    target.setFocus();
+    if (item.kind() != ClipItem::Text || !item.text() || item.text()->isEmpty()) {
+        systemBeep();
+        return;
+    }
+    // Typed, not loaded: it joins the undo history and starts processing like any edit.
+    target.insertPlainText(*item.text());
+    GVReportUsage(QStringLiteral("developer_tools_clipboard_pasted"));
 }
 
 bool ClipboardController::pasteStillWanted(const RunningWindow &target, quint64 generation, qint64 change) const

@@ -5,6 +5,8 @@
 #include "FrontWindow.h"
 
 #include <QObject>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QTimer>
 
 #include <chrono>
@@ -45,6 +47,10 @@ public:
     void stopMonitoring();
     bool isMonitoring() const { return m_timer.isActive(); }
 
+    // The tools window's focused pane when the panel opened: a chosen entry is typed there instead
+    // of pasted into another program.
+    void setDeveloperPasteTarget(QPlainTextEdit *target) { m_developerPasteTarget = target; }
+
     void rememberFrontApp();
     void pollPasteboard();
 
@@ -65,6 +71,7 @@ private:
     void schedulePoll();
     bool pasteStillWanted(const RunningWindow &target, quint64 generation, qint64 change) const;
     void finishPaste(const RunningWindow &target, quint64 generation, qint64 change);
+    void typeIntoDeveloperTools(QPlainTextEdit &target, const ClipItem &item);
 
     ClipboardStore &m_store;
     quint64 &m_pasteGeneration;
@@ -77,6 +84,7 @@ private:
     std::optional<RunningWindow> m_previousApp;
     std::function<bool()> m_panelIsVisible;
     std::function<void()> m_hidePanel;
+    QPointer<QPlainTextEdit> m_developerPasteTarget;
 };
 
 } // namespace gorvina

@@ -69,11 +69,14 @@ private Q_SLOTS:
         controller.menuWillOpen();
         // The offscreen platform has no XTest, so auto-paste is unavailable and the hint shows.
         QCOMPARE(visibleTitles(*menu),
-                 (QStringList{u"Open Clipboard"_qs, u"-"_qs, u"Settings"_qs, u"About Gorvina"_qs,
+                 (QStringList{u"Open Clipboard"_qs, u"-"_qs, u"Format JSON…"_qs, u"Compare JSON…"_qs,
+                              u"Compare Text…"_qs, u"-"_qs, u"Settings"_qs, u"About Gorvina"_qs,
                               u"Allow Accessibility…"_qs, u"-"_qs, u"Quit"_qs}));
         controller.setToolEnabled(false, ClipboardTool);
+        controller.setToolEnabled(false, DeveloperTools);
         controller.menuWillOpen();
         QVERIFY(!visibleTitles(*menu).contains(u"Open Clipboard"_qs));
+        QVERIFY(!visibleTitles(*menu).contains(u"Format JSON…"_qs));
     }
 
     void toolSwitchesGateThePanel()

@@ -1,0 +1,399 @@
+#include "GVCodeTextView.h"
+
+#include "GVCodeColors.h"
+#include "GVCodeGutter.h"
+#include "GVTheme.h"
+#include "GVUsage.h"
+
+#include <QFontDatabase>
+#include <QMimeData>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace gorvina {
+
+namespace {
+
+constexpr int kNumberRight = 27;
+constexpr int kArrowLeft = 30;
+
+QFont codeFont(int pixelSize)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+qsizetype leadingSpaces(const QTextBlock &block)
+{
+    const QString text = block.text();
+    qsizetype count = 0;
+    while (count < text.size() && text[count] == u' ')
+        ++count;
+    return count;
+}
+
+} // namespace
+
+GVCodeTextView::GVCodeTextView(QWidget *parent) : QPlainTextEdit(parent), m_formats(document())
+{
+    setFont(codeFont(13));
+    setFrameShape(QFrame::NoFrame);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTabStopDistance(4 * QFontMetricsF(font()).horizontalAdvance(u' '));
+    document()->setDocumentMargin(8);
+    setViewportMargins(GutterWidth, 0, 0, 0);
+    m_gutter = new GVCodeGutter(this);
+    m_changeColor = GVCodeColors::green().resolved(this);
+
+    connect(document(), &QTextDocument::contentsChange, this, &GVCodeTextView::documentChanged);
+    connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect &rect, int dy) {
+        if (dy)
+            m_gutter->scroll(0, dy);
+        else
+            m_gutter->update(0, rect.y(), m_gutter->width(), rect.height());
+    });
+    updateColors();
+    refreshLines();
+}
+
+GVCodeTextView::~GVCodeTextView() = default;
+
+void GVCodeTextView::setShowsLineNumbers(bool shows)
+{
+    m_showsLineNumbers = shows;
+    m_gutter->update();
+}
+
+void GVCodeTextView::setShowsGuides(bool shows)
+{
+    m_showsGuides = shows;
+    viewport()->update();
+}
+
+void GVCodeTextView::setJsonSyntax(bool on)
+{
+    m_jsonSyntax = on;
+    refreshSyntax();
+}
+
+void GVCodeTextView::setFoldingEnabled(bool enabled)
+{
+    if (enabled == m_foldingEnabled)
+        return;
+    const QString text = sourceText();
+    m_foldingEnabled = enabled;
+    setContent(text);
+}
+
+void GVCodeTextView::setContent(const QString &text)
+{
+    m_fullContent = text;
+    m_collapsedLines.clear();
+    m_foldRanges = GVComputeFoldRanges(text);
+    m_marks.clear();
+    m_underline.reset();
+    renderFolds();
+    highlightLines({}, GVCodeColors::green().resolved(this));
+    document()->clearUndoRedoStacks();
+}
+
+QString GVCodeTextView::displayedText() const
+{
+    // toPlainText would turn no-break spaces into spaces; the raw text keeps every character and
+    // only marks block ends with U+2029.
+    QString text = document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+
+QString GVCodeTextView::sourceText() const
+{
+    if (m_foldingEnabled && m_fullContent)
+        return *m_fullContent;
+    return displayedText();
+}
+
+void GVCodeTextView::refreshLines()
+{
+    m_lineOffsets = GVLineOffsets(displayedText());
+    m_sourceLineNumbers.resize(m_lineOffsets.size());
+    for (qsizetype i = 0; i < m_sourceLineNumbers.size(); ++i)
+        m_sourceLineNumbers[i] = i + 1;
+    refreshSyntax();
+    m_gutter->update();
+}
+
+void GVCodeTextView::refreshSyntax()
+{
+    m_syntax = m_jsonSyntax ? GVJSONSyntaxSpans(displayedText()) : QList<GVSyntaxSpan>{};
+    applyFormats();
+}
+
+void GVCodeTextView::applyFormats(qsizetype touchedFrom, qsizetype touchedTo)
+{
+    m_formats.apply({&m_syntax, &m_marks, m_underline}, touchedFrom, touchedTo);
+}
+
+void GVCodeTextView::documentChanged(int position, int removed, int added)
+{
+    Q_UNUSED(removed);
+    if (m_formats.isApplying() || m_loading)
+        return;
+    // The document is told before its layout, so switching here spares the new text the slow wrap.
+    if (lineWrapMode() != NoWrap) {
+        const QTextBlock last = document()->findBlock(position + added);
+        for (QTextBlock block = document()->findBlock(position); block.isValid(); block = block.next()) {
+            if (block.length() > LongLineLimit) {
+                fitWrapping(true);
+                break;
+            }
+            if (block == last)
+                break;
+        }
+    }
+    const QString text = displayedText();
+    m_lineOffsets = GVLineOffsets(text);
+    m_sourceLineNumbers.resize(m_lineOffsets.size());
+    for (qsizetype i = 0; i < m_sourceLineNumbers.size(); ++i)
+        m_sourceLineNumbers[i] = i + 1;
+    m_syntax = m_jsonSyntax ? GVJSONSyntaxSpans(text) : QList<GVSyntaxSpan>{};
+    applyFormats(position, position + added);
+    m_gutter->update();
+    Q_EMIT edited();
+}
+
+void GVCodeTextView::renderFolds()
+{
+    const GVFoldedText folded =
+        GVRenderFolds(m_fullContent.value_or(QString()), m_foldRanges, m_collapsedLines, m_foldingEnabled);
+    loadDisplay(folded.displayed);
+    refreshLines();
+    m_sourceLineNumbers = folded.sourceLineNumbers;
+}
+
+void GVCodeTextView::fitWrapping(bool hasLongLine)
+{
+    setLineWrapMode(hasLongLine ? NoWrap : WidgetWidth);
+    setHorizontalScrollBarPolicy(hasLongLine ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void GVCodeTextView::loadDisplay(const QString &displayed)
+{
+    qsizetype longest = 0;
+    qsizetype start = 0;
+    for (qsizetype end = displayed.indexOf(u'\n'); start <= displayed.size();
+         start = end + 1, end = displayed.indexOf(u'\n', start)) {
+        longest = qMax(longest, (end < 0 ? displayed.size() : end) - start);
+        if (end < 0)
+            break;
+    }
+    fitWrapping(longest > LongLineLimit);
+    const int scroll = verticalScrollBar()->value();
+    m_loading = true;
+    setPlainText(displayed);
+    m_loading = false;
+    verticalScrollBar()->setValue(scroll);
+}
+
+void GVCodeTextView::toggleFoldAtLine(qsizetype sourceLine)
+{
+    if (!m_foldingEnabled || !m_foldRanges.contains(sourceLine))
+        return;
+    GVReportUsage(u"json_fold_toggled"_s);
+    if (!m_collapsedLines.remove(sourceLine))
+        m_collapsedLines.insert(sourceLine);
+    renderFolds();
+}
+
+void GVCodeTextView::expandAll()
+{
+    m_collapsedLines.clear();
+    renderFolds();
+}
+
+void GVCodeTextView::collapseAll()
+{
+    for (auto it = m_foldRanges.cbegin(); it != m_foldRanges.cend(); ++it)
+        m_collapsedLines.insert(it.key());
+    renderFolds();
+}
+
+void GVCodeTextView::highlightLines(const QList<qsizetype> &displayLines, const QColor &color)
+{
+    m_changedLines = QSet<qsizetype>(displayLines.cbegin(), displayLines.cend());
+    m_changeColor = color;
+    viewport()->update();
+}
+
+void GVCodeTextView::setUnderline(std::optional<qsizetype> offset)
+{
+    if (offset == m_underline)
+        return;
+    m_underline = offset;
+    applyFormats();
+}
+
+void GVCodeTextView::setMarks(const QList<GVTextRange> &marks)
+{
+    if (marks.isEmpty() && m_marks.isEmpty())
+        return;
+    m_marks = marks;
+    applyFormats();
+}
+
+QRectF GVCodeTextView::rectForLine(qsizetype displayLine) const
+{
+    const QTextBlock block = document()->findBlockByNumber(int(displayLine));
+    if (!block.isValid())
+        return QRectF(0, 0, viewport()->width(), 17);
+    const QRectF bounds = blockBoundingGeometry(block).translated(contentOffset());
+    const QTextLayout *layout = block.layout();
+    if (!layout || layout->lineCount() == 0)
+        return QRectF(0, bounds.top(), viewport()->width(), bounds.height());
+    const QTextLine line = layout->lineAt(0);
+    return QRectF(bounds.left() + line.x(), bounds.top() + line.y(), line.width(), line.height());
+}
+
+bool GVCodeTextView::isComposing() const
+{
+    const QTextLayout *layout = textCursor().block().layout();
+    return layout && !layout->preeditAreaText().isEmpty();
+}
+
+void GVCodeTextView::resizeEvent(QResizeEvent *event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    const QRect area = contentsRect();
+    m_gutter->setGeometry(area.left(), area.top(), GutterWidth, area.height());
+}
+
+void GVCodeTextView::paintEvent(QPaintEvent *event)
+{
+    const QRect area = event->rect();
+    const QPointF offset = contentOffset();
+    if (!m_changedLines.isEmpty()) {
+        // Under the text, so highlighted lines stay readable; as wide as the view and as tall as
+        // every visual line of a wrapped line.
+        QPainter painter(viewport());
+        QColor band = m_changeColor;
+        band.setAlphaF(0.14f);
+        for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+            const QRectF bounds = blockBoundingGeometry(block).translated(offset);
+            if (bounds.top() > area.bottom())
+                break;
+            if (bounds.bottom() >= area.top() && m_changedLines.contains(block.blockNumber()))
+                painter.fillRect(QRectF(0, bounds.top(), viewport()->width(), bounds.height()), band);
+        }
+    }
+    QPlainTextEdit::paintEvent(event);
+    if (!m_showsGuides)
+        return;
+    QPainter painter(viewport());
+    QColor guide = GVCodeColors::separator().resolved(this);
+    guide.setAlphaF(guide.alphaF() * 0.65f * 2);
+    painter.setPen(QPen(guide, 1));
+    const qreal space = QFontMetricsF(font()).horizontalAdvance(u' ');
+    const qreal left = offset.x() + document()->documentMargin();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        const QRectF bounds = blockBoundingGeometry(block).translated(offset);
+        if (bounds.top() > area.bottom())
+            break;
+        if (bounds.bottom() < area.top())
+            continue;
+        const qsizetype spaces = leadingSpaces(block);
+        for (qsizetype column = 0; column < spaces; column += 2) {
+            const qreal x = std::round(left + column * space) + 0.5;
+            painter.drawLine(QPointF(x, bounds.top()), QPointF(x, bounds.bottom()));
+        }
+    }
+}
+
+void GVCodeTextView::paintGutter(QPaintEvent *event)
+{
+    QPainter painter(m_gutter);
+    painter.fillRect(event->rect(), viewport()->palette().base());
+    if (!m_showsLineNumbers && !m_foldingEnabled)
+        return;
+    const QFont gutterFont = codeFont(11);
+    painter.setFont(gutterFont);
+    painter.setPen(GVTheme::secondaryLabel().resolved(this));
+    const int lineHeight = QFontMetrics(gutterFont).height();
+    const QPointF offset = contentOffset();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        const QRectF bounds = blockBoundingGeometry(block).translated(offset);
+        if (bounds.top() > event->rect().bottom())
+            break;
+        if (bounds.bottom() < event->rect().top())
+            continue;
+        const qsizetype index = block.blockNumber();
+        const qsizetype number = index < m_sourceLineNumbers.size() ? m_sourceLineNumbers[index] : index + 1;
+        const qreal top = bounds.top() + rectForLine(index).top() - bounds.top();
+        if (m_showsLineNumbers) {
+            painter.drawText(QRectF(0, top + 1, kNumberRight, lineHeight), Qt::AlignRight | Qt::AlignTop,
+                             QString::number(number));
+        }
+        if (m_foldingEnabled && m_foldRanges.contains(number - 1)) {
+            const QString arrow = m_collapsedLines.contains(number - 1) ? u"▸"_s : u"▾"_s;
+            painter.drawText(QRectF(kArrowLeft, top, GutterWidth - kArrowLeft, lineHeight),
+                             Qt::AlignLeft | Qt::AlignTop, arrow);
+        }
+    }
+}
+
+void GVCodeTextView::gutterClicked(const QPoint &position)
+{
+    if (!m_foldingEnabled || position.x() < FoldZoneStart || position.x() >= GutterWidth)
+        return;
+    const QPointF offset = contentOffset();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        const QRectF bounds = blockBoundingGeometry(block).translated(offset);
+        if (bounds.top() > position.y())
+            return;
+        if (position.y() < bounds.bottom()) {
+            const qsizetype index = block.blockNumber();
+            if (index < m_sourceLineNumbers.size())
+                toggleFoldAtLine(m_sourceLineNumbers[index] - 1);
+            return;
+        }
+    }
+}
+
+void GVCodeTextView::changeEvent(QEvent *event)
+{
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        updateColors();
+        applyFormats();
+        m_gutter->update();
+    }
+}
+
+void GVCodeTextView::updateColors()
+{
+    QColor mark = GVCodeColors::yellow().resolved(this);
+    mark.setAlphaF(0.45f);
+    m_formats.setColors({GVCodeColors::blue().resolved(this), GVCodeColors::green().resolved(this),
+                         GVCodeColors::purple().resolved(this), mark, GVCodeColors::red().resolved(this)});
+}
+
+QMimeData *GVCodeTextView::createMimeDataFromSelection() const
+{
+    const QTextCursor cursor = textCursor();
+    const bool everything =
+        cursor.selectionStart() == 0 && cursor.selectionEnd() == document()->characterCount() - 1;
+    if (m_foldingEnabled && !m_collapsedLines.isEmpty() && everything) {
+        auto *data = new QMimeData;
+        data->setText(sourceText());
+        return data;
+    }
+    return QPlainTextEdit::createMimeDataFromSelection();
+}
+
+} // namespace gorvina

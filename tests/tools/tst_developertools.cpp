@@ -1,0 +1,313 @@
+// The tools window offscreen: debounced processing, results and errors, modes and search.
+#include "GVCodeTextView.h"
+#include "GVDeveloperTools.h"
+#include "GVSearchField.h"
+#include "GVToolsPanel.h"
+#include "GVToolsProcessor.h"
+#include "GVToolsSearchBar.h"
+#include "Preferences.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTextBlock>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace gorvina;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Types into a pane the way a user does, so the edit goes through the window's edit handling.
+void type(GVCodeTextView *pane, const QString &text)
+{
+    pane->setFocus();
+    pane->moveCursor(QTextCursor::End);
+    QTest::keyClicks(pane, text);
+}
+
+void replaceText(GVCodeTextView *pane, const QString &text)
+{
+    pane->selectAll();
+    pane->insertPlainText(text);
+}
+
+bool waitForResult(GVDeveloperTools &tools)
+{
+    QSignalSpy shown(&tools, &GVDeveloperTools::resultShown);
+    return shown.wait(10000);
+}
+
+} // namespace
+
+class DeveloperToolsTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void windowLayout()
+    {
+        GVDeveloperTools tools;
+        tools.showMode(0);
+        QCOMPARE(tools.window()->windowTitle(), u"JSON & Text Tools · Gorvina"_s);
+        QCOMPARE(tools.window()->size(), QSize(1120, 760));
+        QCOMPARE(tools.window()->minimumSize(), QSize(900, 520));
+        QCOMPARE(tools.rightTitle()->text(), u"Formatted Result"_s);
+        QVERIFY(tools.right()->isReadOnly());
+        QVERIFY(tools.right()->foldingEnabled());
+    }
+
+    void burstOfEditsRunsProcessingOnce()
+    {
+        GVDeveloperTools tools;
+        tools.showMode(0);
+        QSignalSpy finished(tools.processor(), &GVToolsProcessor::finished);
+        type(tools.left(), u"[1,"_s);
+        type(tools.left(), u"2]"_s);
+        QCOMPARE(tools.statusLabel()->text(), u"Waiting for input…"_s);
+        QVERIFY(waitForResult(tools));
+        QCOMPARE(tools.statusLabel()->text(), u"Formatting complete."_s);
+        QCOMPARE(tools.right()->sourceText(), u"[\n  1,\n  2\n]"_s);
+        QVERIFY(!tools.isProcessingScheduled());
+        QCOMPARE(finished.size(), 1);
+    }
+
+    void errorLineAndUnderline_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<int>("pane");
+        QTest::addColumn<qsizetype>("line");
+        QTest::addColumn<std::optional<qsizetype>>("underline");
+        QTest::newRow("format error on line 3, column 5")
+            << 0 << u"{\n\"a\":1,\n\"b\" x\n}"_s << QString() << 0 << qsizetype(2)
+            << std::optional<qsizetype>(13);
+        QTest::newRow("error at the very end: no underline")
+            << 0 << u"[1,\n2"_s << QString() << 0 << qsizetype(1) << std::optional<qsizetype>();
+        QTest::newRow("comparison error on the right side")
+            << 1 << u"[1]"_s << u"[1,\n2,,]"_s << 1 << qsizetype(1) << std::optional<qsizetype>(6);
+    }
+
+    void errorLineAndUnderline()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QFETCH(int, pane);
+        QFETCH(qsizetype, line);
+        QFETCH(std::optional<qsizetype>, underline);
+        GVDeveloperTools tools;
+        tools.showMode(mode);
+        if (!right.isEmpty())
+            replaceText(tools.right(), right);
+        replaceText(tools.left(), left);
+        QVERIFY(waitForResult(tools));
+        GVCodeTextView *faulty = pane == 0 ? tools.left() : tools.right();
+        GVCodeTextView *other = pane == 0 ? tools.right() : tools.left();
+        QCOMPARE(faulty->changedLines(), QSet<qsizetype>{line});
+        QCOMPARE(faulty->underline().value_or(-1), underline.value_or(-1));
+        QVERIFY(other->changedLines().isEmpty());
+        QVERIFY(!tools.statusLabel()->text().isEmpty());
+        QVERIFY(!tools.copyButton()->isEnabled());
+
+        // The next edit takes the marks away.
+        type(tools.left(), u" "_s);
+        QVERIFY(faulty->changedLines().isEmpty());
+        QCOMPARE(faulty->underline(), std::nullopt);
+    }
+
+    void compareTextHighlightsBothSides()
+    {
+        GVDeveloperTools tools;
+        tools.showMode(2);
+        replaceText(tools.right(), u"a\nB\nc\nd"_s);
+        replaceText(tools.left(), u"a\nb\nc"_s);
+        QVERIFY(waitForResult(tools));
+        QCOMPARE(tools.left()->changedLines(), QSet<qsizetype>{1});
+        QCOMPARE(tools.right()->changedLines(), (QSet<qsizetype>{1, 3}));
+        QCOMPARE(tools.statusLabel()->text(),
+                 u"Compared: 1 removed / changed lines on the left, 2 added / changed on the right."_s);
+        QVERIFY(!tools.left()->jsonSyntax());
+        QVERIFY(!tools.left()->showsGuides());
+        QVERIFY(!tools.moreItem(GVDeveloperTools::MoreItem::Guides)->isVisible());
+        QVERIFY(tools.moreItem(GVDeveloperTools::MoreItem::Swap)->isVisible());
+    }
+
+    void inputOverTheLimitIsRefused()
+    {
+        GVDeveloperTools tools;
+        tools.showMode(0);
+        QSignalSpy finished(tools.processor(), &GVToolsProcessor::finished);
+        // Loaded rather than typed: inserting half a million characters as an edit is slow under the
+        // sanitizers and tests nothing more.
+        tools.left()->setContent(u"["_s + QString(GVToolsInputLimit, u'1'));
+        tools.scheduleProcessing();
+        QTRY_COMPARE(tools.statusLabel()->text(),
+                     u"Each side supports up to 500,000 characters. Shorten the content and try again."_s);
+        QVERIFY(tools.right()->sourceText().isEmpty());
+        QVERIFY(finished.isEmpty());
+    }
+
+    void eachModeKeepsItsTextsAcrossSwitchesAndCloses()
+    {
+        GVDeveloperTools tools;
+        tools.showMode(0);
+        replaceText(tools.left(), u"{\"format\":1}"_s);
+        QVERIFY(waitForResult(tools));
+        tools.modeButton(2)->click();
+        QVERIFY(tools.left()->sourceText().isEmpty());
+        replaceText(tools.left(), u"left text"_s);
+        replaceText(tools.right(), u"right text"_s);
+        tools.close();
+        tools.showMode(0);
+        QCOMPARE(tools.left()->sourceText(), u"{\"format\":1}"_s);
+        QVERIFY(waitForResult(tools));
+        QCOMPARE(tools.right()->sourceText(), u"{\n  \"format\" : 1\n}"_s);
+        tools.modeButton(2)->click();
+        QCOMPARE(tools.left()->sourceText(), u"left text"_s);
+        QCOMPARE(tools.right()->sourceText(), u"right text"_s);
+    }
+
+    void closingMidRunDropsTheRun()
+    {
+        GVDeveloperTools tools;
+        tools.showMode(0);
+        tools.left()->setContent(u"[1]"_s);
+        QSignalSpy shown(&tools, &GVDeveloperTools::resultShown);
+        tools.process();
+        QCOMPARE(tools.statusLabel()->text(), u"Processing…"_s);
+        tools.close();
+        // Opening again starts a new run on the same serial worker, so a result of the dropped run
+        // would arrive first.
+        tools.showMode(0);
+        QVERIFY(shown.wait(10000));
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(tools.right()->sourceText(), u"[\n  1\n]"_s);
+    }
+
+    void copyResultGivesTheUnfoldedText()
+    {
+        GVDeveloperTools tools;
+        tools.showMode(0);
+        replaceText(tools.left(), u"{\"a\":[1,2],\"b\":{\"c\":3}}"_s);
+        QVERIFY(waitForResult(tools));
+        tools.collapse();
+        QVERIFY(tools.right()->displayedText() != tools.formattedOutput());
+        tools.copyButton()->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), tools.formattedOutput());
+        QCOMPARE(tools.statusLabel()->text(), u"All content on the right has been copied."_s);
+    }
+
+    void searchMarksBothPanesAndWrapsAround()
+    {
+        GVDeveloperTools tools;
+        tools.showMode(2);
+        replaceText(tools.left(), u"id and ID"_s);
+        replaceText(tools.right(), u"no match\nid"_s);
+        tools.focusSearch();
+        QVERIFY(tools.searchBar()->isVisible());
+        QTest::keyClicks(tools.searchBar()->field(), u"id"_s);
+        QLabel *count = tools.searchBar()->countLabel();
+        QCOMPARE(count->text(), u"1 / 3 · Left"_s);
+        QCOMPARE(tools.left()->marks(), (QList<GVTextRange>{{0, 2}, {7, 2}}));
+        QCOMPARE(tools.right()->marks(), (QList<GVTextRange>{{9, 2}}));
+        QCOMPARE(tools.left()->textCursor().selectedText(), u"id"_s);
+
+        QTest::keyClick(tools.searchBar()->field(), Qt::Key_Return);
+        QTest::keyClick(tools.searchBar()->field(), Qt::Key_Return);
+        QCOMPARE(count->text(), u"3 / 3 · Right"_s);
+        QTest::keyClick(tools.searchBar()->field(), Qt::Key_Return);
+        QCOMPARE(count->text(), u"1 / 3 · Left"_s);
+        tools.previousMatch();
+        QCOMPARE(count->text(), u"3 / 3 · Right"_s);
+
+        QVERIFY(QTest::qWaitForWindowActive(tools.window()));
+        QTest::keyClick(tools.searchBar()->field(), Qt::Key_Escape);
+        QVERIFY(!tools.searchBar()->isVisible());
+        QVERIFY(tools.left()->marks().isEmpty());
+        QVERIFY(tools.right()->marks().isEmpty());
+        QVERIFY(tools.window()->isVisible());
+    }
+
+    void searchUnfoldsAFoldedResult()
+    {
+        GVDeveloperTools tools;
+        tools.showMode(0);
+        replaceText(tools.left(), u"{\"outer\":{\"inner\":1,\"x\":2}}"_s);
+        QVERIFY(waitForResult(tools));
+        tools.collapse();
+        tools.focusSearch();
+        QTest::keyClicks(tools.searchBar()->field(), u"inner"_s);
+        QCOMPARE(tools.right()->displayedText(), tools.formattedOutput());
+        QCOMPARE(tools.right()->marks().size(), 1);
+    }
+
+    void badInputNeitherFreezesNorCrashes_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("status");
+        const QString deep = QString(10'000, u'[') + QString(10'000, u']');
+        QTest::newRow("10,000-deep array") << 0 << deep << u"nesting"_s;
+        QTest::newRow("2 MiB single-line JSON")
+            << 0 << u"[\"%1\"]"_s.arg(QString(1 << 20, u'x')) << u"500,000 characters"_s;
+        QTest::newRow("lone surrogate in a string")
+            << 0 << (u"[\"a"_s + QChar(0xD800) + u"b\"]"_s) << u"surrogate"_s;
+        QTest::newRow("NUL characters") << 2 << QString(u"a\0b\n\0"_s) << u"Compared"_s;
+        QTest::newRow("CRLF line ends") << 0 << u"{\r\n\"a\" : [1,\r\n2]\r\n}"_s << u"Formatting complete."_s;
+    }
+
+    void badInputNeitherFreezesNorCrashes()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, left);
+        QFETCH(QString, status);
+        GVDeveloperTools tools;
+        tools.showMode(mode);
+        tools.left()->setContent(left);
+        tools.scheduleProcessing();
+        QTRY_VERIFY2_WITH_TIMEOUT(tools.statusLabel()->text().contains(status, Qt::CaseInsensitive),
+                                  qPrintable(tools.statusLabel()->text()), 20000);
+    }
+
+    // The divider goes where the user left it; only the first opening ever splits in half.
+    void dividerPositionIsRemembered()
+    {
+        Preferences::shared().setValue(QString::fromLatin1(GVDeveloperTools::SplitPreferenceKey), 333);
+        GVDeveloperTools tools;
+        tools.showMode(0);
+        QCOMPARE(tools.split()->sizes().constFirst(), 333);
+        Preferences::shared().remove(QString::fromLatin1(GVDeveloperTools::SplitPreferenceKey));
+    }
+
+    void focusedInputIsAnEditablePane()
+    {
+        GVDeveloperTools tools;
+        tools.showMode(0);
+        QVERIFY(QTest::qWaitForWindowActive(tools.window()));
+        QTRY_COMPARE(tools.focusedInput(), tools.left());
+        tools.right()->setFocus();
+        QCOMPARE(tools.focusedInput(), nullptr);
+        tools.modeButton(2)->click();
+        tools.right()->setFocus();
+        QCOMPARE(tools.focusedInput(), tools.right());
+    }
+
+    void escapeClosesTheWindowWhenSearchIsHidden()
+    {
+        GVDeveloperTools tools;
+        tools.showMode(1);
+        QVERIFY(QTest::qWaitForWindowActive(tools.window()));
+        QTest::keyClick(tools.left(), Qt::Key_Escape);
+        QVERIFY(!tools.window()->isVisible());
+    }
+};
+
+QTEST_MAIN(DeveloperToolsTest)
+#include "tst_developertools.moc"

@@ -1,0 +1,194 @@
+// The real program on a real X server: the tools hot key, pasting, formatting, copying, comparing,
+// and a clipboard entry typed into the focused pane.
+#include "AppProcess.h"
+
+#include <QtTest>
+
+namespace {
+
+const QString kTitle = u"JSON & Text Tools · Gorvina"_qs;
+// The window's fixed header: 20 pt inset, 28 pt high rows, then 12 pt to the panes.
+constexpr int kInset = 20;
+constexpr int kRow = 28;
+constexpr int kSegmentLeft = kInset + 24 + 8 + 80 + 8;
+constexpr int kSegmentWidth = 116;
+
+QString run(const QString &program, const QStringList &arguments, const QByteArray &input = {})
+{
+    QProcess p;
+    p.start(program, arguments);
+    if (!input.isNull()) {
+        p.write(input);
+        p.closeWriteChannel();
+    }
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+bool xdotool(const QStringList &arguments)
+{
+    QProcess p;
+    p.start(u"xdotool"_qs, arguments);
+    return p.waitForFinished() && p.exitCode() == 0;
+}
+
+QString mapState(const QString &window)
+{
+    for (const QString &line : run(u"xwininfo"_qs, {u"-id"_qs, window}).split(u'\n')) {
+        if (line.trimmed().startsWith(u"Map State:"))
+            return line.section(u':', 1).trimmed();
+    }
+    return {};
+}
+
+QString activeWindowName()
+{
+    return run(u"xdotool"_qs, {u"getactivewindow"_qs, u"getwindowname"_qs}).trimmed();
+}
+
+QRect geometry(const QString &window)
+{
+    QRect rect;
+    for (const QString &line : run(u"xwininfo"_qs, {u"-id"_qs, window}).split(u'\n')) {
+        const QString field = line.section(u':', 0, 0).trimmed();
+        const int value = line.section(u':', 1).trimmed().toInt();
+        if (field == u"Absolute upper-left X")
+            rect.moveLeft(value);
+        else if (field == u"Absolute upper-left Y")
+            rect.moveTop(value);
+        else if (field == u"Width")
+            rect.setWidth(value);
+        else if (field == u"Height")
+            rect.setHeight(value);
+    }
+    return rect;
+}
+
+bool click(const QPoint &at)
+{
+    return xdotool({u"mousemove"_qs, QString::number(at.x()), QString::number(at.y())}) &&
+           xdotool({u"click"_qs, u"1"_qs});
+}
+
+QString clipboardText()
+{
+    return run(u"xclip"_qs, {u"-selection"_qs, u"clipboard"_qs, u"-o"_qs});
+}
+
+// xclip serves the clipboard until another program copies; it ends with the test.
+class Copier
+{
+public:
+    explicit Copier(const QString &text)
+    {
+        m_process.start(u"xclip"_qs, {u"-quiet"_qs, u"-selection"_qs, u"clipboard"_qs});
+        m_process.write(text.toUtf8());
+        m_process.closeWriteChannel();
+    }
+    ~Copier()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+
+private:
+    QProcess m_process;
+};
+
+} // namespace
+
+class ToolsWindowE2ETest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable(u"xclip"_qs).isEmpty() ||
+            QStandardPaths::findExecutable(u"xdotool"_qs).isEmpty())
+            QSKIP("xclip and xdotool are needed");
+    }
+
+    // With the left pane focused, an entry chosen in the clipboard panel is typed into the pane.
+    void clipboardEntryGoesIntoTheFocusedPane()
+    {
+        // What is on the clipboard at launch becomes the first history entry.
+        Copier entry(u"[42]"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), u"[42]"_qs, 10000);
+        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        QProcess *gorvina = app.start();
+        QVERIFY2(AppProcess::waitForOutput(gorvina, u"Gorvina 已启动。"_qs),
+                 qPrintable(AppProcess::output(gorvina)));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile(app.home() + u"/data/DidoZidad/history.json"_qs).size() > 0, 20000);
+
+        QVERIFY(xdotool({u"key"_qs, u"super+ctrl+j"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), kTitle, 20000);
+        // The clipboard panel's shortcut, ⌥⌘C: Alt+Ctrl+C.
+        QVERIFY(xdotool({u"key"_qs, u"alt+ctrl+c"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), u"Gorvina Clipboard"_qs, 20000);
+        QVERIFY(xdotool({u"key"_qs, u"Return"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), kTitle, 20000);
+        QVERIFY2(
+            AppProcess::waitForOutput(gorvina, u"usage event developer_tools_clipboard_pasted"_qs, 20000),
+            qPrintable(AppProcess::output(gorvina)));
+        QVERIFY2(AppProcess::waitForOutput(gorvina, u"status: Formatting complete."_qs, 20000),
+                 qPrintable(AppProcess::output(gorvina)));
+    }
+
+    void formatCopyCompareAndClose()
+    {
+        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        QProcess *gorvina = app.start();
+        QVERIFY2(AppProcess::waitForOutput(gorvina, u"Gorvina 已启动。"_qs),
+                 qPrintable(AppProcess::output(gorvina)));
+
+        QVERIFY(xdotool({u"key"_qs, u"super+ctrl+j"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), kTitle, 20000);
+        const QString window = run(u"xdotool"_qs, {u"getactivewindow"_qs}).trimmed();
+        QVERIFY(!window.isEmpty());
+        const QRect frame = geometry(window);
+        QVERIFY2(frame.width() >= 900 && frame.height() >= 520,
+                 qPrintable(u"%1x%2"_qs.arg(frame.width()).arg(frame.height())));
+
+        // The left pane has the focus once the window opens.
+        Copier json(u"{\"name\":\"Gorvina\",\"tags\":[\"a\",\"b\"],\"n\":1}"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(clipboardText().startsWith(u"{\"name\""_qs), 10000);
+        QVERIFY(xdotool({u"key"_qs, u"--window"_qs, window, u"ctrl+v"_qs}));
+        QVERIFY2(AppProcess::waitForOutput(gorvina, u"status: Formatting complete."_qs, 20000),
+                 qPrintable(AppProcess::output(gorvina)));
+
+        const QString formatted =
+            u"{\n  \"n\" : 1,\n  \"name\" : \"Gorvina\",\n  \"tags\" : [\n    \"a\",\n    \"b\"\n  ]\n}"_qs;
+        const QPoint copyButton =
+            frame.topLeft() + QPoint(frame.width() - kInset - 14, kInset + kRow + 12 + kRow / 2);
+        QVERIFY(click(copyButton));
+        QVERIFY2(AppProcess::waitForOutput(gorvina, u"status: All content on the right has been copied."_qs,
+                                           10000),
+                 qPrintable(AppProcess::output(gorvina)));
+        QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), formatted, 10000);
+
+        // Compare Text: the right pane becomes editable; one changed line on each side.
+        QVERIFY(click(frame.topLeft() +
+                      QPoint(kSegmentLeft + 2 * kSegmentWidth + kSegmentWidth / 2, kInset + kRow / 2)));
+        QVERIFY2(
+            AppProcess::waitForOutput(gorvina, u"status: Paste or type to process automatically."_qs, 10000),
+            qPrintable(AppProcess::output(gorvina)));
+        QVERIFY(xdotool({u"type"_qs, u"--window"_qs, window, u"same\nold"_qs}));
+        const QPoint rightPane = frame.topLeft() + QPoint(frame.width() * 3 / 4, frame.height() / 2);
+        QVERIFY(click(rightPane));
+        QVERIFY(xdotool({u"type"_qs, u"--window"_qs, window, u"same\nnew"_qs}));
+        QVERIFY2(
+            AppProcess::waitForOutput(
+                gorvina,
+                u"status: Compared: 1 removed / changed lines on the left, 1 added / changed on the right."_qs,
+                20000),
+            qPrintable(AppProcess::output(gorvina)));
+
+        QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
+        // Closed: unmapped, or gone altogether.
+        QTRY_VERIFY_WITH_TIMEOUT(mapState(window) != u"IsViewable"_qs, 10000);
+        QCOMPARE(gorvina->state(), QProcess::Running);
+    }
+};
+
+QTEST_GUILESS_MAIN(ToolsWindowE2ETest)
+#include "tst_toolswindow_e2e.moc"
