@@ -122,9 +122,14 @@ private Q_SLOTS:
 
         QVERIFY(xdotool({u"key"_qs, u"super+ctrl+j"_qs}));
         QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), kTitle, 20000);
+        // The opening run of the empty window has finished.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            AppProcess::output(gorvina).count(u"status: Paste or type to process automatically."_qs) >= 3,
+            20000);
         // The clipboard panel's shortcut, ⌥⌘C: Alt+Ctrl+C.
         QVERIFY(xdotool({u"key"_qs, u"alt+ctrl+c"_qs}));
-        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), u"Gorvina Clipboard"_qs, 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(activeWindowName() == u"Gorvina Clipboard"_qs,
+                                  qPrintable(AppProcess::output(gorvina)), 20000);
         QVERIFY(xdotool({u"key"_qs, u"Return"_qs}));
         QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), kTitle, 20000);
         QVERIFY2(
