@@ -105,7 +105,7 @@ void GVDeveloperTools::buildWindow()
     };
     connect(m_panel.get(), &GVToolsPanel::closed, this, &GVDeveloperTools::windowClosed);
     connect(m_panel.get(), &GVToolsPanel::resized, this, &GVDeveloperTools::placeSearchBar);
-    connect(&GVAppearanceNotifier::shared(), &GVAppearanceNotifier::applicationAppearanceChanged, this,
+    connect(&GVAppearanceNotifier::shared(), &GVAppearanceNotifier::appearanceChanged, this,
             &GVDeveloperTools::applyAppearance);
 
     auto *outer = new QVBoxLayout(m_panel.get());

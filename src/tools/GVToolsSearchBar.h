@@ -2,11 +2,12 @@
 
 #include <QFrame>
 
-class GVSearchField;
 class QLabel;
 class QToolButton;
 
 namespace gorvina {
+
+class GVSearchField;
 
 // The floating search bar of the tools window: the query field, Previous, Next, the count and Hide.
 class GVToolsSearchBar : public QFrame
