@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 bool save(const QDir &directory, const QString &name, const QString &text)
@@ -23,7 +25,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const QDir directory(QString::fromLocal8Bit(argv[1]));
-    if (!directory.mkpath(u"."_qs))
+    if (!directory.mkpath(u"."_s))
         return 2;
     bool saved = true;
     for (const BenchDocument &document : benchJSONDocuments())

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr qsizetype targetBytes = 2'000'000;
@@ -28,7 +30,7 @@ QString grow(const QString &open, const QString &close, const std::function<QStr
     QString text = open;
     qsizetype bytes = open.toUtf8().size() + close.toUtf8().size();
     for (qsizetype i = 0;; ++i) {
-        const QString next = (i > 0 ? u","_qs : QString()) + piece(i);
+        const QString next = (i > 0 ? u","_s : QString()) + piece(i);
         bytes += next.toUtf8().size();
         if (bytes > targetBytes)
             break;
@@ -40,11 +42,12 @@ QString grow(const QString &open, const QString &close, const std::function<QStr
 QString nestedObjects()
 {
     Sequence random;
-    return grow(u"[\n"_qs, u"\n]\n"_qs, [&random](qsizetype i) {
-        return QStringLiteral("  {\n    \"name\": \"user %1\",\n    \"id\": %1,\n    \"active\": %2,\n"
-                              "    \"address\": {\"zip\": \"%3\", \"city\": \"City %4\", \"street\": \"%5 Main St\"},\n"
-                              "    \"tags\": [\"alpha\", \"beta\", \"gamma\"],\n    \"score\": %6.%7,\n"
-                              "    \"homepage\": \"https://example.com/users/%1\",\n    \"note\": null\n  }")
+    return grow(u"[\n"_s, u"\n]\n"_s, [&random](qsizetype i) {
+        return QStringLiteral(
+                   "  {\n    \"name\": \"user %1\",\n    \"id\": %1,\n    \"active\": %2,\n"
+                   "    \"address\": {\"zip\": \"%3\", \"city\": \"City %4\", \"street\": \"%5 Main St\"},\n"
+                   "    \"tags\": [\"alpha\", \"beta\", \"gamma\"],\n    \"score\": %6.%7,\n"
+                   "    \"homepage\": \"https://example.com/users/%1\",\n    \"note\": null\n  }")
             .arg(i)
             .arg(random.next(2) ? u"true" : u"false")
             .arg(10000 + random.next(90000))
@@ -58,7 +61,7 @@ QString nestedObjects()
 QString numberHeavy()
 {
     Sequence random;
-    return grow(u"["_qs, u"]"_qs, [&random](qsizetype) {
+    return grow(u"["_s, u"]"_s, [&random](qsizetype) {
         return QStringLiteral("[%1,-%2.%3,%4e-%5,%6]")
             .arg(random.next(1'000'000'000))
             .arg(random.next(100000))
@@ -72,7 +75,7 @@ QString numberHeavy()
 QString oneLongLine()
 {
     Sequence random;
-    return grow(u"{\"items\":["_qs, u"]}"_qs, [&random](qsizetype i) {
+    return grow(u"{\"items\":["_s, u"]}"_s, [&random](qsizetype i) {
         return QStringLiteral("{\"k%1\":\"value \\\"%2\\\" \u4e2d\u6587 /path/%3\",\"n\":%4,\"ok\":true}")
             .arg(i)
             .arg(random.next(100000))
@@ -90,7 +93,7 @@ QString deeplyNested()
     chain += u"{\"bottom\":true}";
     for (int level = 0; level < 84; ++level)
         chain += u"]}";
-    return grow(u"["_qs, u"]"_qs, [&chain](qsizetype) { return chain; });
+    return grow(u"["_s, u"]"_s, [&chain](qsizetype) { return chain; });
 }
 
 QStringList numberedLines(const QString &prefix, qsizetype count)
@@ -98,13 +101,14 @@ QStringList numberedLines(const QString &prefix, qsizetype count)
     QStringList lines;
     lines.reserve(count);
     for (qsizetype i = 0; i < count; ++i)
-        lines.append(QStringLiteral("%1 line %2: the quick brown fox jumps over the lazy dog").arg(prefix).arg(i));
+        lines.append(
+            QStringLiteral("%1 line %2: the quick brown fox jumps over the lazy dog").arg(prefix).arg(i));
     return lines;
 }
 
 BenchTextPair budgetCase()
 {
-    QStringList left = numberedLines(u"text"_qs, 1999);
+    QStringList left = numberedLines(u"text"_s, 1999);
     QStringList right = left;
     // Changed first and last lines keep the whole text in the middle; every 10th line changed inside.
     for (qsizetype i = 0; i < right.size(); i += 10)
@@ -115,7 +119,7 @@ BenchTextPair budgetCase()
 
 BenchTextPair largeCase()
 {
-    QStringList left = numberedLines(u"text"_qs, 100'000);
+    QStringList left = numberedLines(u"text"_s, 100'000);
     QStringList right = left;
     for (qsizetype change = 0; change < 20; ++change) {
         const qsizetype line = 2500 + change * 5000;

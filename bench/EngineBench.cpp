@@ -40,15 +40,16 @@ void registerBenchmarks()
 {
     for (const BenchDocument &document : benchJSONDocuments()) {
         const std::string name = document.name;
-        benchmark::RegisterBenchmark(("parse/" + name).c_str(), parse, document.text)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("parse/" + name).c_str(), parse, document.text)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("format_pretty/" + name).c_str(), format, document.text, false)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("format_compact/" + name).c_str(), format, document.text, true)
             ->Unit(benchmark::kMillisecond);
     }
     for (const BenchTextPair &pair : benchTextPairs()) {
-        benchmark::RegisterBenchmark(("compare_text/" + std::string(pair.name)).c_str(), compareText, pair.left,
-                                     pair.right)
+        benchmark::RegisterBenchmark(("compare_text/" + std::string(pair.name)).c_str(), compareText,
+                                     pair.left, pair.right)
             ->Unit(benchmark::kMillisecond);
     }
 }

@@ -80,7 +80,11 @@ void BM_SaveAfterOneNewCopy(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * QFileInfo(fixture.historyFile()).size());
 }
-BENCHMARK(BM_SaveAfterOneNewCopy)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveAfterOneNewCopy)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_PlainAtomicWriteOfTheSameBytes(benchmark::State &state)
 {
@@ -99,7 +103,11 @@ void BM_PlainAtomicWriteOfTheSameBytes(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
-BENCHMARK(BM_PlainAtomicWriteOfTheSameBytes)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainAtomicWriteOfTheSameBytes)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_LoadHistory(benchmark::State &state)
 {
@@ -112,7 +120,11 @@ void BM_LoadHistory(benchmark::State &state)
             state.SkipWithError("history not loaded");
     }
 }
-BENCHMARK(BM_LoadHistory)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadHistory)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_BareParseOfTheSameFile(benchmark::State &state)
 {
@@ -125,7 +137,11 @@ void BM_BareParseOfTheSameFile(benchmark::State &state)
         benchmark::DoNotOptimize(document.array().size());
     }
 }
-BENCHMARK(BM_BareParseOfTheSameFile)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareParseOfTheSameFile)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

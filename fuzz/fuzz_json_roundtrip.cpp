@@ -48,7 +48,8 @@ void checkRoundTrip(const GVJSONTree &tree, bool compact)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     GVToolError error;
     const std::optional<GVJSONTree> tree = GVParseJSON(text, &error);
     if (!tree) {

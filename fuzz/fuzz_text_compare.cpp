@@ -24,7 +24,8 @@ qsizetype commonLines(const QStringList &left, const QStringList &right)
         qsizetype diagonal = 0;
         for (qsizetype j = 0; j < right.size(); ++j) {
             const qsizetype above = row[static_cast<size_t>(j) + 1];
-            row[static_cast<size_t>(j) + 1] = line == right[j] ? diagonal + 1 : std::max(above, row[static_cast<size_t>(j)]);
+            row[static_cast<size_t>(j) + 1] =
+                line == right[j] ? diagonal + 1 : std::max(above, row[static_cast<size_t>(j)]);
             diagonal = above;
         }
     }

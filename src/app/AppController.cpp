@@ -4,6 +4,9 @@
 #include "ApplicationTheme.h"
 #include "ClipboardController.h"
 #include "ClipboardStore.h"
+#include "GVCodeTextView.h"
+#include "GVDeveloperTools.h"
+#include "GVToolsPanel.h"
 #include "InfoDictionary.h"
 #include "Language.h"
 #include "LoginItem.h"
@@ -13,9 +16,6 @@
 #include "Preferences.h"
 #include "QueuePanel.h"
 #include "SettingsPanel.h"
-#include "GVCodeTextView.h"
-#include "GVDeveloperTools.h"
-#include "GVToolsPanel.h"
 #include "ShortcutRegistry.h"
 #include "ShortcutTitle.h"
 #include "SingleInstance.h"
@@ -32,6 +32,8 @@
 #include <QTimer>
 
 #include <cstdio>
+
+using namespace Qt::StringLiterals;
 
 // The icons live in a static library, whose resources are not registered on their own. The
 // resource initialiser is declared at global scope, so this must not sit in a namespace.
@@ -202,7 +204,7 @@ void AppController::installStatusItem()
     QIcon icon(QStringLiteral(":/icons/StatusIconTemplate.svg"));
     icon.setIsMask(true);
     const QString tagline =
-        localized(u"Clipboard history, JSON tools and screenshots"_qs, u"剪贴板历史、JSON 工具与截图"_qs);
+        localized(u"Clipboard history, JSON tools and screenshots"_s, u"剪贴板历史、JSON 工具与截图"_s);
     m_statusItem->install(icon, QStringLiteral("Gorvina · ") + tagline, m_menu);
 }
 
@@ -216,23 +218,24 @@ QMenu *AppController::buildMenu()
         QObject::connect(action, &QAction::triggered, slot);
         return action;
     };
-    add(localized(u"Open Clipboard"_qs, u"打开剪贴板"_qs), TagOpenClipboard, [this] { showPanel(); });
+    add(localized(u"Open Clipboard"_s, u"打开剪贴板"_s), TagOpenClipboard, [this] { showPanel(); });
     menu->addSeparator();
-    for (const auto &[tag, english, chinese] : {std::tuple{TagFormatJSON, u"Format JSON…"_qs, u"JSON 格式化…"_qs},
-                                                {TagCompareJSON, u"Compare JSON…"_qs, u"JSON 对比…"_qs},
-                                                {TagCompareText, u"Compare Text…"_qs, u"文本对比…"_qs}})
+    for (const auto &[tag, english, chinese] :
+         {std::tuple{TagFormatJSON, u"Format JSON…"_s, u"JSON 格式化…"_s},
+          {TagCompareJSON, u"Compare JSON…"_s, u"JSON 对比…"_s},
+          {TagCompareText, u"Compare Text…"_s, u"文本对比…"_s}})
         add(localized(english, chinese), tag, [this, tag = tag] { showDeveloperTool(tag); });
     menu->addSeparator();
-    add(localized(u"Settings"_qs, u"设置"_qs), 0, [this] { showSettings(); });
-    QAction *update = add(localized(u"Update Available"_qs, u"更新版本"_qs), TagUpdateAvailable,
+    add(localized(u"Settings"_s, u"设置"_s), 0, [this] { showSettings(); });
+    QAction *update = add(localized(u"Update Available"_s, u"更新版本"_s), TagUpdateAvailable,
                           [this] { QDesktopServices::openUrl(m_updates->storePageUrl()); });
     update->setVisible(m_updates && m_updates->updateAvailable());
-    add(localized(u"About Gorvina"_qs, u"关于 Gorvina"_qs), 0, [this] { showAbout(); });
-    QAction *accessibility = add(localized(u"Allow Accessibility…"_qs, u"授权辅助功能…"_qs), TagAccessibility,
+    add(localized(u"About Gorvina"_s, u"关于 Gorvina"_s), 0, [this] { showAbout(); });
+    QAction *accessibility = add(localized(u"Allow Accessibility…"_s, u"授权辅助功能…"_s), TagAccessibility,
                                  [this] { openAccessibility(); });
     accessibility->setVisible(false);
     menu->addSeparator();
-    add(localized(u"Quit"_qs, u"退出"_qs), 0, [] { QCoreApplication::quit(); });
+    add(localized(u"Quit"_s, u"退出"_s), 0, [] { QCoreApplication::quit(); });
     return menu;
 }
 
@@ -266,7 +269,7 @@ void AppController::menuWillOpen()
     checkAvailableUpdate();
     if (QAction *open = menuItemWithTag(TagOpenClipboard)) {
         open->setVisible(toolIsEnabledForAction(ClipboardTool));
-        QString title = localized(u"Open Clipboard"_qs, u"打开剪贴板"_qs);
+        QString title = localized(u"Open Clipboard"_s, u"打开剪贴板"_s);
         if (m_shortcuts->isRegistered(ClipboardTool))
             title = QStringLiteral("%1  %2").arg(title, shortcutTitleForAction(ClipboardTool));
         open->setText(title);
@@ -376,18 +379,18 @@ void AppController::openAccessibility()
 
 void AppController::showAbout()
 {
-    const QString support = localized(u"App Support"_qs, u"应用支持"_qs);
-    const QString privacy = localized(u"Privacy Policy"_qs, u"隐私政策"_qs);
+    const QString support = localized(u"App Support"_s, u"应用支持"_s);
+    const QString privacy = localized(u"Privacy Policy"_s, u"隐私政策"_s);
     const QString credits =
         QStringLiteral("<a href=\"%1\">%2</a>&nbsp;&nbsp;&nbsp;&nbsp;<a href=\"%3\">%4</a>")
             .arg(m_info.supportUrl.toHtmlEscaped(), support.toHtmlEscaped(),
                  m_info.privacyUrl.toHtmlEscaped(), privacy.toHtmlEscaped());
     const QString text = QStringLiteral("<h3>%1</h3><p>%2 %3 (%4)</p><p>%5</p>")
-                             .arg(m_info.name.toHtmlEscaped(), localized(u"Version"_qs, u"版本"_qs),
+                             .arg(m_info.name.toHtmlEscaped(), localized(u"Version"_s, u"版本"_s),
                                   m_info.shortVersion.toHtmlEscaped(), m_info.build.toHtmlEscaped(), credits);
     if (!m_about) {
-        m_about = new QMessageBox(QMessageBox::NoIcon, localized(u"About Gorvina"_qs, u"关于 Gorvina"_qs),
-                                  text, QMessageBox::Ok);
+        m_about = new QMessageBox(QMessageBox::NoIcon, localized(u"About Gorvina"_s, u"关于 Gorvina"_s), text,
+                                  QMessageBox::Ok);
         m_about->setIconPixmap(QIcon(QStringLiteral(":/icons/gorvina.svg")).pixmap(64, 64));
         m_about->setTextFormat(Qt::RichText);
         m_about->setTextInteractionFlags(Qt::TextBrowserInteraction);

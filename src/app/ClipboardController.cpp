@@ -15,15 +15,10 @@ Q_LOGGING_CATEGORY(lcClipboard, "gorvina.clipboard", QtWarningMsg)
 
 namespace gorvina {
 
-ClipboardController::ClipboardController(ClipboardStore &store, quint64 &pasteGeneration, Pasteboard &pasteboard,
-                                         QObject *parent)
-    : QObject(parent),
-      m_store(store),
-      m_pasteGeneration(pasteGeneration),
-      m_pasteboard(pasteboard),
-      m_capture(store),
-      m_restore(store, pasteboard),
-      m_panelIsVisible([] { return false; }),
+ClipboardController::ClipboardController(ClipboardStore &store, quint64 &pasteGeneration,
+                                         Pasteboard &pasteboard, QObject *parent)
+    : QObject(parent), m_store(store), m_pasteGeneration(pasteGeneration), m_pasteboard(pasteboard),
+      m_capture(store), m_restore(store, pasteboard), m_panelIsVisible([] { return false; }),
       m_hidePanel([] {})
 {
     m_timer.setInterval(PollingInterval);
@@ -142,10 +137,11 @@ void ClipboardController::typeIntoDeveloperTools(QPlainTextEdit &target, const C
     GVReportUsage(QStringLiteral("developer_tools_clipboard_pasted"));
 }
 
-bool ClipboardController::pasteStillWanted(const RunningWindow &target, quint64 generation, qint64 change) const
+bool ClipboardController::pasteStillWanted(const RunningWindow &target, quint64 generation,
+                                           qint64 change) const
 {
-    return generation == m_pasteGeneration && !m_panelIsVisible() && FrontWindow::isRunning(target)
-           && m_pasteboard.changeCount() == change;
+    return generation == m_pasteGeneration && !m_panelIsVisible() && FrontWindow::isRunning(target) &&
+           m_pasteboard.changeCount() == change;
 }
 
 void ClipboardController::sendPasteToApplication(const RunningWindow &target, int attempt, quint64 generation,
@@ -170,8 +166,11 @@ void ClipboardController::sendPasteToApplication(const RunningWindow &target, in
 
 void ClipboardController::finishPaste(const RunningWindow &target, quint64 generation, qint64 change)
 {
-    const auto ready = [&] { return pasteStillWanted(target, generation, change) && FrontWindow::isFrontmost(target); };
-    if (!ready() || KeyPoster::secureInputEnabled() || !GorvinaPasteEventsTrusted() || !ready() || target.window == 0)
+    const auto ready = [&] {
+        return pasteStillWanted(target, generation, change) && FrontWindow::isFrontmost(target);
+    };
+    if (!ready() || KeyPoster::secureInputEnabled() || !GorvinaPasteEventsTrusted() || !ready() ||
+        target.window == 0)
         return;
     if (!KeyPoster::postPaste(target))
         return;

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QTextEdit>
 
+using namespace Qt::StringLiterals;
+
 namespace gorvina {
 
 namespace {
@@ -140,8 +142,8 @@ private:
     static bool wouldHandle(const QKeyEvent &event, QWidget *widget)
     {
         const KeyInput key = KeyInput::fromEvent(event, gorvina::isComposing(widget));
-        return key.deviceIndependentFlags() == KeyInput::Command && !key.composing &&
-               textResponder(widget) && editActionFor(key.charactersIgnoringModifiers) != EditAction::None;
+        return key.deviceIndependentFlags() == KeyInput::Command && !key.composing && textResponder(widget) &&
+               editActionFor(key.charactersIgnoringModifiers) != EditAction::None;
     }
 
     static bool triggerKeyEquivalent(const QKeyEvent &event)
@@ -195,27 +197,26 @@ void GorvinaInstallMainMenu()
 
     auto *bar = new QMenuBar;
     QMenu *app = bar->addMenu(QStringLiteral("Gorvina"));
-    QObject::connect(addItem(app, localized(u"Quit Gorvina"_qs, u"退出 Gorvina"_qs), QKeySequence(u"Ctrl+Q"_qs)),
+    QObject::connect(addItem(app, localized(u"Quit Gorvina"_s, u"退出 Gorvina"_s), QKeySequence(u"Ctrl+Q"_s)),
                      &QAction::triggered, qApp, &QCoreApplication::quit);
 
-    QMenu *edit = bar->addMenu(localized(u"Edit"_qs, u"编辑"_qs));
-    QAction *undo = addItem(edit, localized(u"Undo"_qs, u"撤销"_qs), QKeySequence(u"Ctrl+Z"_qs));
+    QMenu *edit = bar->addMenu(localized(u"Edit"_s, u"编辑"_s));
+    QAction *undo = addItem(edit, localized(u"Undo"_s, u"撤销"_s), QKeySequence(u"Ctrl+Z"_s));
     undo->setProperty(kServedByTextViews, true);
-    QObject::connect(undo, &QAction::triggered,
-                     qApp, [] {
-                         QWidget *r = textResponder(QApplication::focusWidget());
-                         if (auto *line = qobject_cast<QLineEdit *>(r))
-                             line->undo();
-                         else if (auto *text = qobject_cast<QTextEdit *>(r))
-                             text->undo();
-                         else if (auto *plain = qobject_cast<QPlainTextEdit *>(r))
-                             plain->undo();
-                     });
+    QObject::connect(undo, &QAction::triggered, qApp, [] {
+        QWidget *r = textResponder(QApplication::focusWidget());
+        if (auto *line = qobject_cast<QLineEdit *>(r))
+            line->undo();
+        else if (auto *text = qobject_cast<QTextEdit *>(r))
+            text->undo();
+        else if (auto *plain = qobject_cast<QPlainTextEdit *>(r))
+            plain->undo();
+    });
     const std::pair<EditAction, std::pair<QString, QString>> editItems[] = {
-        {EditAction::Cut, {localized(u"Cut"_qs, u"剪切"_qs), u"Ctrl+X"_qs}},
-        {EditAction::Copy, {localized(u"Copy"_qs, u"复制"_qs), u"Ctrl+C"_qs}},
-        {EditAction::Paste, {localized(u"Paste"_qs, u"粘贴"_qs), u"Ctrl+V"_qs}},
-        {EditAction::SelectAll, {localized(u"Select All"_qs, u"全选"_qs), u"Ctrl+A"_qs}},
+        {EditAction::Cut, {localized(u"Cut"_s, u"剪切"_s), u"Ctrl+X"_s}},
+        {EditAction::Copy, {localized(u"Copy"_s, u"复制"_s), u"Ctrl+C"_s}},
+        {EditAction::Paste, {localized(u"Paste"_s, u"粘贴"_s), u"Ctrl+V"_s}},
+        {EditAction::SelectAll, {localized(u"Select All"_s, u"全选"_s), u"Ctrl+A"_s}},
     };
     for (const auto &[action, texts] : editItems) {
         QAction *item = addItem(edit, texts.first, QKeySequence(texts.second));
@@ -223,8 +224,8 @@ void GorvinaInstallMainMenu()
         QObject::connect(item, &QAction::triggered, qApp, [action] { triggerEditAction(action); });
     }
 
-    QMenu *window = bar->addMenu(localized(u"Window"_qs, u"窗口"_qs));
-    QObject::connect(addItem(window, localized(u"Close"_qs, u"关闭"_qs), QKeySequence(u"Ctrl+W"_qs)),
+    QMenu *window = bar->addMenu(localized(u"Window"_s, u"窗口"_s));
+    QObject::connect(addItem(window, localized(u"Close"_s, u"关闭"_s), QKeySequence(u"Ctrl+W"_s)),
                      &QAction::triggered, qApp, [] {
                          if (QWidget *active = QApplication::activeWindow())
                              active->close();

@@ -6,6 +6,8 @@
 
 #include <QMessageBox>
 
+using namespace Qt::StringLiterals;
+
 namespace gorvina {
 
 bool GorvinaPasteEventsTrusted()
@@ -33,14 +35,14 @@ void OpenAccessibilitySettings()
 {
     // Not modal: the callers (a menu item, the panel's banner) must not be held up by the answer.
     auto *box = new QMessageBox(
-        QMessageBox::Information, localized(u"Allow Accessibility"_qs, u"授权辅助功能"_qs),
+        QMessageBox::Information, localized(u"Allow Accessibility"_s, u"授权辅助功能"_s),
         localized(
             u"Automatic pasting sends Ctrl+V through the XTest extension of an X11 session. This session "
             "offers no XTest (for example a Wayland session without XWayland), so chosen entries are only "
-            "copied; paste them with Ctrl+V."_qs,
+            "copied; paste them with Ctrl+V."_s,
             u"自动粘贴通过 X11 会话的 XTest 扩展发送 Ctrl+V。当前会话不提供 XTest（例如没有 XWayland 的 "
             u"Wayland "
-            "会话），因此选中的条目只会被复制，请按 Ctrl+V 粘贴。"_qs),
+            "会话），因此选中的条目只会被复制，请按 Ctrl+V 粘贴。"_s),
         QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->show();

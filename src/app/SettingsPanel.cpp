@@ -25,13 +25,15 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
+using namespace Qt::StringLiterals;
+
 namespace gorvina {
 
 namespace {
 
 QString inUseMessage()
 {
-    return localized(u"This shortcut is already in use."_qs, u"这个快捷键已被占用。"_qs);
+    return localized(u"This shortcut is already in use."_s, u"这个快捷键已被占用。"_s);
 }
 
 bool isDeleteKey(std::uint16_t keyCode)
@@ -47,7 +49,7 @@ SettingsPanel::SettingsPanel(GVPanelStyle *panelStyle, const InfoDictionary &inf
       m_beep(&systemBeep)
 {
     m_window = new SettingsWindow;
-    m_window->setWindowTitle(localized(u"Gorvina Settings"_qs, u"Gorvina 设置"_qs));
+    m_window->setWindowTitle(localized(u"Gorvina Settings"_s, u"Gorvina 设置"_s));
     connect(m_window, &SettingsWindow::didResignKey, this, &SettingsPanel::windowDidResignKey);
     connect(m_window, &SettingsWindow::willClose, this, &SettingsPanel::windowWillClose);
 
@@ -156,9 +158,9 @@ void SettingsPanel::refreshShortcuts()
     for (const auto &[action, button] : m_controls.shortcutButtons) {
         QString title = m_delegate ? m_delegate->shortcutTitleForAction(action) : QString();
         if (action == m_recordingAction)
-            title = localized(u"Press Shortcut"_qs, u"请按下快捷键"_qs);
+            title = localized(u"Press Shortcut"_s, u"请按下快捷键"_s);
         else if (m_delegate && m_delegate->shortcutIsUnavailableForAction(action))
-            title += localized(u" (Unavailable)"_qs, u"（不可用）"_qs);
+            title += localized(u" (Unavailable)"_s, u"（不可用）"_s);
         button->setText(title);
     }
 }
@@ -197,7 +199,7 @@ void SettingsPanel::endRecordingWithError(const QString &message)
     m_recordingAction = 0;
     refreshShortcuts();
     setStatus(message.isEmpty()
-                  ? localized(u"Click a button to change its shortcut."_qs, u"点击按钮修改快捷键。"_qs)
+                  ? localized(u"Click a button to change its shortcut."_s, u"点击按钮修改快捷键。"_s)
                   : message,
               !message.isEmpty());
 }
@@ -223,8 +225,7 @@ void SettingsPanel::handleRecordingKey(const KeyInput &key)
         endRecordingWithError(recorded ? QString() : inUseMessage());
         return;
     }
-    m_controls.statusLabel->setText(
-        localized(u"Include ⌘ or ⌃ in the shortcut."_qs, u"需要包含 ⌘ 或 ⌃。"_qs));
+    m_controls.statusLabel->setText(localized(u"Include ⌘ or ⌃ in the shortcut."_s, u"需要包含 ⌘ 或 ⌃。"_s));
 }
 
 void SettingsPanel::changeTheme()
@@ -269,8 +270,8 @@ void SettingsPanel::toolClicked(int action, bool enabled)
 void SettingsPanel::recordClicked(int action)
 {
     m_recordingAction = action;
-    setStatus(localized(u"Include ⌘ or ⌃. Esc to cancel, Delete to clear."_qs,
-                        u"按含 ⌘ 或 ⌃ 的组合键，Esc 取消，Delete 清除。"_qs),
+    setStatus(localized(u"Include ⌘ or ⌃. Esc to cancel, Delete to clear."_s,
+                        u"按含 ⌘ 或 ⌃ 的组合键，Esc 取消，Delete 清除。"_s),
               false);
     refreshShortcuts();
 }

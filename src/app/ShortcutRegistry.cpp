@@ -21,8 +21,8 @@ const ToolRow &row(int action)
 
 } // namespace
 
-ShortcutRegistry::ShortcutRegistry(std::unique_ptr<HotKeyService> service, std::function<bool(int)> toolEnabled,
-                                   QObject *parent)
+ShortcutRegistry::ShortcutRegistry(std::unique_ptr<HotKeyService> service,
+                                   std::function<bool(int)> toolEnabled, QObject *parent)
     : QObject(parent), m_service(std::move(service)), m_toolEnabled(std::move(toolEnabled))
 {
 }

@@ -7,6 +7,8 @@
 #include <QNetworkReply>
 #include <QUrlQuery>
 
+using namespace Qt::StringLiterals;
+
 Q_LOGGING_CATEGORY(lcUpdate, "gorvina.app.update", QtWarningMsg)
 
 namespace gorvina {
@@ -49,10 +51,10 @@ void UpdateChecker::setClock(std::function<QDateTime()> now)
 QUrl UpdateChecker::lookupUrl() const
 {
     QUrl url(m_info.updateHost);
-    url.setPath(url.path() + u"/lookup"_qs);
+    url.setPath(url.path() + u"/lookup"_s);
     QUrlQuery query;
-    query.addQueryItem(u"id"_qs, m_info.storeIdentifier);
-    query.addQueryItem(u"entity"_qs, u"macSoftware"_qs);
+    query.addQueryItem(u"id"_s, m_info.storeIdentifier);
+    query.addQueryItem(u"entity"_s, u"macSoftware"_s);
     url.setQuery(query);
     return url;
 }
@@ -60,7 +62,7 @@ QUrl UpdateChecker::lookupUrl() const
 QUrl UpdateChecker::storePageUrl() const
 {
     QUrl url(m_info.updateHost);
-    url.setPath(url.path() + u"/app/id"_qs + m_info.storeIdentifier);
+    url.setPath(url.path() + u"/app/id"_s + m_info.storeIdentifier);
     return url;
 }
 
@@ -89,9 +91,9 @@ void UpdateChecker::checkAvailableUpdate()
 void UpdateChecker::applyAnswer(const QByteArray &body)
 {
     const QJsonDocument document = QJsonDocument::fromJson(body);
-    const QJsonValue results = document.object().value(u"results"_qs);
+    const QJsonValue results = document.object().value(u"results"_s);
     const QJsonValue first = results.toArray().at(0);
-    const QJsonValue version = first.toObject().value(u"version"_qs);
+    const QJsonValue version = first.toObject().value(u"version"_s);
     if (!document.isObject() || !results.isArray() || !first.isObject() || !version.isString())
         return;
     if (m_info.shortVersion.isEmpty())

@@ -9,6 +9,8 @@
 #include <array>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace gorvina {
 
 namespace Key = PreferenceKey;
@@ -193,15 +195,15 @@ QString GVPanelStyle::paletteName(qint64 palette)
 {
     switch (palette) {
     case MistBlue:
-        return localized(u"Mist Blue"_qs, u"雾蓝"_qs);
+        return localized(u"Mist Blue"_s, u"雾蓝"_s);
     case Mint:
-        return localized(u"Mint"_qs, u"薄荷"_qs);
+        return localized(u"Mint"_s, u"薄荷"_s);
     case WarmSand:
-        return localized(u"Warm Sand"_qs, u"暖沙"_qs);
+        return localized(u"Warm Sand"_s, u"暖沙"_s);
     case Custom:
-        return localized(u"Custom"_qs, u"自定义"_qs);
+        return localized(u"Custom"_s, u"自定义"_s);
     default:
-        return localized(u"System Default"_qs, u"系统默认"_qs);
+        return localized(u"System Default"_s, u"系统默认"_s);
     }
 }
 

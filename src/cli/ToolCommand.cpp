@@ -2,6 +2,8 @@
 
 #include "Language.h"
 
+using namespace Qt::StringLiterals;
+
 namespace gorvina {
 
 using gorvina::localized;
@@ -42,7 +44,8 @@ bool takeOptions(ToolCommand &command, QStringList &arguments, QString *error)
                    command.kind == ToolCommand::Kind::Clean) {
             const bool separate = argument == u"--mode";
             if (separate && i + 1 == arguments.size()) {
-                *error = localized(QStringLiteral("--mode needs a number."), QStringLiteral("--mode 需要一个数字。"));
+                *error = localized(QStringLiteral("--mode needs a number."),
+                                   QStringLiteral("--mode 需要一个数字。"));
                 return false;
             }
             const QString value = separate ? arguments[++i] : argument.sliced(7);
@@ -55,7 +58,8 @@ bool takeOptions(ToolCommand &command, QStringList &arguments, QString *error)
                 return false;
             }
         } else if (isOption(argument)) {
-            *error = localized(QStringLiteral("Unknown option \"%1\"."), QStringLiteral("未知选项“%1”。")).arg(argument);
+            *error = localized(QStringLiteral("Unknown option \"%1\"."), QStringLiteral("未知选项“%1”。"))
+                         .arg(argument);
             return false;
         } else {
             inputs.append(argument);
@@ -67,7 +71,8 @@ bool takeOptions(ToolCommand &command, QStringList &arguments, QString *error)
 
 bool checkInputs(ToolCommand &command, QString *error)
 {
-    const bool pair = command.kind == ToolCommand::Kind::CompareJSON || command.kind == ToolCommand::Kind::CompareText;
+    const bool pair =
+        command.kind == ToolCommand::Kind::CompareJSON || command.kind == ToolCommand::Kind::CompareText;
     if (pair) {
         if (command.inputs.size() != 2) {
             *error = localized(QStringLiteral("Two inputs are needed: LEFT and RIGHT."),
@@ -95,11 +100,12 @@ bool checkInputs(ToolCommand &command, QString *error)
 std::optional<ToolCommand> parseToolCommand(const QStringList &arguments, QString *error)
 {
     ToolCommand command;
-    if (arguments.isEmpty() || arguments.contains(u"--help"_qs) || arguments.contains(u"-h"_qs))
+    if (arguments.isEmpty() || arguments.contains(u"--help"_s) || arguments.contains(u"-h"_s))
         return command;
     const std::optional<ToolCommand::Kind> kind = commandKind(arguments.first());
     if (!kind) {
-        *error = localized(QStringLiteral("Unknown command \"%1\"."), QStringLiteral("未知命令“%1”。")).arg(arguments.first());
+        *error = localized(QStringLiteral("Unknown command \"%1\"."), QStringLiteral("未知命令“%1”。"))
+                     .arg(arguments.first());
         return std::nullopt;
     }
     command.kind = *kind;

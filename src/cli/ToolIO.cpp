@@ -26,7 +26,10 @@ class InputBytes
 {
 public:
     bool open(const QString &path);
-    QByteArrayView bytes() const { return m_mapped ? QByteArrayView(m_mapped, m_size) : QByteArrayView(m_copy); }
+    QByteArrayView bytes() const
+    {
+        return m_mapped ? QByteArrayView(m_mapped, m_size) : QByteArrayView(m_copy);
+    }
 
 private:
     QFile m_file;
@@ -69,7 +72,8 @@ std::optional<ToolText> readToolInput(const QString &path, QString *error)
     }
     InputBytes input;
     if (!input.open(path)) {
-        *error = localized(QStringLiteral("Cannot read %1"), QStringLiteral("无法读取%1")).arg(inputName(path));
+        *error =
+            localized(QStringLiteral("Cannot read %1"), QStringLiteral("无法读取%1")).arg(inputName(path));
         return std::nullopt;
     }
     const QByteArrayView bytes = input.bytes();
@@ -77,12 +81,14 @@ std::optional<ToolText> readToolInput(const QString &path, QString *error)
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     // UTF-8 never takes fewer bytes than UTF-16 code units.
     ToolText decoded;
-    decoded.storage.reset(static_cast<char16_t *>(allocateLargeBuffer(static_cast<size_t>(bytes.size()) * sizeof(char16_t))),
-                          std::free);
+    decoded.storage.reset(
+        static_cast<char16_t *>(allocateLargeBuffer(static_cast<size_t>(bytes.size()) * sizeof(char16_t))),
+        std::free);
     auto *begin = reinterpret_cast<QChar *>(decoded.storage.get());
     decoded.text = QString::fromRawData(begin, decoder.appendToBuffer(begin, bytes) - begin);
     if (decoder.hasError()) {
-        *error = localized(QStringLiteral("%1 is not valid UTF-8 text."), QStringLiteral("%1 不是有效的 UTF-8 文本。"))
+        *error = localized(QStringLiteral("%1 is not valid UTF-8 text."),
+                           QStringLiteral("%1 不是有效的 UTF-8 文本。"))
                      .arg(inputName(path));
         return std::nullopt;
     }

@@ -22,22 +22,24 @@ enum ExitStatus { Success = 0, Differences = 1, Failure = 2 };
 QString usage()
 {
     return localized(
-        QStringLiteral("Usage:\n"
-                       "  gorvina-tool format [--compact] [FILE|-]   format JSON with sorted keys\n"
-                       "  gorvina-tool compare-json LEFT RIGHT      list the differences of two JSON documents\n"
-                       "  gorvina-tool compare-text LEFT RIGHT      compare two texts line by line\n"
-                       "  gorvina-tool clean --mode N [FILE|-]      clean up text (0 paragraphs, 1 spaces, 2 one line)\n"
-                       "  gorvina-tool --help                       show this help\n"
-                       "Inputs are UTF-8; \"-\" or no FILE reads standard input.\n"
-                       "Exit status: 0 success or identical, 1 differences found, 2 error.\n"),
-        QStringLiteral("用法：\n"
-                       "  gorvina-tool format [--compact] [文件|-]   格式化 JSON，键按顺序排列\n"
-                       "  gorvina-tool compare-json 左侧 右侧        列出两个 JSON 文档的差异\n"
-                       "  gorvina-tool compare-text 左侧 右侧        逐行对比两段文本\n"
-                       "  gorvina-tool clean --mode N [文件|-]       清理文本（0 段落，1 空格，2 合并为一行）\n"
-                       "  gorvina-tool --help                        显示本帮助\n"
-                       "输入为 UTF-8；“-”或省略文件时读取标准输入。\n"
-                       "退出状态：0 成功或相同，1 存在差异，2 出错。\n"));
+        QStringLiteral(
+            "Usage:\n"
+            "  gorvina-tool format [--compact] [FILE|-]   format JSON with sorted keys\n"
+            "  gorvina-tool compare-json LEFT RIGHT      list the differences of two JSON documents\n"
+            "  gorvina-tool compare-text LEFT RIGHT      compare two texts line by line\n"
+            "  gorvina-tool clean --mode N [FILE|-]      clean up text (0 paragraphs, 1 spaces, 2 one line)\n"
+            "  gorvina-tool --help                       show this help\n"
+            "Inputs are UTF-8; \"-\" or no FILE reads standard input.\n"
+            "Exit status: 0 success or identical, 1 differences found, 2 error.\n"),
+        QStringLiteral(
+            "用法：\n"
+            "  gorvina-tool format [--compact] [文件|-]   格式化 JSON，键按顺序排列\n"
+            "  gorvina-tool compare-json 左侧 右侧        列出两个 JSON 文档的差异\n"
+            "  gorvina-tool compare-text 左侧 右侧        逐行对比两段文本\n"
+            "  gorvina-tool clean --mode N [文件|-]       清理文本（0 段落，1 空格，2 合并为一行）\n"
+            "  gorvina-tool --help                        显示本帮助\n"
+            "输入为 UTF-8；“-”或省略文件时读取标准输入。\n"
+            "退出状态：0 成功或相同，1 存在差异，2 出错。\n"));
 }
 
 int fail(const QString &description)
@@ -47,7 +49,8 @@ int fail(const QString &description)
 }
 
 // Reads every input of the command, or tells why one could not be read.
-template <size_t N> std::optional<std::array<ToolText, N>> readInputs(const ToolCommand &command, QString *error)
+template <size_t N>
+std::optional<std::array<ToolText, N>> readInputs(const ToolCommand &command, QString *error)
 {
     std::array<ToolText, N> texts;
     for (size_t i = 0; i < N; ++i) {
@@ -89,7 +92,8 @@ int compareJSON(const ToolCommand &command)
     if (!inputs)
         return fail(error);
     GVToolError compareError;
-    const std::optional<QList<GVChangeRecord>> differences = GVCompareJSON((*inputs)[0].text, (*inputs)[1].text, &compareError);
+    const std::optional<QList<GVChangeRecord>> differences =
+        GVCompareJSON((*inputs)[0].text, (*inputs)[1].text, &compareError);
     if (!differences)
         return fail(compareError.description);
     writeLines(*differences);

@@ -58,14 +58,17 @@ QString deletingLastPathComponent(const QString &path)
 
 QString truncatedTextNotice()
 {
-    return localized(QStringLiteral("\n\n… Preview truncated. Right-click to view all. Copy and paste retain the full text."),
-                     QStringLiteral("\n\n… 预览已折叠，可右键查看全文；复制和粘贴保留全文。"));
+    return localized(
+        QStringLiteral(
+            "\n\n… Preview truncated. Right-click to view all. Copy and paste retain the full text."),
+        QStringLiteral("\n\n… 预览已折叠，可右键查看全文；复制和粘贴保留全文。"));
 }
 
 QString truncatedFilesNotice()
 {
-    return localized(QStringLiteral("\n\n… Preview truncated. Right-click to view all. Copy and paste retain all files."),
-                     QStringLiteral("\n\n… 预览已折叠，可右键查看全文；复制和粘贴保留全部文件。"));
+    return localized(
+        QStringLiteral("\n\n… Preview truncated. Right-click to view all. Copy and paste retain all files."),
+        QStringLiteral("\n\n… 预览已折叠，可右键查看全文；复制和粘贴保留全部文件。"));
 }
 
 QString blankText()
@@ -212,7 +215,8 @@ QString ClipItem::primaryText() const
         if (!lines.isEmpty())
             return lines.front();
         if (m_text && !m_text->isEmpty())
-            return localized(QStringLiteral("Text (leading whitespace)"), QStringLiteral("文本（开头为空白）"));
+            return localized(QStringLiteral("Text (leading whitespace)"),
+                             QStringLiteral("文本（开头为空白）"));
         return blankText();
     }
     default:
@@ -269,8 +273,8 @@ QString ClipItem::displayPreview() const
                 joined.append(u'\n');
             joined.append(PreviewPrefix(paths.at(i), PreviewLimit));
             if (joined.size() >= PreviewLimit || paths.at(i).size() > PreviewLimit) {
-                truncated = joined.size() > PreviewLimit || paths.at(i).size() > PreviewLimit
-                            || i + 1 < paths.size();
+                truncated =
+                    joined.size() > PreviewLimit || paths.at(i).size() > PreviewLimit || i + 1 < paths.size();
                 break;
             }
         }

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 Q_LOGGING_CATEGORY(lcCapture, "gorvina.clipboard.capture", QtWarningMsg)
 
 namespace gorvina {
@@ -25,8 +27,8 @@ namespace {
 // Image types read when no PNG is offered, in order of preference; all are decoded by QImageReader.
 const QStringList &otherImageTypes()
 {
-    static const QStringList types = {u"image/tiff"_qs, u"image/jpeg"_qs, u"image/bmp"_qs, u"image/webp"_qs,
-                                      u"image/gif"_qs};
+    static const QStringList types = {u"image/tiff"_s, u"image/jpeg"_s, u"image/bmp"_s, u"image/webp"_s,
+                                      u"image/gif"_s};
     return types;
 }
 
@@ -39,9 +41,9 @@ struct RichForm
 const QList<RichForm> &richForms()
 {
     static const QList<RichForm> forms = {
-        {u"public.rtf"_qs,
+        {u"public.rtf"_s,
          {QString::fromLatin1(Pasteboard::RtfType), QString::fromLatin1(Pasteboard::AlternateRtfType)}},
-        {u"public.html"_qs, {QString::fromLatin1(Pasteboard::HtmlType)}},
+        {u"public.html"_s, {QString::fromLatin1(Pasteboard::HtmlType)}},
     };
     return forms;
 }
@@ -94,7 +96,7 @@ std::optional<QByteArray> encodePNG(const QImage &image)
 
 ClipboardCapture::ClipboardCapture(ClipboardStore &store, QObject *parent) : QObject(parent), m_store(store)
 {
-    m_imageQueue.setObjectName(InfoDictionary::compiled().effectiveIdentifier() + u".clipboard-images"_qs);
+    m_imageQueue.setObjectName(InfoDictionary::compiled().effectiveIdentifier() + u".clipboard-images"_s);
     m_imageQueue.setMaxThreadCount(1);
     connect(&m_store, &ClipboardStore::cleared, this, [this] { ++m_generation; });
 }
@@ -184,12 +186,12 @@ void ClipboardCapture::ingestPasteboard(Pasteboard &pasteboard)
                 paths.append(url.toLocalFile());
             QStringList sorted = paths;
             std::sort(sorted.begin(), sorted.end());
-            item = ClipboardStore::makeItemOfKind(ClipItem::Files,
-                                                  HashString(u"files:"_qs + sorted.join(u'\n')));
+            item =
+                ClipboardStore::makeItemOfKind(ClipItem::Files, HashString(u"files:"_s + sorted.join(u'\n')));
             item->setFilePaths(paths);
         }
     } else {
-        QString hashInput = u"text:"_qs + text;
+        QString hashInput = u"text:"_s + text;
         TextFormats kept;
         if (length <= LongestText) {
             const QStringList offered = pasteboard.types();
@@ -234,7 +236,7 @@ void ClipboardCapture::ingestPasteboard(Pasteboard &pasteboard)
         if (image) {
             if (auto normalized = normalizedPNG(image->bytes, image->png)) {
                 draft =
-                    ClipboardStore::makeItemOfKind(ClipItem::Image, u"image:"_qs + HashData(normalized->png));
+                    ClipboardStore::makeItemOfKind(ClipItem::Image, u"image:"_s + HashData(normalized->png));
                 draft->setCreatedAt(noted);
                 draft->setPixelWidth(normalized->width);
                 draft->setPixelHeight(normalized->height);
@@ -267,7 +269,7 @@ void ClipboardCapture::storeDraft(ClipItem item, const std::optional<QByteArray>
     if (png) {
         if (png->size() > LargestStoredPng)
             return;
-        const QString name = item.itemID() + u".png"_qs;
+        const QString name = item.itemID() + u".png"_s;
         imagePath = m_store.imagesDirectory() + u'/' + name;
         if (!writeAtomically(imagePath, *png))
             return;

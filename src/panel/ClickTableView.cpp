@@ -15,11 +15,13 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace gorvina {
 
 ClickTableView::ClickTableView(QWidget *parent) : QListView(parent)
 {
-    setObjectName(u"list"_qs);
+    setObjectName(u"list"_s);
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -65,7 +67,8 @@ void ClickTableView::relayoutRows()
     doItemsLayout();
 }
 
-QItemSelectionModel::SelectionFlags ClickTableView::selectionCommand(const QModelIndex &index, const QEvent *) const
+QItemSelectionModel::SelectionFlags ClickTableView::selectionCommand(const QModelIndex &index,
+                                                                     const QEvent *) const
 {
     return index.isValid() ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::NoUpdate;
 }
@@ -116,7 +119,8 @@ void ClickTableView::mouseMoveEvent(QMouseEvent *event)
     }
     if (m_drag && event->buttons().testFlag(Qt::LeftButton)) {
         // Rows are not drag-selected: the press chose the row, a long enough move drags it out.
-        if ((event->position().toPoint() - m_drag->pressedAt).manhattanLength() >= QApplication::startDragDistance()) {
+        if ((event->position().toPoint() - m_drag->pressedAt).manhattanLength() >=
+            QApplication::startDragDistance()) {
             const int row = m_drag->row;
             m_drag.reset();
             startShelfDrag(row);

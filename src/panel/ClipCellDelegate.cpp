@@ -17,6 +17,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace gorvina {
 
 namespace {
@@ -43,11 +45,11 @@ void drawLine(QPainter *p, const QString &text, const QFont &font, const QColor 
 
 // Wrapped text from the top of `frame`, as many whole lines as fit (at most `maxLines`); when text
 // remains, the last line shown ends in an ellipsis.
-void drawWrapped(QPainter *p, const QString &text, const QFont &font, const QColor &color, const QRectF &frame,
-                 int maxLines)
+void drawWrapped(QPainter *p, const QString &text, const QFont &font, const QColor &color,
+                 const QRectF &frame, int maxLines)
 {
     QString laidOut = text;
-    laidOut.replace(u"\r\n"_qs, QString(QChar::LineSeparator));
+    laidOut.replace(u"\r\n"_s, QString(QChar::LineSeparator));
     laidOut.replace(u'\r', QChar::LineSeparator);
     laidOut.replace(u'\n', QChar::LineSeparator);
     QTextLayout layout(laidOut, font);
@@ -102,7 +104,7 @@ ClipCellDelegate::ClipCellDelegate(ClipCellSource &source, ClipListModel &model,
 
 QString ClipCellDelegate::indexLabelText(int row)
 {
-    return row >= 0 && row <= 8 ? QString::number(row + 1) : u"·"_qs;
+    return row >= 0 && row <= 8 ? QString::number(row + 1) : u"·"_s;
 }
 
 QRectF ClipCellDelegate::cellRect(const QRect &rowRect)
@@ -140,7 +142,8 @@ QSize ClipCellDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex
     return {1, int(std::lround(m_source.rowHeight(index.row()) + RowSpacing))};
 }
 
-void ClipCellDelegate::paintIcon(QPainter *p, const QWidget *view, const ClipItem &item, const QRectF &frame) const
+void ClipCellDelegate::paintIcon(QPainter *p, const QWidget *view, const ClipItem &item,
+                                 const QRectF &frame) const
 {
     if (item.kind() == ClipItem::Image && item.imageFile()) {
         const QImage thumbnail = m_store.thumbnailForItem(item);
@@ -221,11 +224,12 @@ void ClipCellDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
 
     if (!shelf && !phrase) {
         const QRectF timeFrame = collapsedLine ? QRectF(W - 78, 0, 70, H) : QRectF(W - 78, 6, 70, 16);
-        drawLine(p, relativeTimeText(item->createdAt(), QDateTime::currentDateTimeUtc()), panelFont(11), secondary,
-                 timeFrame, Qt::AlignRight | Qt::AlignVCenter, Qt::ElideRight);
+        drawLine(p, relativeTimeText(item->createdAt(), QDateTime::currentDateTimeUtc()), panelFont(11),
+                 secondary, timeFrame, Qt::AlignRight | Qt::AlignVCenter, Qt::ElideRight);
     }
     if (titleShown)
-        drawWrapped(p, *item->phraseName(), ClipRowHeights::titleFont(), label, QRectF(kTextLeft, 8, cw, th), 1000);
+        drawWrapped(p, *item->phraseName(), ClipRowHeights::titleFont(), label, QRectF(kTextLeft, 8, cw, th),
+                    1000);
 
     if (imagePreview) {
         drawLine(p, item->primaryText(), panelFont(13), label, QRectF(kTextLeft, 6, cw, 18),
@@ -236,7 +240,8 @@ void ClipCellDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
         paintIcon(p, view, *item, QRectF(28, 8, 32, 32));
     } else if (phrase) {
         paintIcon(p, view, *item, QRectF(28, 8, 32, 32));
-        drawWrapped(p, item->displayPreview(), panelFont(13), label, QRectF(kTextLeft, th + 8, cw, H - th - 16), 2);
+        drawWrapped(p, item->displayPreview(), panelFont(13), label,
+                    QRectF(kTextLeft, th + 8, cw, H - th - 16), 2);
     } else {
         paintIcon(p, view, *item, QRectF(28, (H - 32) / 2, 32, 32));
         const QString second = item->secondaryText();
@@ -253,8 +258,8 @@ void ClipCellDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
     p->restore();
 }
 
-bool ClipCellDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
-                                 const QModelIndex &index)
+bool ClipCellDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
+                                 const QStyleOptionViewItem &option, const QModelIndex &index)
 {
     const ClipItem *item = m_model.itemAt(index.row());
     if (event->type() != QEvent::ToolTip || !item)

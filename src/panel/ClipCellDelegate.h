@@ -33,9 +33,11 @@ public:
     // The space between two rows, shared half above and half below each cell.
     static constexpr double RowSpacing = 5;
 
-    ClipCellDelegate(ClipCellSource &source, ClipListModel &model, ClipboardStore &store, QObject *parent = nullptr);
+    ClipCellDelegate(ClipCellSource &source, ClipListModel &model, ClipboardStore &store,
+                     QObject *parent = nullptr);
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                    const QModelIndex &index) override;

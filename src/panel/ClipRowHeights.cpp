@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace gorvina {
 
 namespace {
@@ -13,7 +15,7 @@ namespace {
 QString withLineSeparators(QString text)
 {
     // A text layout is one paragraph: hard line breaks must become line separators to count.
-    text.replace(u"\r\n"_qs, QString(QChar::LineSeparator));
+    text.replace(u"\r\n"_s, QString(QChar::LineSeparator));
     text.replace(u'\r', QChar::LineSeparator);
     text.replace(u'\n', QChar::LineSeparator);
     return text;
@@ -62,7 +64,9 @@ double ClipRowHeights::phraseHeight(const ClipItem &item, bool selected, double 
     const double w = std::max(tableWidth - 80, 40.0);
     const QString &name = *item.phraseName();
     const double titleBlock =
-        name.isEmpty() ? 20 : measureTextHeight(name, titleFont(), w, std::numeric_limits<double>::infinity()) + 5 + 20;
+        name.isEmpty()
+            ? 20
+            : measureTextHeight(name, titleFont(), w, std::numeric_limits<double>::infinity()) + 5 + 20;
     const double body = measureTextHeight(item.displayPreview(), bodyFont(), w, TextLimit);
     const double cap = selected ? 200 : 32;
     return std::max(titleBlock + std::min(cap, body), CollapsedHeight);
@@ -84,8 +88,8 @@ double ClipRowHeights::heightOfRow(const ClipItem &item, bool selected, double t
     }
     const QString text = expandedText();
     const void *key = item.identity().get();
-    if (const auto it = m_cache.constFind(key); it != m_cache.cend() && !it->owner.expired() && it->width == w &&
-                                                 it->text == text)
+    if (const auto it = m_cache.constFind(key);
+        it != m_cache.cend() && !it->owner.expired() && it->width == w && it->text == text)
         return it->height;
     const double height =
         std::clamp(measureTextHeight(text, bodyFont(), w, TextLimit) + 20, CollapsedHeight, MaximumHeight);

@@ -9,15 +9,17 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace gorvina {
 
 FullContentViewer::FullContentViewer()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                           Qt::WindowMaximizeButtonHint)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint)
 {
-    setObjectName(u"fullContentViewer"_qs);
+    setObjectName(u"fullContentViewer"_s);
     setAttribute(Qt::WA_QuitOnClose, false);
-    setWindowTitle(localized(u"Gorvina · Full Content"_qs, u"Gorvina · 完整内容"_qs));
+    setWindowTitle(localized(u"Gorvina · Full Content"_s, u"Gorvina · 完整内容"_s));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     resize(640, 480);
@@ -27,7 +29,7 @@ void FullContentViewer::showText(const QString &text, const QScreen *screen)
 {
     delete m_text;
     m_text = new QPlainTextEdit(this);
-    m_text->setObjectName(u"fullContent"_qs);
+    m_text->setObjectName(u"fullContent"_s);
     m_text->setFrameShape(QFrame::NoFrame);
     m_text->setReadOnly(true);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QWidget>
 
 namespace gorvina {
@@ -23,6 +25,13 @@ Q_SIGNALS:
 
 protected:
     void changeEvent(QEvent *event) override;
+
+private:
+    void insistOnFocus();
+
+    QElapsedTimer m_shown;
+    QPointer<QWidget> m_activeBeforeShow;
+    int m_focusRequestsLeft = 0;
 };
 
 } // namespace gorvina

@@ -7,6 +7,8 @@
 #include <QIcon>
 #include <QPainter>
 
+using namespace Qt::StringLiterals;
+
 namespace gorvina {
 
 namespace {
@@ -16,11 +18,11 @@ QIcon kindIcon(qint64 kind)
     ensurePanelResources();
     switch (kind) {
     case ClipItem::Image:
-        return QIcon::fromTheme(u"image-x-generic"_qs, QIcon(u":/panel/icons/kind-image.svg"_qs));
+        return QIcon::fromTheme(u"image-x-generic"_s, QIcon(u":/panel/icons/kind-image.svg"_s));
     case ClipItem::Files:
-        return QIcon::fromTheme(u"text-x-generic"_qs, QIcon(u":/panel/icons/kind-file.svg"_qs));
+        return QIcon::fromTheme(u"text-x-generic"_s, QIcon(u":/panel/icons/kind-file.svg"_s));
     default:
-        return QIcon::fromTheme(u"format-justify-left"_qs, QIcon(u":/panel/icons/kind-text.svg"_qs));
+        return QIcon::fromTheme(u"format-justify-left"_s, QIcon(u":/panel/icons/kind-text.svg"_s));
     }
 }
 
@@ -28,7 +30,7 @@ QIcon kindIcon(qint64 kind)
 
 QPixmap KindIcons::symbol(qint64 kind, const QColor &tint, int size, qreal devicePixelRatio)
 {
-    const QString key = u"%1/%2/%3/%4"_qs.arg(kind).arg(tint.rgba()).arg(size).arg(devicePixelRatio);
+    const QString key = u"%1/%2/%3/%4"_s.arg(kind).arg(tint.rgba()).arg(size).arg(devicePixelRatio);
     if (const auto it = m_cache.constFind(key); it != m_cache.cend())
         return *it;
     QPixmap pixmap = kindIcon(kind).pixmap(QSize(size, size), devicePixelRatio);

@@ -57,8 +57,8 @@ PanelLayoutFrames computePanelLayout(const PanelLayoutInput &in)
     f.emptyLabelMaximumWidth = std::max(f.scroll.width() - 32, 40.0);
 
     const double height = in.bounds.height();
-    for (QRectF *frame : {&f.brandIcon, &f.title, &f.count, &f.sections, &f.shortcut, &f.tools, &f.searchField,
-                          &f.banner, &f.footer, &f.itemActions, &f.scroll, &f.emptyLabel})
+    for (QRectF *frame : {&f.brandIcon, &f.title, &f.count, &f.sections, &f.shortcut, &f.tools,
+                          &f.searchField, &f.banner, &f.footer, &f.itemActions, &f.scroll, &f.emptyLabel})
         *frame = flippedRect(*frame, height);
     for (QRectF &frame : f.secondRow) {
         if (!frame.isNull())
@@ -74,8 +74,9 @@ QPoint panelOriginOnPointerScreen(QPoint pointer, const QList<ScreenFrames> &scr
         return {};
     const auto holder = std::find_if(screens.cbegin(), screens.cend(),
                                      [pointer](const ScreenFrames &s) { return s.frame.contains(pointer); });
-    const ScreenFrames &screen =
-        holder != screens.cend() ? *holder : screens[std::clamp<qsizetype>(mainScreen, 0, screens.size() - 1)];
+    const ScreenFrames &screen = holder != screens.cend()
+                                     ? *holder
+                                     : screens[std::clamp<qsizetype>(mainScreen, 0, screens.size() - 1)];
     const QRectF v = screen.availableFrame;
     // "Above" is towards the top edge, which is smaller y here.
     const double x = v.x() + v.width() / 2 - panelSize.width() / 2.0;

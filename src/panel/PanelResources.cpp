@@ -1,7 +1,7 @@
 #include "PanelResources.h"
 
-#include <QtGlobal>
 #include <QResource>
+#include <QtGlobal>
 
 // The resource initialiser is declared at global scope, so it must be called from there.
 static void registerPanelResources()

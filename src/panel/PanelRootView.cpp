@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QWindow>
 
+using namespace Qt::StringLiterals;
+
 namespace gorvina {
 
 namespace {
@@ -46,7 +48,7 @@ QPushButton *makeButton(QWidget *parent, const QString &name, const QString &tit
 QPixmap brandPixmap()
 {
     ensurePanelResources();
-    const QPixmap bundled = QIcon(u":/panel/AppIcon.svg"_qs).pixmap(22, 22);
+    const QPixmap bundled = QIcon(u":/panel/AppIcon.svg"_s).pixmap(22, 22);
     return bundled.isNull() ? QApplication::windowIcon().pixmap(22, 22) : bundled;
 }
 
@@ -54,7 +56,7 @@ QPixmap brandPixmap()
 
 PanelRootView::PanelRootView(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(u"root"_qs);
+    setObjectName(u"root"_s);
     setAcceptDrops(true);
     buildViews();
 }
@@ -63,49 +65,52 @@ void PanelRootView::buildViews()
 {
     PanelViews &v = m_views;
     v.brandIcon = new QLabel(this);
-    v.brandIcon->setObjectName(u"brandIcon"_qs);
+    v.brandIcon->setObjectName(u"brandIcon"_s);
     v.brandIcon->setPixmap(brandPixmap());
     v.brandIcon->setScaledContents(true);
 
-    v.titleLabel = makeLabel(this, u"title"_qs, u"Gorvina"_qs, panelFont(18, QFont::DemiBold), Qt::AlignLeft, false);
-    v.countLabel = makeLabel(this, u"count"_qs, u"0"_qs, panelFont(12, QFont::Medium), Qt::AlignCenter, true);
+    v.titleLabel =
+        makeLabel(this, u"title"_s, u"Gorvina"_s, panelFont(18, QFont::DemiBold), Qt::AlignLeft, false);
+    v.countLabel = makeLabel(this, u"count"_s, u"0"_s, panelFont(12, QFont::Medium), Qt::AlignCenter, true);
 
-    v.sections = new SegmentedControl({localized(u"History"_qs, u"历史"_qs), localized(u"Phrases"_qs, u"常用语"_qs),
-                                       localized(u"File Shelf"_qs, u"文件暂存"_qs)},
-                                      this);
-    v.sections->setObjectName(u"sections"_qs);
-    v.sections->setToolTip(localized(u"← → Switch Sections"_qs, u"← → 切换分区"_qs));
-    v.sections->setAccessibleName(localized(u"Clipboard Sections"_qs, u"剪贴板分区"_qs));
+    v.sections =
+        new SegmentedControl({localized(u"History"_s, u"历史"_s), localized(u"Phrases"_s, u"常用语"_s),
+                              localized(u"File Shelf"_s, u"文件暂存"_s)},
+                             this);
+    v.sections->setObjectName(u"sections"_s);
+    v.sections->setToolTip(localized(u"← → Switch Sections"_s, u"← → 切换分区"_s));
+    v.sections->setAccessibleName(localized(u"Clipboard Sections"_s, u"剪贴板分区"_s));
 
-    v.toolsButton = new QPushButton(localized(u"JSON / Text"_qs, u"JSON / 文本"_qs), this);
-    v.toolsButton->setObjectName(u"toolsButton"_qs);
+    v.toolsButton = new QPushButton(localized(u"JSON / Text"_s, u"JSON / 文本"_s), this);
+    v.toolsButton->setObjectName(u"toolsButton"_s);
     v.toolsButton->setFont(panelFont(12, QFont::DemiBold));
     v.toolsButton->setFocusPolicy(Qt::NoFocus);
-    v.toolsButton->setToolTip(localized(u"Open JSON & Text Tools"_qs, u"打开 JSON 与文本工具"_qs));
+    v.toolsButton->setToolTip(localized(u"Open JSON & Text Tools"_s, u"打开 JSON 与文本工具"_s));
 
-    v.shortcutLabel =
-        makeLabel(this, u"shortcut"_qs, u"⌥⌘C"_qs, panelFont(11, QFont::Medium), Qt::AlignRight | Qt::AlignVCenter, true);
+    v.shortcutLabel = makeLabel(this, u"shortcut"_s, u"⌥⌘C"_s, panelFont(11, QFont::Medium),
+                                Qt::AlignRight | Qt::AlignVCenter, true);
     v.shortcutLabel->hide();
 
-    v.addPhraseButton = makeButton(this, u"addPhraseButton"_qs, localized(u"New Phrase"_qs, u"新建常用语"_qs));
-    v.actionsButton = makeButton(this, u"actionsButton"_qs, localized(u"Actions ▾"_qs, u"操作 ▾"_qs));
-    v.actionsButton->setToolTip(localized(u"⌥↩ Actions for Selected Item"_qs, u"⌥↩ 打开选中条目的操作"_qs));
-    v.actionsButton->setAccessibleName(localized(u"Selected Item Actions"_qs, u"选中条目的操作"_qs));
-    v.closeShelfButton = makeButton(this, u"closeShelfButton"_qs, localized(u"Close"_qs, u"关闭"_qs));
-    v.closeShelfButton->setAccessibleName(localized(u"Close File Shelf"_qs, u"关闭文件暂存"_qs));
+    v.addPhraseButton = makeButton(this, u"addPhraseButton"_s, localized(u"New Phrase"_s, u"新建常用语"_s));
+    v.actionsButton = makeButton(this, u"actionsButton"_s, localized(u"Actions ▾"_s, u"操作 ▾"_s));
+    v.actionsButton->setToolTip(localized(u"⌥↩ Actions for Selected Item"_s, u"⌥↩ 打开选中条目的操作"_s));
+    v.actionsButton->setAccessibleName(localized(u"Selected Item Actions"_s, u"选中条目的操作"_s));
+    v.closeShelfButton = makeButton(this, u"closeShelfButton"_s, localized(u"Close"_s, u"关闭"_s));
+    v.closeShelfButton->setAccessibleName(localized(u"Close File Shelf"_s, u"关闭文件暂存"_s));
     v.closeShelfButton->hide();
 
     v.itemActions = new QWidget(this);
-    v.itemActions->setObjectName(u"itemActions"_qs);
+    v.itemActions->setObjectName(u"itemActions"_s);
     auto *stack = new QHBoxLayout(v.itemActions);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(8);
-    v.pasteButton = makeButton(v.itemActions, u"pasteButton"_qs, localized(u"Paste ↩"_qs, u"粘贴 ↩"_qs));
+    v.pasteButton = makeButton(v.itemActions, u"pasteButton"_s, localized(u"Paste ↩"_s, u"粘贴 ↩"_s));
     v.plainPasteButton =
-        makeButton(v.itemActions, u"plainPasteButton"_qs, localized(u"Plain Text ⇧↩"_qs, u"去格式粘贴 ⇧↩"_qs));
-    v.saveButton = makeButton(v.itemActions, u"saveButton"_qs, localized(u"Save Phrase ⌃↩"_qs, u"存为常用语 ⌃↩"_qs));
-    v.secondaryButton = makeButton(v.itemActions, u"secondaryButton"_qs, localized(u"More ▾"_qs, u"更多 ▾"_qs));
-    v.secondaryButton->setToolTip(localized(u"⌥↩ More Actions"_qs, u"⌥↩ 打开更多操作"_qs));
+        makeButton(v.itemActions, u"plainPasteButton"_s, localized(u"Plain Text ⇧↩"_s, u"去格式粘贴 ⇧↩"_s));
+    v.saveButton =
+        makeButton(v.itemActions, u"saveButton"_s, localized(u"Save Phrase ⌃↩"_s, u"存为常用语 ⌃↩"_s));
+    v.secondaryButton = makeButton(v.itemActions, u"secondaryButton"_s, localized(u"More ▾"_s, u"更多 ▾"_s));
+    v.secondaryButton->setToolTip(localized(u"⌥↩ More Actions"_s, u"⌥↩ 打开更多操作"_s));
     for (QPushButton *button : {v.pasteButton, v.plainPasteButton, v.saveButton, v.secondaryButton}) {
         // Equal widths whatever the titles.
         button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -113,7 +118,7 @@ void PanelRootView::buildViews()
     }
 
     v.searchField = new GVSearchField(this);
-    v.searchField->setObjectName(u"searchField"_qs);
+    v.searchField->setObjectName(u"searchField"_s);
     v.searchField->setFont(panelFont(13));
     // Dropped files go to the shelf, not into the search text.
     v.searchField->setAcceptDrops(false);
@@ -123,14 +128,15 @@ void PanelRootView::buildViews()
     v.table = new ClickTableView(this);
     v.table->setAcceptDrops(false);
 
-    v.emptyLabel = makeLabel(this, u"emptyLabel"_qs, localized(u"No Clipboard Items Yet"_qs, u"还没有复制内容"_qs),
-                             panelFont(13), Qt::AlignCenter, true);
+    v.emptyLabel =
+        makeLabel(this, u"emptyLabel"_s, localized(u"No Clipboard Items Yet"_s, u"还没有复制内容"_s),
+                  panelFont(13), Qt::AlignCenter, true);
     v.emptyLabel->setWordWrap(true);
     v.emptyLabel->hide();
 
-    v.footer = makeLabel(this, u"footer"_qs,
-                         localized(u"↑↓ Select    ↩ Paste    ⇧↩ Plain Text    ⌘↩ Copy    Esc Close"_qs,
-                                   u"↑↓ 选择    ↩ 粘贴    ⇧↩ 纯文本    ⌘↩ 复制    esc 关闭"_qs),
+    v.footer = makeLabel(this, u"footer"_s,
+                         localized(u"↑↓ Select    ↩ Paste    ⇧↩ Plain Text    ⌘↩ Copy    Esc Close"_s,
+                                   u"↑↓ 选择    ↩ 粘贴    ⇧↩ 纯文本    ⌘↩ 复制    esc 关闭"_s),
                          panelFont(11), Qt::AlignCenter, true);
 }
 

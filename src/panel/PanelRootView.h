@@ -50,7 +50,10 @@ public:
     const PanelViews &views() const { return m_views; }
     void relayout();
     // Files dragged in from other programs go to this handler, which says whether it took them.
-    void setFileDropHandler(std::function<bool(const QMimeData &)> handler) { m_fileDropHandler = std::move(handler); }
+    void setFileDropHandler(std::function<bool(const QMimeData &)> handler)
+    {
+        m_fileDropHandler = std::move(handler);
+    }
     // Whether a drag can be dropped here: file URLs from outside this window that may be copied.
     bool acceptsDrag(const QMimeData *data, Qt::DropActions possible, const QObject *source) const;
 

@@ -8,11 +8,13 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+using namespace Qt::StringLiterals;
+
 namespace gorvina {
 
 PassiveTextView::PassiveTextView(QWidget *parent) : QPlainTextEdit(parent)
 {
-    setObjectName(u"textPreview"_qs);
+    setObjectName(u"textPreview"_s);
     setReadOnly(true);
     setTextInteractionFlags(Qt::NoTextInteraction);
     setFocusPolicy(Qt::NoFocus);
@@ -51,8 +53,9 @@ bool PassiveTextView::forwardToList(QMouseEvent *event)
     QWidget *target = listViewport();
     if (!target)
         return false;
-    QMouseEvent forwarded(event->type(), target->mapFromGlobal(event->globalPosition()), event->scenePosition(),
-                          event->globalPosition(), event->button(), event->buttons(), event->modifiers());
+    QMouseEvent forwarded(event->type(), target->mapFromGlobal(event->globalPosition()),
+                          event->scenePosition(), event->globalPosition(), event->button(), event->buttons(),
+                          event->modifiers());
     QCoreApplication::sendEvent(target, &forwarded);
     return true;
 }
@@ -71,8 +74,8 @@ void PassiveTextView::contextMenuEvent(QContextMenuEvent *event)
         QPlainTextEdit::contextMenuEvent(event);
         return;
     }
-    QContextMenuEvent forwarded(event->reason(), target->mapFromGlobal(event->globalPos()), event->globalPos(),
-                                event->modifiers());
+    QContextMenuEvent forwarded(event->reason(), target->mapFromGlobal(event->globalPos()),
+                                event->globalPos(), event->modifiers());
     QCoreApplication::sendEvent(target, &forwarded);
 }
 

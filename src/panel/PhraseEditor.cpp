@@ -12,6 +12,8 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace gorvina {
 
 namespace {
@@ -43,33 +45,33 @@ PhraseEditor::PhraseEditor(const std::optional<ClipItem> &item, QWidget *panel)
     : QDialog(panel, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     const bool editing = item && item->isPhrase();
-    setObjectName(u"phraseEditor"_qs);
-    setWindowTitle(u"Gorvina"_qs);
+    setObjectName(u"phraseEditor"_s);
+    setWindowTitle(u"Gorvina"_s);
     setWindowModality(Qt::WindowModal);
 
-    auto *message = new QLabel(editing ? localized(u"Edit Phrase"_qs, u"编辑常用短语"_qs)
-                                       : localized(u"New Phrase"_qs, u"新建常用短语"_qs),
+    auto *message = new QLabel(editing ? localized(u"Edit Phrase"_s, u"编辑常用短语"_s)
+                                       : localized(u"New Phrase"_s, u"新建常用短语"_s),
                                this);
-    message->setObjectName(u"message"_qs);
+    message->setObjectName(u"message"_s);
     message->setFont(panelFont(13, QFont::Bold));
 
     m_title = new QLineEdit(item ? initialTitle(*item) : QString(), this);
-    m_title->setObjectName(u"phraseTitle"_qs);
-    m_title->setPlaceholderText(localized(u"Title (Optional)"_qs, u"标题（选填）"_qs));
+    m_title->setObjectName(u"phraseTitle"_s);
+    m_title->setPlaceholderText(localized(u"Title (Optional)"_s, u"标题（选填）"_s));
     m_title->setAccessibleName(m_title->placeholderText());
     m_title->setFixedSize(kAccessoryWidth, 24);
 
     m_content = new QPlainTextEdit(this);
-    m_content->setObjectName(u"phraseContent"_qs);
+    m_content->setObjectName(u"phraseContent"_s);
     m_content->setPlainText(item ? item->text().value_or(QString()) : QString());
-    m_content->setAccessibleName(localized(u"Phrase Content"_qs, u"短语内容"_qs));
+    m_content->setAccessibleName(localized(u"Phrase Content"_s, u"短语内容"_s));
     m_content->setFont(panelFont(13));
     m_content->setTabChangesFocus(true);
     m_content->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_content->setFixedSize(kAccessoryWidth, 108);
 
-    m_save = new QPushButton(localized(u"Save"_qs, u"保存"_qs), this);
-    m_cancel = new QPushButton(localized(u"Cancel"_qs, u"取消"_qs), this);
+    m_save = new QPushButton(localized(u"Save"_s, u"保存"_s), this);
+    m_cancel = new QPushButton(localized(u"Cancel"_s, u"取消"_s), this);
     // No default button: Return in either field must never save.
     for (QPushButton *button : {m_save, m_cancel}) {
         button->setAutoDefault(false);

@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace gorvina {
 
 namespace {
@@ -38,8 +40,9 @@ constexpr int kDropGraceMilliseconds = 250;
 } // namespace
 
 QueuePanel::QueuePanel(ClipboardStore &store, GVPanelStyle *style, QObject *parent)
-    : QObject(parent), m_store(store), m_style(style), m_pasteEventsTrusted([] { return platform().session().canPostKeys(); }),
-      m_beep(&systemBeep), m_primaryButtonHeld([] { return platform().session().primaryButtonHeld(); })
+    : QObject(parent), m_store(store), m_style(style),
+      m_pasteEventsTrusted([] { return platform().session().canPostKeys(); }), m_beep(&systemBeep),
+      m_primaryButtonHeld([] { return platform().session().primaryButtonHeld(); })
 {
     buildPanel();
     qApp->installEventFilter(this);
@@ -188,7 +191,7 @@ void QueuePanel::placeOnMouseScreen()
 
 void QueuePanel::setShortcutTitle(const QString &title)
 {
-    m_root->views().shortcutLabel->setText(title.isEmpty() ? u"⌥⌘C"_qs : title);
+    m_root->views().shortcutLabel->setText(title.isEmpty() ? u"⌥⌘C"_s : title);
     m_root->relayout();
 }
 
@@ -214,11 +217,11 @@ void QueuePanel::changeSection(bool byUser)
     v.actionsButton->setVisible(section == FileShelf);
     v.closeShelfButton->setVisible(section == FileShelf);
     if (section == Phrases) {
-        v.secondaryButton->setText(localized(u"Copy Only ⌘↩"_qs, u"仅复制 ⌘↩"_qs));
-        v.secondaryButton->setToolTip(localized(u"⌘↩ Copy Only"_qs, u"⌘↩ 仅复制"_qs));
+        v.secondaryButton->setText(localized(u"Copy Only ⌘↩"_s, u"仅复制 ⌘↩"_s));
+        v.secondaryButton->setToolTip(localized(u"⌘↩ Copy Only"_s, u"⌘↩ 仅复制"_s));
     } else {
-        v.secondaryButton->setText(localized(u"More ▾"_qs, u"更多 ▾"_qs));
-        v.secondaryButton->setToolTip(localized(u"⌥↩ More Actions"_qs, u"⌥↩ 打开更多操作"_qs));
+        v.secondaryButton->setText(localized(u"More ▾"_s, u"更多 ▾"_s));
+        v.secondaryButton->setToolTip(localized(u"⌥↩ More Actions"_s, u"⌥↩ 打开更多操作"_s));
     }
     v.searchField->setPlaceholderText(placeholderForSection(section));
     v.footer->setText(footerHintForSection(section));

@@ -15,7 +15,8 @@ public:
 
     // Restore the item (its plain-text form when asked) and hide the panel; with `paste`, also paste
     // it into the previous window. When restoring fails: beep and leave the panel open.
-    virtual void queuePanelDidChooseItem(QueuePanel &panel, const ClipItem &item, bool paste, bool plainText) = 0;
+    virtual void queuePanelDidChooseItem(QueuePanel &panel, const ClipItem &item, bool paste,
+                                         bool plainText) = 0;
     virtual void queuePanelDidDeleteItem(QueuePanel &panel, const ClipItem &item) = 0;
     virtual void queuePanelDidRequestAccessibility(QueuePanel &panel) = 0;
     // The display title of the panel's global shortcut.

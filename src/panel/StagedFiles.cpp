@@ -5,12 +5,14 @@
 #include <QDir>
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 namespace gorvina {
 
 QString StagedFiles::standardizedPath(const QString &path)
 {
     QString expanded = path;
-    if (path == u"~"_qs || path.startsWith(u"~/"_qs))
+    if (path == u"~"_s || path.startsWith(u"~/"_s))
         expanded = QDir::homePath() + path.mid(1);
     return QDir::cleanPath(expanded);
 }

@@ -198,8 +198,9 @@ private:
         bool ok = !rest.isEmpty() && rest.front() != u'+' && rest.front() != u'-';
         const qulonglong magnitude = ok ? rest.toULongLong(&ok, base) : 0;
         if (ok && !negative)
-            return magnitude <= qulonglong(std::numeric_limits<qlonglong>::max()) ? QVariant(qlonglong(magnitude))
-                                                                                  : QVariant(magnitude);
+            return magnitude <= qulonglong(std::numeric_limits<qlonglong>::max())
+                       ? QVariant(qlonglong(magnitude))
+                       : QVariant(magnitude);
         constexpr qulonglong limit = qulonglong(std::numeric_limits<qlonglong>::max()) + 1;
         if (ok && magnitude <= limit)
             return magnitude == limit ? std::numeric_limits<qlonglong>::min() : -qlonglong(magnitude);
@@ -297,10 +298,10 @@ private:
     {
         for (qsizetype i = 0; i < text.size(); ++i) {
             const char16_t c = text.at(i).unicode();
-            const bool pairedSurrogate = QChar::isHighSurrogate(c) && i + 1 < text.size()
-                                         && QChar::isLowSurrogate(text.at(i + 1).unicode());
-            if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF
-                || (QChar::isSurrogate(c) && !pairedSurrogate)) {
+            const bool pairedSurrogate = QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+                                         QChar::isLowSurrogate(text.at(i + 1).unicode());
+            if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF ||
+                (QChar::isSurrogate(c) && !pairedSurrogate)) {
                 m_error = QStringLiteral("string holds U+%1, which XML 1.0 cannot carry")
                               .arg(uint(c), 4, 16, QLatin1Char('0'));
                 return false;

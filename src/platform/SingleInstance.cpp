@@ -21,7 +21,9 @@ constexpr QByteArrayView kShowMessage = "show\n";
 // may make the panel open.
 bool peerIsSameUser(const QLocalSocket &socket)
 {
-    struct ucred credentials {};
+    struct ucred credentials
+    {
+    };
     socklen_t length = sizeof credentials;
     const auto fd = static_cast<int>(socket.socketDescriptor());
     if (fd < 0 || ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
@@ -44,7 +46,8 @@ QString SingleInstance::channelName(const QString &name)
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty())
         channel += QLatin1Char('.') +
-                   QString::fromLatin1(QCryptographicHash::hash(runtime, QCryptographicHash::Sha256).toHex().left(12));
+                   QString::fromLatin1(
+                       QCryptographicHash::hash(runtime, QCryptographicHash::Sha256).toHex().left(12));
     return channel;
 }
 

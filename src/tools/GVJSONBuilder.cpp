@@ -74,7 +74,8 @@ void GVJSONBuilder::closeContainer(const Container &container)
     if (node.kind == GVJSONKind::Object && !keysAscending(container.firstPending, count)) {
         closeObject(node, container.firstPending, count);
     } else {
-        m_storage->slots.insert(m_storage->slots.end(), m_pending.begin() + static_cast<qsizetype>(container.firstPending),
+        m_storage->slots.insert(m_storage->slots.end(),
+                                m_pending.begin() + static_cast<qsizetype>(container.firstPending),
                                 m_pending.end());
         node.count = static_cast<quint32>(node.kind == GVJSONKind::Object ? count / 2 : count);
     }

@@ -20,7 +20,8 @@ public:
 private:
     void walkObjects(const GVJSONValue &left, const GVJSONValue &right);
     void walkArrays(const GVJSONValue &left, const GVJSONValue &right);
-    void walkChild(QStringView token, const std::optional<GVJSONValue> &left, const std::optional<GVJSONValue> &right);
+    void walkChild(QStringView token, const std::optional<GVJSONValue> &left,
+                   const std::optional<GVJSONValue> &right);
     void report(GVChangeKind kind, const GVJSONValue &value, bool labelRoot);
 
     QString m_path;
@@ -70,7 +71,8 @@ void JSONDiffWalker::walkArrays(const GVJSONValue &left, const GVJSONValue &righ
     const qsizetype count = std::max(left.size(), right.size());
     for (qsizetype i = 0; i < count; ++i) {
         const std::optional<GVJSONValue> a = i < left.size() ? std::optional(left.element(i)) : std::nullopt;
-        const std::optional<GVJSONValue> b = i < right.size() ? std::optional(right.element(i)) : std::nullopt;
+        const std::optional<GVJSONValue> b =
+            i < right.size() ? std::optional(right.element(i)) : std::nullopt;
         walkChild(QString::number(i), a, b);
     }
 }
@@ -111,13 +113,14 @@ GVToolError comparisonError(const GVToolError &parseError, int side)
 
 } // namespace
 
-void GVJSONDiff(const std::optional<GVJSONValue> &left, const std::optional<GVJSONValue> &right, const QString &path,
-                QList<GVChangeRecord> &out)
+void GVJSONDiff(const std::optional<GVJSONValue> &left, const std::optional<GVJSONValue> &right,
+                const QString &path, QList<GVChangeRecord> &out)
 {
     JSONDiffWalker(path, out).walk(left, right);
 }
 
-std::optional<QList<GVChangeRecord>> GVCompareJSON(const QString &left, const QString &right, GVToolError *error)
+std::optional<QList<GVChangeRecord>> GVCompareJSON(const QString &left, const QString &right,
+                                                   GVToolError *error)
 {
     GVToolError parseError;
     const std::optional<GVJSONTree> leftTree = GVParseJSON(left, &parseError);

@@ -19,7 +19,7 @@ std::optional<QList<GVChangeRecord>> GVCompareJSON(const QString &left, const QS
                                                    GVToolError *error = nullptr);
 
 // Appends the differences between two values (either may be missing) found below a JSON Pointer path.
-void GVJSONDiff(const std::optional<GVJSONValue> &left, const std::optional<GVJSONValue> &right, const QString &path,
-                QList<GVChangeRecord> &out);
+void GVJSONDiff(const std::optional<GVJSONValue> &left, const std::optional<GVJSONValue> &right,
+                const QString &path, QList<GVChangeRecord> &out);
 
 } // namespace gorvina

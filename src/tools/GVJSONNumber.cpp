@@ -73,7 +73,8 @@ DecimalParts decimalParts(const char16_t *p, const char16_t *end)
     // JSON allows a leading zero only as the whole integer part.
     const qint64 significantIntegerDigits = *integerStart == u'0' ? 0 : integerDigits;
     parts.exponent = exponent - fractionDigits + dropped;
-    parts.magnitude = (significantIntegerDigits > 0 ? significantIntegerDigits : -leadingFractionZeros) + exponent;
+    parts.magnitude =
+        (significantIntegerDigits > 0 ? significantIntegerDigits : -leadingFractionZeros) + exponent;
     return parts;
 }
 

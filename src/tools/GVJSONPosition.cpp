@@ -31,8 +31,8 @@ int hexValue(char16_t c)
 } // namespace
 
 GVJSONPosition::GVJSONPosition(const QString &text)
-    : m_begin(reinterpret_cast<const char16_t *>(text.constData())), m_end(m_begin + text.size()), m_p(m_begin),
-      m_builder(text)
+    : m_begin(reinterpret_cast<const char16_t *>(text.constData())), m_end(m_begin + text.size()),
+      m_p(m_begin), m_builder(text)
 {
 }
 

@@ -45,7 +45,8 @@ struct GVJSONStorage
 
     QStringView text(const GVJSONNode &node) const
     {
-        const char16_t *base = node.pooled ? pool.data() : reinterpret_cast<const char16_t *>(source.constData());
+        const char16_t *base =
+            node.pooled ? pool.data() : reinterpret_cast<const char16_t *>(source.constData());
         return QStringView(base + node.payload, node.count);
     }
 };
@@ -62,7 +63,8 @@ public:
     qint64 integer() const { return static_cast<qint64>(node().payload); }
     double number() const
     {
-        return kind() == GVJSONKind::Integer ? static_cast<double>(integer()) : std::bit_cast<double>(node().payload);
+        return kind() == GVJSONKind::Integer ? static_cast<double>(integer())
+                                             : std::bit_cast<double>(node().payload);
     }
     QStringView string() const { return m_storage->text(node()); }
 

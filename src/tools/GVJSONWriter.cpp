@@ -298,8 +298,9 @@ template <typename Output> void JSONTextWriter<Output>::writeDouble(double value
     std::array<char, 32> digits{};
     char *first = digits.data();
     char *last = first + digits.size();
-    const auto result = std::abs(value) < exactIntegers ? std::to_chars(first, last, value)
-                                                        : std::to_chars(first, last, value, std::chars_format::scientific);
+    const auto result = std::abs(value) < exactIntegers
+                            ? std::to_chars(first, last, value)
+                            : std::to_chars(first, last, value, std::chars_format::scientific);
     put(std::string_view(first, static_cast<size_t>(result.ptr - first)));
 }
 
@@ -309,7 +310,8 @@ QString GVWriteJSON(const GVJSONValue &value, bool compact)
 {
     const GVJSONStorage &storage = value.storage();
     // A whole document usually comes out about as long as it went in, plus indentation.
-    const qsizetype hint = value.index() == storage.root ? storage.source.size() + storage.source.size() / 2 : 64;
+    const qsizetype hint =
+        value.index() == storage.root ? storage.source.size() + storage.source.size() / 2 : 64;
     UTF16Output output(hint);
     JSONTextWriter<UTF16Output>(storage, compact, output).write(value.index(), 0);
     return output.take();

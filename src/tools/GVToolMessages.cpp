@@ -21,14 +21,16 @@ QString GVJSONFaultText(GVJSONFault fault)
     case GVJSONFault::InvalidNumber:
         return localized(QStringLiteral("Invalid number"), QStringLiteral("无效的数字"));
     case GVJSONFault::MissingFractionDigits:
-        return localized(QStringLiteral("Missing digits after decimal point"), QStringLiteral("小数点后缺少数字"));
+        return localized(QStringLiteral("Missing digits after decimal point"),
+                         QStringLiteral("小数点后缺少数字"));
     case GVJSONFault::MissingExponentDigits:
         return localized(QStringLiteral("Missing exponent digits"), QStringLiteral("指数部分缺少数字"));
     case GVJSONFault::MissingClosingQuote:
         return localized(QStringLiteral("Missing closing quote"), QStringLiteral("字符串缺少结束引号"));
     case GVJSONFault::ControlCharacter:
-        return localized(QStringLiteral("Unescaped line breaks or control characters are not allowed in strings"),
-                         QStringLiteral("字符串中不能出现未转义的换行或控制字符"));
+        return localized(
+            QStringLiteral("Unescaped line breaks or control characters are not allowed in strings"),
+            QStringLiteral("字符串中不能出现未转义的换行或控制字符"));
     case GVJSONFault::UnicodeEscapeDigits:
         return localized(QStringLiteral("Unicode escapes require four hexadecimal digits"),
                          QStringLiteral("Unicode 转义需要四位十六进制数字"));
@@ -42,23 +44,28 @@ QString GVJSONFaultText(GVJSONFault fault)
     case GVJSONFault::MissingColon:
         return localized(QStringLiteral("Missing colon after key"), QStringLiteral("键后缺少冒号"));
     case GVJSONFault::ExpectedCommaOrBrace:
-        return localized(QStringLiteral("Expected a comma or closing brace"), QStringLiteral("需要逗号或右花括号"));
+        return localized(QStringLiteral("Expected a comma or closing brace"),
+                         QStringLiteral("需要逗号或右花括号"));
     case GVJSONFault::ExpectedCommaOrBracket:
-        return localized(QStringLiteral("Expected a comma or closing bracket"), QStringLiteral("需要逗号或右方括号"));
+        return localized(QStringLiteral("Expected a comma or closing bracket"),
+                         QStringLiteral("需要逗号或右方括号"));
     case GVJSONFault::TrailingContent:
-        return localized(QStringLiteral("Unexpected content after JSON value"), QStringLiteral("JSON 值后存在多余内容"));
+        return localized(QStringLiteral("Unexpected content after JSON value"),
+                         QStringLiteral("JSON 值后存在多余内容"));
     case GVJSONFault::UnpairedSurrogate:
         return localized(QStringLiteral("A string holds an unpaired UTF-16 surrogate"),
                          QStringLiteral("字符串中含有不成对的 UTF-16 代理项"));
     case GVJSONFault::NumberOutOfRange:
-        return localized(QStringLiteral("A number is too large to represent"), QStringLiteral("数字过大，无法表示"));
+        return localized(QStringLiteral("A number is too large to represent"),
+                         QStringLiteral("数字过大，无法表示"));
     }
     Q_UNREACHABLE();
 }
 
 QString GVJSONSizeLimitText()
 {
-    return localized(QStringLiteral("JSON input must not exceed 2 MiB."), QStringLiteral("JSON 输入不能超过 2 MiB。"));
+    return localized(QStringLiteral("JSON input must not exceed 2 MiB."),
+                     QStringLiteral("JSON 输入不能超过 2 MiB。"));
 }
 
 QString GVJSONSyntaxErrorText(qsizetype line, qsizetype column, const QString &message)
@@ -86,8 +93,10 @@ QString GVTextComparisonStatusText(qsizetype removedLeft, qsizetype addedRight)
 {
     if (removedLeft == 0 && addedRight == 0)
         return localized(QStringLiteral("Both sides are identical."), QStringLiteral("两侧内容相同。"));
-    return localized(QStringLiteral("Compared: %1 removed / changed lines on the left, %2 added / changed on the right."),
-                     QStringLiteral("对比完成：左侧 %1 行删除 / 修改，右侧 %2 行新增 / 修改。"))
+    return localized(
+               QStringLiteral(
+                   "Compared: %1 removed / changed lines on the left, %2 added / changed on the right."),
+               QStringLiteral("对比完成：左侧 %1 行删除 / 修改，右侧 %2 行新增 / 修改。"))
         .arg(removedLeft)
         .arg(addedRight);
 }

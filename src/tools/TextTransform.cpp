@@ -9,7 +9,8 @@ namespace {
 // Compiled per call: the function may run on any thread and the cost is small beside a paste.
 QString replaced(QString text, const QString &pattern, const QString &replacement)
 {
-    return text.replace(QRegularExpression(pattern, QRegularExpression::UseUnicodePropertiesOption), replacement);
+    return text.replace(QRegularExpression(pattern, QRegularExpression::UseUnicodePropertiesOption),
+                        replacement);
 }
 
 bool isLineBreak(QChar c)

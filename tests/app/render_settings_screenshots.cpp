@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+using namespace Qt::StringLiterals;
+
 using namespace gorvina;
 
 namespace {
@@ -54,19 +56,19 @@ int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
     const QString output = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
-    QLocale::setDefault(QLocale(u"en_US"_qs));
+    QLocale::setDefault(QLocale(u"en_US"_s));
     QTemporaryDir home;
-    Preferences::setShared(std::make_unique<Preferences>(home.filePath(u"p.conf"_qs)));
+    Preferences::setShared(std::make_unique<Preferences>(home.filePath(u"p.conf"_s)));
     GVAccessibilityDisplay::shared().setReduceTransparency(true);
     GVPanelStyle::sharedStyle().setPalette(GVPanelStyle::MistBlue);
     GVPanelStyle::sharedStyle().setTransparency(15);
 
     InfoDictionary info;
-    info.analyticsAppKey = u"sample"_qs;
+    info.analyticsAppKey = u"sample"_s;
     SampleSettings sample;
     SettingsPanel settings(nullptr, info);
     settings.setDelegate(&sample);
-    render(settings, ThemeLight, output + u"/settings-light.png"_qs);
-    render(settings, ThemeDark, output + u"/settings-dark.png"_qs);
+    render(settings, ThemeLight, output + u"/settings-light.png"_s);
+    render(settings, ThemeDark, output + u"/settings-dark.png"_s);
     return 0;
 }

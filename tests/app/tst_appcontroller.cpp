@@ -9,6 +9,8 @@
 #include <QUuid>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace gorvina;
 
 namespace {
@@ -16,9 +18,9 @@ namespace {
 InfoDictionary testInfo()
 {
     InfoDictionary info;
-    info.identifier = u"test.gorvina."_qs + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    info.name = u"Gorvina"_qs;
-    info.shortVersion = u"1.0"_qs;
+    info.identifier = u"test.gorvina."_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    info.name = u"Gorvina"_s;
+    info.shortVersion = u"1.0"_s;
     return info;
 }
 
@@ -32,7 +34,7 @@ QStringList visibleTitles(const QMenu &menu)
     QStringList titles;
     for (QAction *a : menu.actions()) {
         if (a->isVisible())
-            titles << (a->isSeparator() ? u"-"_qs : a->text());
+            titles << (a->isSeparator() ? u"-"_s : a->text());
     }
     return titles;
 }
@@ -46,8 +48,8 @@ private Q_SLOTS:
     void init()
     {
         m_home = std::make_unique<QTemporaryDir>();
-        Preferences::setShared(std::make_unique<Preferences>(m_home->filePath(u"Gorvina.conf"_qs)));
-        QLocale::setDefault(QLocale(u"en_US"_qs));
+        Preferences::setShared(std::make_unique<Preferences>(m_home->filePath(u"Gorvina.conf"_s)));
+        QLocale::setDefault(QLocale(u"en_US"_s));
     }
 
     void launchWritesTheLaunchLine()
@@ -55,9 +57,9 @@ private Q_SLOTS:
         AppController controller(testInfo());
         QVERIFY(controller.applicationDidFinishLaunching({}));
         const QString line = controller.launchLine();
-        QVERIFY(line.startsWith(u"Gorvina 已启动。快捷键 ⌥⌘C。自动粘贴: 不可用。历史目录: "_qs));
-        QVERIFY(line.endsWith(u"/DidoZidad\n"_qs));
-        QVERIFY(QDir(controller.store()->supportDirectoryPath()).exists(u"images"_qs));
+        QVERIFY(line.startsWith(u"Gorvina 已启动。快捷键 ⌥⌘C。自动粘贴: 不可用。历史目录: "_s));
+        QVERIFY(line.endsWith(u"/DidoZidad\n"_s));
+        QVERIFY(QDir(controller.store()->supportDirectoryPath()).exists(u"images"_s));
     }
 
     void statusMenu()
@@ -69,14 +71,14 @@ private Q_SLOTS:
         controller.menuWillOpen();
         // The offscreen platform has no XTest, so auto-paste is unavailable and the hint shows.
         QCOMPARE(visibleTitles(*menu),
-                 (QStringList{u"Open Clipboard"_qs, u"-"_qs, u"Format JSON…"_qs, u"Compare JSON…"_qs,
-                              u"Compare Text…"_qs, u"-"_qs, u"Settings"_qs, u"About Gorvina"_qs,
-                              u"Allow Accessibility…"_qs, u"-"_qs, u"Quit"_qs}));
+                 (QStringList{u"Open Clipboard"_s, u"-"_s, u"Format JSON…"_s, u"Compare JSON…"_s,
+                              u"Compare Text…"_s, u"-"_s, u"Settings"_s, u"About Gorvina"_s,
+                              u"Allow Accessibility…"_s, u"-"_s, u"Quit"_s}));
         controller.setToolEnabled(false, ClipboardTool);
         controller.setToolEnabled(false, DeveloperTools);
         controller.menuWillOpen();
-        QVERIFY(!visibleTitles(*menu).contains(u"Open Clipboard"_qs));
-        QVERIFY(!visibleTitles(*menu).contains(u"Format JSON…"_qs));
+        QVERIFY(!visibleTitles(*menu).contains(u"Open Clipboard"_s));
+        QVERIFY(!visibleTitles(*menu).contains(u"Format JSON…"_s));
     }
 
     void toolSwitchesGateThePanel()
@@ -106,7 +108,7 @@ private Q_SLOTS:
         QSignalSpy requests(&controller, &AppController::panelRequested);
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(controller.applicationDidFinishLaunching({u"gorvina"_qs, u"--show"_qs}));
+        QVERIFY(controller.applicationDidFinishLaunching({u"gorvina"_s, u"--show"_s}));
         QCOMPARE(requests.count(), 0);
         QVERIFY(requests.wait(2000));
         QVERIFY(clock.elapsed() >= 290);
@@ -120,13 +122,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("migrated");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("storedModifiers");
-        QTest::newRow("fresh installation") << -1 << -1 << false << u"⌥⌘C"_qs << -1;
-        QTest::newRow("old default moves once") << 8 << 768 << false << u"⌥⌘C"_qs << 2304;
-        QTest::newRow("chosen after migration stays") << 8 << 768 << true << u"⌘⇧C"_qs << 768;
-        QTest::newRow("only the code key present") << 9 << -1 << false << u"⌥⌘C"_qs << -1;
-        QTest::newRow("cleared") << 8 << 0 << true << u"Not Set"_qs << 0;
-        QTest::newRow("space with control and option") << 49 << 6144 << true << u"⌃⌥Space"_qs << 6144;
-        QTest::newRow("unnamed key") << 10 << 256 << true << u"⌘Key 10"_qs << 256;
+        QTest::newRow("fresh installation") << -1 << -1 << false << u"⌥⌘C"_s << -1;
+        QTest::newRow("old default moves once") << 8 << 768 << false << u"⌥⌘C"_s << 2304;
+        QTest::newRow("chosen after migration stays") << 8 << 768 << true << u"⌘⇧C"_s << 768;
+        QTest::newRow("only the code key present") << 9 << -1 << false << u"⌥⌘C"_s << -1;
+        QTest::newRow("cleared") << 8 << 0 << true << u"Not Set"_s << 0;
+        QTest::newRow("space with control and option") << 49 << 6144 << true << u"⌃⌥Space"_s << 6144;
+        QTest::newRow("unnamed key") << 10 << 256 << true << u"⌘Key 10"_s << 256;
     }
     void shortcutLoading()
     {
@@ -150,20 +152,20 @@ private Q_SLOTS:
         QCOMPARE(prefs.contains(k(PreferenceKey::ClipboardHotKeyModifiers)), storedModifiers >= 0);
         if (storedModifiers >= 0)
             QCOMPARE(prefs.integerValue(k(PreferenceKey::ClipboardHotKeyModifiers)), storedModifiers);
-        QCOMPARE(controller.shortcutTitleForAction(ScreenshotTool), u"⌃⌘A"_qs);
-        QCOMPARE(controller.shortcutTitleForAction(DeveloperTools), u"⌃⌘J"_qs);
+        QCOMPARE(controller.shortcutTitleForAction(ScreenshotTool), u"⌃⌘A"_s);
+        QCOMPARE(controller.shortcutTitleForAction(DeveloperTools), u"⌃⌘J"_s);
     }
 
     void chineseTitles()
     {
-        QLocale::setDefault(QLocale(u"zh_CN"_qs));
+        QLocale::setDefault(QLocale(u"zh_CN"_s));
         Preferences::shared().setValue(k(PreferenceKey::ClipboardHotKeyCode), 49);
         Preferences::shared().setValue(k(PreferenceKey::ClipboardHotKeyModifiers), 6144);
         AppController controller(testInfo());
         QVERIFY(controller.applicationDidFinishLaunching({}));
-        QCOMPARE(controller.shortcutTitle(), u"⌃⌥空格"_qs);
-        QCOMPARE(controller.statusMenu()->actions().first()->text(), u"打开剪贴板"_qs);
-        QLocale::setDefault(QLocale(u"en_US"_qs));
+        QCOMPARE(controller.shortcutTitle(), u"⌃⌥空格"_s);
+        QCOMPARE(controller.statusMenu()->actions().first()->text(), u"打开剪贴板"_s);
+        QLocale::setDefault(QLocale(u"en_US"_s));
     }
 
     void analyticsPreference()
@@ -185,7 +187,7 @@ int main(int argc, char *argv[])
     // The store finds its folder through the XDG variables, which QStandardPaths reads once.
     QTemporaryDir data;
     qputenv("XDG_DATA_HOME", data.path().toUtf8());
-    qputenv("XDG_CACHE_HOME", data.filePath(u"cache"_qs).toUtf8());
+    qputenv("XDG_CACHE_HOME", data.filePath(u"cache"_s).toUtf8());
     QApplication app(argc, argv);
     AppControllerTest test;
     return QTest::qExec(&test, argc, argv);

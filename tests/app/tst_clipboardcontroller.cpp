@@ -22,6 +22,8 @@
 
 #include <csignal>
 
+using namespace Qt::StringLiterals;
+
 using namespace gorvina;
 
 namespace {
@@ -64,15 +66,15 @@ private Q_SLOTS:
     {
         if (QGuiApplication::platformName() != u"xcb")
             QSKIP("needs an X server");
-        if (QStandardPaths::findExecutable(u"xclip"_qs).isEmpty())
+        if (QStandardPaths::findExecutable(u"xclip"_s).isEmpty())
             QSKIP("xclip is not installed");
     }
 
     void init()
     {
         m_home = std::make_unique<QTemporaryDir>();
-        Preferences::setShared(std::make_unique<Preferences>(m_home->filePath(u"Gorvina.conf"_qs)));
-        m_store = std::make_unique<ClipboardStore>(m_home->filePath(u"DidoZidad"_qs));
+        Preferences::setShared(std::make_unique<Preferences>(m_home->filePath(u"Gorvina.conf"_s)));
+        m_store = std::make_unique<ClipboardStore>(m_home->filePath(u"DidoZidad"_s));
         m_store->load();
         m_controller = std::make_unique<ClipboardController>(*m_store, m_generation, Pasteboard::general());
         m_controller->noteCurrentChangeCount();
@@ -102,33 +104,35 @@ private Q_SLOTS:
 
         const QByteArray rtf = "{\\rtf1 plain {\\b bold}}";
         const QByteArray html = "<p>plain <b>bold</b></p>";
-        QTest::newRow("text") << QList<Copy>{{u"UTF8_STRING"_qs, "plain bold"}} << u"text"_qs
-                              << HashString(u"text:plain bold"_qs) << QSize() << QStringList();
-        QTest::newRow("text with html") << QList<Copy>{{u"text/plain"_qs, "plain bold"}, {u"text/html"_qs, html}}
-                                        << u"text"_qs
-                                        << HashString(u"text:plain bold:public.html:"_qs + HashData(html))
-                                        << QSize() << QStringList{u"public.html"_qs};
-        QTest::newRow("text with rtf") << QList<Copy>{{u"text/plain"_qs, "plain bold"}, {u"text/rtf"_qs, rtf}}
-                                       << u"text"_qs << HashString(u"text:plain bold:public.rtf:"_qs + HashData(rtf))
-                                       << QSize() << QStringList{u"public.rtf"_qs};
+        QTest::newRow("text") << QList<Copy>{{u"UTF8_STRING"_s, "plain bold"}} << u"text"_s
+                              << HashString(u"text:plain bold"_s) << QSize() << QStringList();
+        QTest::newRow("text with html")
+            << QList<Copy>{{u"text/plain"_s, "plain bold"}, {u"text/html"_s, html}} << u"text"_s
+            << HashString(u"text:plain bold:public.html:"_s + HashData(html)) << QSize()
+            << QStringList{u"public.html"_s};
+        QTest::newRow("text with rtf")
+            << QList<Copy>{{u"text/plain"_s, "plain bold"}, {u"text/rtf"_s, rtf}} << u"text"_s
+            << HashString(u"text:plain bold:public.rtf:"_s + HashData(rtf)) << QSize()
+            << QStringList{u"public.rtf"_s};
 
         const QByteArray small = pngOf(patterned(1200, 800, 3));
         QTest::newRow("png of 1200x800 kept byte for byte")
-            << QList<Copy>{{u"image/png"_qs, small}} << u"image"_qs << u"image:"_qs + HashData(small)
+            << QList<Copy>{{u"image/png"_s, small}} << u"image"_s << u"image:"_s + HashData(small)
             << QSize(1200, 800) << QStringList();
         QTest::newRow("png of 3000x2000 scaled to 2400x1600")
-            << QList<Copy>{{u"image/png"_qs, pngOf(patterned(3000, 2000, 50))}} << u"image"_qs << QString()
+            << QList<Copy>{{u"image/png"_s, pngOf(patterned(3000, 2000, 50))}} << u"image"_s << QString()
             << QSize(2400, 1600) << QStringList();
         QByteArray tiff;
         QBuffer tiffBuffer(&tiff);
         tiffBuffer.open(QIODevice::WriteOnly);
         QVERIFY(patterned(300, 200, 10).save(&tiffBuffer, "TIFF"));
-        QTest::newRow("tiff re-encoded") << QList<Copy>{{u"image/tiff"_qs, tiff}} << u"image"_qs << QString()
+        QTest::newRow("tiff re-encoded") << QList<Copy>{{u"image/tiff"_s, tiff}} << u"image"_s << QString()
                                          << QSize(300, 200) << QStringList();
 
         const QByteArray files = "file:///tmp/b%20b.txt\r\nfile:///tmp/a.txt\r\n";
-        QTest::newRow("file list") << QList<Copy>{{u"text/uri-list"_qs, files}} << u"files"_qs
-                                   << HashString(u"files:/tmp/a.txt\n/tmp/b b.txt"_qs) << QSize() << QStringList();
+        QTest::newRow("file list") << QList<Copy>{{u"text/uri-list"_s, files}} << u"files"_s
+                                   << HashString(u"files:/tmp/a.txt\n/tmp/b b.txt"_s) << QSize()
+                                   << QStringList();
     }
 
     void copiesOfOtherProgramsAreRecorded()
@@ -142,55 +146,56 @@ private Q_SLOTS:
         copy(copies);
         QTRY_COMPARE_WITH_TIMEOUT(m_store->items().size(), 1, 10000);
 
-        QFile file(m_store->supportDirectoryPath() + u"/history.json"_qs);
+        QFile file(m_store->supportDirectoryPath() + u"/history.json"_s);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QJsonObject record = QJsonDocument::fromJson(file.readAll()).array().at(0).toObject();
-        QCOMPARE(record.value(u"kind"_qs).toString(), kind);
+        QCOMPARE(record.value(u"kind"_s).toString(), kind);
         if (!hash.isEmpty())
-            QCOMPARE(record.value(u"contentHash"_qs).toString(), hash);
-        QCOMPARE(record.value(u"textFormats"_qs).toObject().keys(), forms);
+            QCOMPARE(record.value(u"contentHash"_s).toString(), hash);
+        QCOMPARE(record.value(u"textFormats"_s).toObject().keys(), forms);
         if (kind == u"image") {
-            QCOMPARE(QSize(record.value(u"pixelWidth"_qs).toInt(), record.value(u"pixelHeight"_qs).toInt()), pixels);
-            QFile png(m_store->imagesDirectory() + u'/' + record.value(u"imageFile"_qs).toString());
+            QCOMPARE(QSize(record.value(u"pixelWidth"_s).toInt(), record.value(u"pixelHeight"_s).toInt()),
+                     pixels);
+            QFile png(m_store->imagesDirectory() + u'/' + record.value(u"imageFile"_s).toString());
             QVERIFY(png.open(QIODevice::ReadOnly));
             const QByteArray stored = png.readAll();
-            QCOMPARE(record.value(u"contentHash"_qs).toString(), u"image:"_qs + HashData(stored));
+            QCOMPARE(record.value(u"contentHash"_s).toString(), u"image:"_s + HashData(stored));
             QCOMPARE(QImage::fromData(stored, "PNG").size(), pixels);
         }
     }
 
     void theSameTextTwiceIsOneEntry()
     {
-        copy({{u"UTF8_STRING"_qs, "again"}});
+        copy({{u"UTF8_STRING"_s, "again"}});
         QTRY_COMPARE_WITH_TIMEOUT(m_store->items().size(), 1, 5000);
-        copy({{u"UTF8_STRING"_qs, "between"}});
+        copy({{u"UTF8_STRING"_s, "between"}});
         QTRY_COMPARE_WITH_TIMEOUT(m_store->items().size(), 2, 5000);
-        copy({{u"UTF8_STRING"_qs, "again"}});
-        QTRY_COMPARE_WITH_TIMEOUT(m_store->items().front().text().value_or(QString()), u"again"_qs, 5000);
+        copy({{u"UTF8_STRING"_s, "again"}});
+        QTRY_COMPARE_WITH_TIMEOUT(m_store->items().front().text().value_or(QString()), u"again"_s, 5000);
         QCOMPARE(m_store->items().size(), 2);
     }
 
     // X11 announces every change, so copies closer together than the polling interval all count.
     void twoCopiesATenthOfASecondApartAreBothRecorded()
     {
-        copy({{u"UTF8_STRING"_qs, "first"}});
+        copy({{u"UTF8_STRING"_s, "first"}});
         QElapsedTimer clock;
         clock.start();
         QTRY_COMPARE_WITH_TIMEOUT(m_store->items().size(), 1, 5000);
         QVERIFY2(clock.elapsed() < 100, "the copy is recorded well within the polling interval");
-        QTimer::singleShot(100 - clock.elapsed(), this, [this] { copy({{u"UTF8_STRING"_qs, "second"}}); });
+        QTimer::singleShot(100 - clock.elapsed(), this, [this] { copy({{u"UTF8_STRING"_s, "second"}}); });
         QTRY_COMPARE_WITH_TIMEOUT(m_store->items().size(), 2, 5000);
-        QCOMPARE(m_store->items().at(0).text().value_or(QString()), u"second"_qs);
-        QCOMPARE(m_store->items().at(1).text().value_or(QString()), u"first"_qs);
+        QCOMPARE(m_store->items().at(0).text().value_or(QString()), u"second"_s);
+        QCOMPARE(m_store->items().at(1).text().value_or(QString()), u"first"_s);
     }
 
     void aSecretIsNeverRecorded()
     {
-        copy({{u"text/plain"_qs, "hunter2"}, {QString::fromLatin1(Pasteboard::SecretHintType), "secret"}});
-        copy({{u"UTF8_STRING"_qs, "after"}});
+        copy({{u"text/plain"_s, "hunter2"}, {QString::fromLatin1(Pasteboard::SecretHintType), "secret"}});
+        copy({{u"UTF8_STRING"_s, "after"}});
         QTRY_COMPARE_WITH_TIMEOUT(m_store->items().size(), 1, 5000);
-        QCOMPARE(m_store->items().front().text().value_or(QString()), u"after"_qs);
-        QFile file(m_store->supportDirectoryPath() + u"/history.json"_qs);
+        QCOMPARE(m_store->items().front().text().value_or(QString()), u"after"_s);
+        QFile file(m_store->supportDirectoryPath() + u"/history.json"_s);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(!file.readAll().contains("hunter2"));
     }
@@ -201,7 +206,7 @@ private Q_SLOTS:
     {
         m_controller->stopMonitoring();
         QSignalSpy changes(&Pasteboard::general(), &Pasteboard::changed);
-        QProcess *owner = copy({{u"text/plain"_qs, "stopped"}});
+        QProcess *owner = copy({{u"text/plain"_s, "stopped"}});
         QTRY_VERIFY(changes.count() > 0);
         QCOMPARE(::kill(static_cast<pid_t>(owner->processId()), SIGSTOP), 0);
 
@@ -209,14 +214,14 @@ private Q_SLOTS:
         clock.start();
         m_controller->pollPasteboard();
         const qint64 held = clock.elapsed();
-        QVERIFY2(held < Pasteboard::ReadDeadline.count() + 250, qPrintable(u"held for %1 ms"_qs.arg(held)));
+        QVERIFY2(held < Pasteboard::ReadDeadline.count() + 250, qPrintable(u"held for %1 ms"_s.arg(held)));
         QVERIFY(m_store->items().isEmpty());
 
         m_controller->startMonitoring();
         clock.restart();
-        copy({{u"UTF8_STRING"_qs, "next"}});
+        copy({{u"UTF8_STRING"_s, "next"}});
         QTRY_COMPARE_WITH_TIMEOUT(m_store->items().size(), 1, 1000);
-        QCOMPARE(m_store->items().front().text().value_or(QString()), u"next"_qs);
+        QCOMPARE(m_store->items().front().text().value_or(QString()), u"next"_s);
         QVERIFY(clock.elapsed() < 1000);
     }
 
@@ -228,17 +233,18 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("absent");
         QTest::addColumn<QString>("readType");
 
-        QTest::newRow("text with rtf") << int(ClipItem::Text) << false
-                                       << QStringList{u"UTF8_STRING"_qs, u"text/plain;charset=utf-8"_qs, u"text/rtf"_qs}
-                                       << QStringList() << u"text/rtf"_qs;
+        QTest::newRow("text with rtf")
+            << int(ClipItem::Text) << false
+            << QStringList{u"UTF8_STRING"_s, u"text/plain;charset=utf-8"_s, u"text/rtf"_s} << QStringList()
+            << u"text/rtf"_s;
         QTest::newRow("text with rtf as plain text")
-            << int(ClipItem::Text) << true << QStringList{u"UTF8_STRING"_qs, u"text/plain;charset=utf-8"_qs} << QStringList{u"text/rtf"_qs}
-            << u"UTF8_STRING"_qs;
-        QTest::newRow("image") << int(ClipItem::Image) << false << QStringList{u"image/png"_qs} << QStringList()
-                               << u"image/png"_qs;
+            << int(ClipItem::Text) << true << QStringList{u"UTF8_STRING"_s, u"text/plain;charset=utf-8"_s}
+            << QStringList{u"text/rtf"_s} << u"UTF8_STRING"_s;
+        QTest::newRow("image") << int(ClipItem::Image) << false << QStringList{u"image/png"_s}
+                               << QStringList() << u"image/png"_s;
         QTest::newRow("files") << int(ClipItem::Files) << false
-                               << QStringList{u"text/uri-list"_qs, u"x-special/gnome-copied-files"_qs}
-                               << QStringList() << u"text/uri-list"_qs;
+                               << QStringList{u"text/uri-list"_s, u"x-special/gnome-copied-files"_s}
+                               << QStringList() << u"text/uri-list"_s;
     }
 
     void aRestoreOffersTheEntrysTypes()
@@ -251,25 +257,26 @@ private Q_SLOTS:
 
         const QByteArray rtf = "{\\rtf1 restored}";
         const QByteArray png = pngOf(patterned(64, 32, 4));
-        ClipItem item = ClipboardStore::makeItemOfKind(kind, u"hash"_qs);
+        ClipItem item = ClipboardStore::makeItemOfKind(kind, u"hash"_s);
         QByteArray expected;
         if (kind == ClipItem::Text) {
-            item.setText(u"restored"_qs);
-            item.setTextFormats(TextFormats{{u"public.rtf"_qs, rtf}});
+            item.setText(u"restored"_s);
+            item.setTextFormats(TextFormats{{u"public.rtf"_s, rtf}});
             expected = plainText ? QByteArray("restored") : rtf;
         } else if (kind == ClipItem::Image) {
-            QFile file(m_store->imagesDirectory() + u"/picture.png"_qs);
+            QFile file(m_store->imagesDirectory() + u"/picture.png"_s);
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write(png) == png.size());
             file.close();
-            item.setImageFile(u"picture.png"_qs);
+            item.setImageFile(u"picture.png"_s);
             expected = png;
         } else {
-            item.setFilePaths(QStringList{u"/tmp/one file.txt"_qs});
+            item.setFilePaths(QStringList{u"/tmp/one file.txt"_s});
             expected = "file:///tmp/one%20file.txt";
         }
         m_controller->choose(item, false, plainText);
 
-        const QStringList targets = QString::fromUtf8(readClipboard(u"TARGETS"_qs)).split(u'\n', Qt::SkipEmptyParts);
+        const QStringList targets =
+            QString::fromUtf8(readClipboard(u"TARGETS"_s)).split(u'\n', Qt::SkipEmptyParts);
         for (const QString &type : std::as_const(offered))
             QVERIFY2(targets.contains(type), qPrintable(targets.join(u' ')));
         for (const QString &type : std::as_const(absent))
@@ -284,10 +291,10 @@ private Q_SLOTS:
     void choosingWithPastePastesIntoTheProgramInFront()
     {
         QProcess *target = startPasteTarget();
-        ClipItem first = ClipboardStore::makeItemOfKind(ClipItem::Text, u"1"_qs);
-        first.setText(u"first choice"_qs);
-        ClipItem second = ClipboardStore::makeItemOfKind(ClipItem::Text, u"2"_qs);
-        second.setText(u"second choice"_qs);
+        ClipItem first = ClipboardStore::makeItemOfKind(ClipItem::Text, u"1"_s);
+        first.setText(u"first choice"_s);
+        ClipItem second = ClipboardStore::makeItemOfKind(ClipItem::Text, u"2"_s);
+        second.setText(u"second choice"_s);
 
         QSignalSpy pastes(m_controller.get(), &ClipboardController::pastePosted);
         m_controller->choose(first, true, false);
@@ -301,11 +308,11 @@ private Q_SLOTS:
     void aCopyDuringTheWaitCancelsThePaste()
     {
         QProcess *target = startPasteTarget();
-        ClipItem item = ClipboardStore::makeItemOfKind(ClipItem::Text, u"1"_qs);
-        item.setText(u"never pasted"_qs);
+        ClipItem item = ClipboardStore::makeItemOfKind(ClipItem::Text, u"1"_s);
+        item.setText(u"never pasted"_s);
         QSignalSpy pastes(m_controller.get(), &ClipboardController::pastePosted);
         m_controller->choose(item, true, false);
-        QGuiApplication::clipboard()->setText(u"copied meanwhile"_qs);
+        QGuiApplication::clipboard()->setText(u"copied meanwhile"_s);
         QVERIFY(!pastes.wait(int(ClipboardController::KeystrokeDelay.count()) * 4));
         QVERIFY(!target->property("output").toByteArray().contains("text:"));
     }
@@ -319,7 +326,7 @@ private:
         m_owners.append(process);
         QStringList arguments;
         for (qsizetype i = 0; i < copies.size(); ++i) {
-            const QString path = m_home->filePath(u"copy-%1-%2"_qs.arg(m_owners.size()).arg(i));
+            const QString path = m_home->filePath(u"copy-%1-%2"_s.arg(m_owners.size()).arg(i));
             QFile file(path);
             if (!file.open(QIODevice::WriteOnly) || file.write(copies[i].bytes) != copies[i].bytes.size())
                 qFatal("cannot write %s", qPrintable(path));
@@ -328,8 +335,8 @@ private:
         if (copies.size() == 1) {
             const qsizetype equals = arguments.front().indexOf(u'=');
             // xclip -quiet stays in the foreground, serving until another program copies.
-            process->start(u"xclip"_qs, {u"-quiet"_qs, u"-selection"_qs, u"clipboard"_qs, u"-t"_qs,
-                                         copies.front().type, u"-i"_qs, arguments.front().mid(equals + 1)});
+            process->start(u"xclip"_s, {u"-quiet"_s, u"-selection"_s, u"clipboard"_s, u"-t"_s,
+                                        copies.front().type, u"-i"_s, arguments.front().mid(equals + 1)});
         } else {
             process->start(QStringLiteral(CLIPBOARD_OWNER), arguments);
             process->waitForReadyRead(5000);
@@ -343,7 +350,7 @@ private:
     QByteArray readClipboard(const QString &type)
     {
         QProcess reader;
-        reader.start(u"xclip"_qs, {u"-o"_qs, u"-selection"_qs, u"clipboard"_qs, u"-t"_qs, type});
+        reader.start(u"xclip"_s, {u"-o"_s, u"-selection"_s, u"clipboard"_s, u"-t"_s, type});
         [&] { QTRY_VERIFY_WITH_TIMEOUT(reader.state() == QProcess::NotRunning, 5000); }();
         return reader.readAllStandardOutput();
     }
@@ -358,7 +365,8 @@ private:
         // The window manager makes the new window active; it becomes the paste target.
         const bool inFront = QTest::qWaitFor(
             [process] {
-                return FrontWindow::frontmost().value_or(RunningWindow()).processIdentifier == process->processId();
+                return FrontWindow::frontmost().value_or(RunningWindow()).processIdentifier ==
+                       process->processId();
             },
             5000);
         if (!inFront)
@@ -372,7 +380,8 @@ private:
     {
         return QTest::qWaitFor(
             [process, &text] {
-                const QByteArray output = process->property("output").toByteArray() + process->readAllStandardOutput();
+                const QByteArray output =
+                    process->property("output").toByteArray() + process->readAllStandardOutput();
                 process->setProperty("output", output);
                 return output.contains(text);
             },

@@ -9,6 +9,8 @@
 #include <QTextEdit>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace gorvina;
 
 using gorvina::KeyInput;
@@ -31,32 +33,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("textAfter");
         QTest::addColumn<QString>("clipboardAfter");
         const uint cmd = KeyInput::Command;
-        QTest::newRow("copy in a field") << u"line"_qs << false << cmd << u"c"_qs << false << true << u"hello"_qs
-                                         << u"hello"_qs;
-        QTest::newRow("cut in a field") << u"line"_qs << false << cmd << u"x"_qs << false << true << QString()
-                                        << u"hello"_qs;
-        QTest::newRow("paste in a field") << u"line"_qs << false << cmd << u"v"_qs << false << true << u"pasted"_qs
-                                          << u"pasted"_qs;
-        QTest::newRow("upper-case letter") << u"line"_qs << false << cmd << u"C"_qs << false << true << u"hello"_qs
-                                           << u"hello"_qs;
-        QTest::newRow("cut in a read-only view") << u"text"_qs << true << cmd << u"x"_qs << false << false
-                                                 << u"hello"_qs << u"pasted"_qs;
-        QTest::newRow("paste in a read-only view") << u"plain"_qs << true << cmd << u"v"_qs << false << false
-                                                   << u"hello"_qs << u"pasted"_qs;
-        QTest::newRow("copy in a read-only view") << u"plain"_qs << true << cmd << u"c"_qs << false << true
-                                                  << u"hello"_qs << u"hello"_qs;
-        QTest::newRow("shift makes it another shortcut") << u"line"_qs << false << uint(cmd | KeyInput::Shift)
-                                                         << u"v"_qs << false << false << u"hello"_qs << u"pasted"_qs;
-        QTest::newRow("alt with ctrl") << u"line"_qs << false << uint(cmd | KeyInput::Option) << u"c"_qs << false
-                                       << false << u"hello"_qs << u"pasted"_qs;
-        QTest::newRow("caps lock does not matter") << u"line"_qs << false << uint(cmd | KeyInput::CapsLock)
-                                                   << u"c"_qs << false << true << u"hello"_qs << u"hello"_qs;
-        QTest::newRow("composing passes through") << u"line"_qs << false << cmd << u"v"_qs << true << false
-                                                  << u"hello"_qs << u"pasted"_qs;
-        QTest::newRow("not a text view") << u"button"_qs << false << cmd << u"c"_qs << false << false << QString()
-                                         << u"pasted"_qs;
-        QTest::newRow("other letter") << u"line"_qs << false << cmd << u"z"_qs << false << false << u"hello"_qs
-                                      << u"pasted"_qs;
+        QTest::newRow("copy in a field")
+            << u"line"_s << false << cmd << u"c"_s << false << true << u"hello"_s << u"hello"_s;
+        QTest::newRow("cut in a field")
+            << u"line"_s << false << cmd << u"x"_s << false << true << QString() << u"hello"_s;
+        QTest::newRow("paste in a field")
+            << u"line"_s << false << cmd << u"v"_s << false << true << u"pasted"_s << u"pasted"_s;
+        QTest::newRow("upper-case letter")
+            << u"line"_s << false << cmd << u"C"_s << false << true << u"hello"_s << u"hello"_s;
+        QTest::newRow("cut in a read-only view")
+            << u"text"_s << true << cmd << u"x"_s << false << false << u"hello"_s << u"pasted"_s;
+        QTest::newRow("paste in a read-only view")
+            << u"plain"_s << true << cmd << u"v"_s << false << false << u"hello"_s << u"pasted"_s;
+        QTest::newRow("copy in a read-only view")
+            << u"plain"_s << true << cmd << u"c"_s << false << true << u"hello"_s << u"hello"_s;
+        QTest::newRow("shift makes it another shortcut")
+            << u"line"_s << false << uint(cmd | KeyInput::Shift) << u"v"_s << false << false << u"hello"_s
+            << u"pasted"_s;
+        QTest::newRow("alt with ctrl") << u"line"_s << false << uint(cmd | KeyInput::Option) << u"c"_s
+                                       << false << false << u"hello"_s << u"pasted"_s;
+        QTest::newRow("caps lock does not matter") << u"line"_s << false << uint(cmd | KeyInput::CapsLock)
+                                                   << u"c"_s << false << true << u"hello"_s << u"hello"_s;
+        QTest::newRow("composing passes through")
+            << u"line"_s << false << cmd << u"v"_s << true << false << u"hello"_s << u"pasted"_s;
+        QTest::newRow("not a text view")
+            << u"button"_s << false << cmd << u"c"_s << false << false << QString() << u"pasted"_s;
+        QTest::newRow("other letter")
+            << u"line"_s << false << cmd << u"z"_s << false << false << u"hello"_s << u"pasted"_s;
     }
     void handling()
     {
@@ -69,30 +72,30 @@ private Q_SLOTS:
         QFETCH(QString, textAfter);
         QFETCH(QString, clipboardAfter);
 
-        QApplication::clipboard()->setText(u"pasted"_qs);
+        QApplication::clipboard()->setText(u"pasted"_s);
         std::unique_ptr<QWidget> widget;
         std::function<QString()> text;
         if (view == u"line") {
-            auto *w = new QLineEdit(u"hello"_qs);
+            auto *w = new QLineEdit(u"hello"_s);
             w->setReadOnly(readOnly);
             w->selectAll();
             text = [w] { return w->text(); };
             widget.reset(w);
         } else if (view == u"text") {
             auto *w = new QTextEdit;
-            w->setPlainText(u"hello"_qs);
+            w->setPlainText(u"hello"_s);
             w->setReadOnly(readOnly);
             w->selectAll();
             text = [w] { return w->toPlainText(); };
             widget.reset(w);
         } else if (view == u"plain") {
-            auto *w = new QPlainTextEdit(u"hello"_qs);
+            auto *w = new QPlainTextEdit(u"hello"_s);
             w->setReadOnly(readOnly);
             w->selectAll();
             text = [w] { return w->toPlainText(); };
             widget.reset(w);
         } else {
-            widget = std::make_unique<QPushButton>(u"button"_qs);
+            widget = std::make_unique<QPushButton>(u"button"_s);
             text = [] { return QString(); };
         }
 
@@ -110,7 +113,7 @@ private Q_SLOTS:
     void monitorServesRealKeys()
     {
         QWidget window;
-        auto *field = new QLineEdit(u"abc"_qs, &window);
+        auto *field = new QLineEdit(u"abc"_s, &window);
         window.show();
         QApplication::setActiveWindow(&window);
         field->setFocus();
@@ -118,20 +121,20 @@ private Q_SLOTS:
         field->selectAll();
         QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
         QCOMPARE(field->text(), QString());
-        QCOMPARE(QApplication::clipboard()->text(), u"abc"_qs);
+        QCOMPARE(QApplication::clipboard()->text(), u"abc"_s);
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(field->text(), u"abcabc"_qs);
+        QCOMPARE(field->text(), u"abcabc"_s);
         QTest::keyClick(field, Qt::Key_Q);
-        QCOMPARE(field->text(), u"abcabcq"_qs);
+        QCOMPARE(field->text(), u"abcabcq"_s);
     }
 
     void mainMenuTitles_data()
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QStringList>("titles");
-        QTest::newRow("english") << u"en_US"_qs << QStringList{u"Gorvina"_qs, u"Edit"_qs, u"Window"_qs};
-        QTest::newRow("chinese") << u"zh_TW"_qs << QStringList{u"Gorvina"_qs, u"编辑"_qs, u"窗口"_qs};
+        QTest::newRow("english") << u"en_US"_s << QStringList{u"Gorvina"_s, u"Edit"_s, u"Window"_s};
+        QTest::newRow("chinese") << u"zh_TW"_s << QStringList{u"Gorvina"_s, u"编辑"_s, u"窗口"_s};
     }
     void mainMenuTitles()
     {
@@ -146,7 +149,7 @@ private Q_SLOTS:
         QCOMPARE(actual, titles);
         const auto editItems = GorvinaMainMenu()->actions().at(1)->menu()->actions();
         QCOMPARE(editItems.size(), 5);
-        QCOMPARE(editItems.at(2)->shortcut(), QKeySequence(u"Ctrl+C"_qs));
+        QCOMPARE(editItems.at(2)->shortcut(), QKeySequence(u"Ctrl+C"_s));
     }
 };
 

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace gorvina;
 
 namespace {
@@ -43,7 +45,7 @@ private:
 
 void press(const QString &keys)
 {
-    QCOMPARE(QProcess::execute(u"xdotool"_qs, {u"key"_qs, keys}), 0);
+    QCOMPARE(QProcess::execute(u"xdotool"_s, {u"key"_s, keys}), 0);
 }
 
 } // namespace
@@ -55,7 +57,7 @@ private Q_SLOTS:
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        Preferences::setShared(std::make_unique<Preferences>(m_dir->filePath(u"p.conf"_qs)));
+        Preferences::setShared(std::make_unique<Preferences>(m_dir->filePath(u"p.conf"_s)));
         m_enabled = {true, true, true, true};
     }
 
@@ -63,17 +65,17 @@ private Q_SLOTS:
     {
         auto registry = makeRegistry();
         QSignalSpy triggered(registry.get(), &ShortcutRegistry::triggered);
-        press(u"ctrl+alt+c"_qs);
+        press(u"ctrl+alt+c"_s);
         QTRY_COMPARE(triggered.count(), 1);
         QCOMPARE(triggered.at(0).at(0).toInt(), 1);
 
-        press(u"Num_Lock"_qs);
-        press(u"ctrl+alt+c"_qs);
-        press(u"Num_Lock"_qs);
+        press(u"Num_Lock"_s);
+        press(u"ctrl+alt+c"_s);
+        press(u"Num_Lock"_s);
         QTRY_COMPARE(triggered.count(), 2);
 
-        press(u"ctrl+c"_qs);
-        press(u"super+ctrl+j"_qs);
+        press(u"ctrl+c"_s);
+        press(u"super+ctrl+j"_s);
         QTRY_COMPARE(triggered.count(), 3);
         QCOMPARE(triggered.at(2).at(0).toInt(), 3);
     }
@@ -89,7 +91,7 @@ private Q_SLOTS:
         KeyGrabber vHolder('v', kControlMask | kMod1Mask);
         QVERIFY(vHolder.grabbed());
         QVERIFY(!registry->recordShortcutForAction(1, 9, kCommand | kOption));
-        QCOMPARE(registry->shortcutTitleForAction(1), u"⌥⌘C"_qs);
+        QCOMPARE(registry->shortcutTitleForAction(1), u"⌥⌘C"_s);
         QVERIFY(registry->isRegistered(1));
     }
 

@@ -2,12 +2,14 @@
 
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString windowTree()
 {
     QProcess p;
-    p.start(u"xwininfo"_qs, {u"-root"_qs, u"-tree"_qs});
+    p.start(u"xwininfo"_s, {u"-root"_s, u"-tree"_s});
     p.waitForFinished();
     return QString::fromUtf8(p.readAllStandardOutput());
 }
@@ -16,7 +18,7 @@ bool dockedInTray()
 {
     const QStringList lines = windowTree().split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (!lines[i].contains(u"(\"panel\" \"trayer\")"_qs))
+        if (!lines[i].contains(u"(\"panel\" \"trayer\")"_s))
             continue;
         // xwininfo indents each window's descendants further than the window itself.
         const auto indentation = [](const QString &line) {
@@ -27,7 +29,7 @@ bool dockedInTray()
         };
         const qsizetype indent = indentation(lines[i]);
         for (qsizetype j = i + 1; j < lines.size() && indentation(lines[j]) > indent; ++j) {
-            if (lines[j].contains(u"(\"gorvina\" \"Gorvina\")"_qs))
+            if (lines[j].contains(u"(\"gorvina\" \"Gorvina\")"_s))
                 return true;
         }
     }
@@ -37,7 +39,7 @@ bool dockedInTray()
 bool panelIsVisible()
 {
     QProcess p;
-    p.start(u"xdotool"_qs, {u"search"_qs, u"--onlyvisible"_qs, u"--name"_qs, u"^Gorvina Clipboard$"_qs});
+    p.start(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Gorvina Clipboard$"_s});
     p.waitForFinished();
     return !p.readAllStandardOutput().trimmed().isEmpty();
 }
@@ -53,18 +55,19 @@ private Q_SLOTS:
     {
         AppProcess app(QStringLiteral(GORVINA_BINARY));
         QProcess *first = app.start();
-        QVERIFY2(AppProcess::waitForOutput(first, u"Gorvina 已启动。"_qs), qPrintable(AppProcess::output(first)));
-        const QString expected = u"Gorvina 已启动。快捷键 ⌥⌘C。自动粘贴: 可用。历史目录: "_qs + app.home() +
-                                 u"/data/DidoZidad\n"_qs;
+        QVERIFY2(AppProcess::waitForOutput(first, u"Gorvina 已启动。"_s),
+                 qPrintable(AppProcess::output(first)));
+        const QString expected =
+            u"Gorvina 已启动。快捷键 ⌥⌘C。自动粘贴: 可用。历史目录: "_s + app.home() + u"/data/DidoZidad\n"_s;
         QVERIFY2(AppProcess::output(first).contains(expected), qPrintable(AppProcess::output(first)));
-        QVERIFY(QFileInfo(app.home() + u"/data/DidoZidad/images"_qs).isDir());
+        QVERIFY(QFileInfo(app.home() + u"/data/DidoZidad/images"_s).isDir());
 
         QProcess *second = app.start();
         QVERIFY(second->waitForFinished(30000));
         QCOMPARE(second->exitStatus(), QProcess::NormalExit);
         QCOMPARE(second->exitCode(), 0);
-        QVERIFY2(!AppProcess::output(second).contains(u"已启动"_qs), qPrintable(AppProcess::output(second)));
-        QVERIFY2(AppProcess::waitForOutput(first, u"opening the clipboard panel"_qs),
+        QVERIFY2(!AppProcess::output(second).contains(u"已启动"_s), qPrintable(AppProcess::output(second)));
+        QVERIFY2(AppProcess::waitForOutput(first, u"opening the clipboard panel"_s),
                  qPrintable(AppProcess::output(first)));
         QCOMPARE(first->state(), QProcess::Running);
 
@@ -78,34 +81,37 @@ private Q_SLOTS:
     void showArgument()
     {
         AppProcess app(QStringLiteral(GORVINA_BINARY));
-        QProcess *process = app.start({u"--show"_qs});
-        QVERIFY(AppProcess::waitForOutput(process, u"opening the clipboard panel"_qs));
+        QProcess *process = app.start({u"--show"_s});
+        QVERIFY(AppProcess::waitForOutput(process, u"opening the clipboard panel"_s));
     }
 
     // The icon docks in an XEmbed tray host, also one that appears after the program started (a
     // desktop panel restarting), and the clipboard shortcut reaches the program.
     void trayIconAndShortcut()
     {
-        if (QStandardPaths::findExecutable(u"trayer"_qs).isEmpty())
+        if (QStandardPaths::findExecutable(u"trayer"_s).isEmpty())
             QSKIP("trayer (an XEmbed tray host) is not installed");
         AppProcess app(QStringLiteral(GORVINA_BINARY));
         QProcess *process = app.start();
-        QVERIFY2(AppProcess::waitForOutput(process, u"Gorvina 已启动。"_qs), qPrintable(AppProcess::output(process)));
+        QVERIFY2(AppProcess::waitForOutput(process, u"Gorvina 已启动。"_s),
+                 qPrintable(AppProcess::output(process)));
 
         QProcess tray;
         // trayer logs freely; an unread pipe would fill and stall it.
         tray.setStandardOutputFile(QProcess::nullDevice());
         tray.setStandardErrorFile(QProcess::nullDevice());
-        tray.start(u"trayer"_qs, {u"--edge"_qs, u"top"_qs, u"--widthtype"_qs, u"pixel"_qs, u"--width"_qs, u"120"_qs});
+        tray.start(u"trayer"_s,
+                   {u"--edge"_s, u"top"_s, u"--widthtype"_s, u"pixel"_s, u"--width"_s, u"120"_s});
         QVERIFY(tray.waitForStarted());
         // The docked icon is a descendant of the tray's panel window, with our window class.
         QTRY_VERIFY_WITH_TIMEOUT(dockedInTray(), 10000);
 
         // The clipboard shortcut opens the panel, and pressed again closes it.
-        QCOMPARE(QProcess::execute(u"xdotool"_qs, {u"key"_qs, u"ctrl+alt+c"_qs}), 0);
-        QVERIFY2(AppProcess::waitForOutput(process, u"opening the clipboard panel"_qs), qPrintable(AppProcess::output(process)));
+        QCOMPARE(QProcess::execute(u"xdotool"_s, {u"key"_s, u"ctrl+alt+c"_s}), 0);
+        QVERIFY2(AppProcess::waitForOutput(process, u"opening the clipboard panel"_s),
+                 qPrintable(AppProcess::output(process)));
         QTRY_VERIFY_WITH_TIMEOUT(panelIsVisible(), 10000);
-        QCOMPARE(QProcess::execute(u"xdotool"_qs, {u"key"_qs, u"ctrl+alt+c"_qs}), 0);
+        QCOMPARE(QProcess::execute(u"xdotool"_s, {u"key"_s, u"ctrl+alt+c"_s}), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!panelIsVisible(), 10000);
         tray.terminate();
         tray.waitForFinished();

@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace gorvina;
 
 class LoginItemTest : public QObject
@@ -20,18 +22,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("executable");
         QTest::addColumn<QString>("exec");
-        QTest::newRow("plain path") << u"/usr/bin/gorvina"_qs << u"/usr/bin/gorvina"_qs;
-        QTest::newRow("space is quoted") << u"/opt/My Apps/gorvina"_qs << u"\"/opt/My Apps/gorvina\""_qs;
-        QTest::newRow("percent is doubled") << u"/opt/100%/gorvina"_qs << u"/opt/100%%/gorvina"_qs;
-        QTest::newRow("dollar is escaped twice") << u"/opt/a$b/gorvina"_qs << u"\"/opt/a\\\\$b/gorvina\""_qs;
+        QTest::newRow("plain path") << u"/usr/bin/gorvina"_s << u"/usr/bin/gorvina"_s;
+        QTest::newRow("space is quoted") << u"/opt/My Apps/gorvina"_s << u"\"/opt/My Apps/gorvina\""_s;
+        QTest::newRow("percent is doubled") << u"/opt/100%/gorvina"_s << u"/opt/100%%/gorvina"_s;
+        QTest::newRow("dollar is escaped twice") << u"/opt/a$b/gorvina"_s << u"\"/opt/a\\\\$b/gorvina\""_s;
     }
 
     void switchingWritesAndRemovesTheAutostartEntry()
     {
         QFETCH(QString, executable);
         QFETCH(QString, exec);
-        const LoginItem item(u"app.gorvina.Test"_qs, u"Gorvina"_qs, executable);
-        QCOMPARE(item.filePath(), m_config->filePath(u"autostart/app.gorvina.Test.desktop"_qs));
+        const LoginItem item(u"app.gorvina.Test"_s, u"Gorvina"_s, executable);
+        QCOMPARE(item.filePath(), m_config->filePath(u"autostart/app.gorvina.Test.desktop"_s));
         QVERIFY(!item.isEnabled());
 
         QString error;
@@ -40,9 +42,9 @@ private Q_SLOTS:
         QFile file(item.filePath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-        QCOMPARE(lines.front(), u"[Desktop Entry]"_qs);
-        QVERIFY(lines.contains(u"Type=Application"_qs));
-        QVERIFY2(lines.contains(u"Exec="_qs + exec), qPrintable(lines.join(u'|')));
+        QCOMPARE(lines.front(), u"[Desktop Entry]"_s);
+        QVERIFY(lines.contains(u"Type=Application"_s));
+        QVERIFY2(lines.contains(u"Exec="_s + exec), qPrintable(lines.join(u'|')));
 
         QVERIFY(item.setEnabled(false, &error));
         QVERIFY(!QFile::exists(item.filePath()));
@@ -65,8 +67,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, content);
         QFETCH(bool, enabled);
-        const LoginItem item(u"app.gorvina.Test"_qs, u"Gorvina"_qs, u"/usr/bin/gorvina"_qs);
-        QVERIFY(QDir().mkpath(m_config->filePath(u"autostart"_qs)));
+        const LoginItem item(u"app.gorvina.Test"_s, u"Gorvina"_s, u"/usr/bin/gorvina"_s);
+        QVERIFY(QDir().mkpath(m_config->filePath(u"autostart"_s)));
         QFile file(item.filePath());
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
         file.close();
@@ -82,10 +84,10 @@ private Q_SLOTS:
 
     void aFailureIsReported()
     {
-        QFile blocker(m_config->filePath(u"autostart"_qs));
+        QFile blocker(m_config->filePath(u"autostart"_s));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        const LoginItem item(u"app.gorvina.Test"_qs, u"Gorvina"_qs, u"/usr/bin/gorvina"_qs);
+        const LoginItem item(u"app.gorvina.Test"_s, u"Gorvina"_s, u"/usr/bin/gorvina"_s);
         QString error;
         QVERIFY(!item.setEnabled(true, &error));
         QVERIFY(!error.isEmpty());

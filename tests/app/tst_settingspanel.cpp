@@ -30,6 +30,8 @@
 
 #include "FakeHotKeys.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace gorvina;
 
 namespace {
@@ -64,7 +66,7 @@ public:
     bool toolIsEnabledForAction(int action) const override { return tools.value(action, true); }
     void setToolEnabled(bool enabled, int action) override
     {
-        log << u"tool %1 %2"_qs.arg(action).arg(enabled);
+        log << u"tool %1 %2"_s.arg(action).arg(enabled);
         tools[action] = enabled;
         shortcuts.updateShortcutRegistrationForAction(action);
         panel->refreshTools();
@@ -80,19 +82,19 @@ public:
     void clearShortcutForAction(int action) override { shortcuts.clearShortcutForAction(action); }
     bool recordShortcutForAction(int action, std::uint16_t keyCode, std::uint32_t flags) override
     {
-        log << u"record %1 %2 %3"_qs.arg(action).arg(keyCode).arg(flags, 0, 16);
+        log << u"record %1 %2 %3"_s.arg(action).arg(keyCode).arg(flags, 0, 16);
         return shortcuts.recordShortcutForAction(action, keyCode, flags);
     }
     bool isPreferenceEnabled(int preference) const override { return preferences.value(preference); }
     void togglePreference(int preference) override
     {
-        log << u"toggle %1"_qs.arg(preference);
+        log << u"toggle %1"_s.arg(preference);
         preferences[preference] = !preferences.value(preference);
     }
     qint64 clipboardHistoryLimit() const override { return limit; }
     void setClipboardHistoryLimit(qint64 value) override
     {
-        log << u"limit %1"_qs.arg(value);
+        log << u"limit %1"_s.arg(value);
         limit = value;
     }
     void settingsPanelDidClose(SettingsPanel &) override { ++closed; }
@@ -110,16 +112,16 @@ public:
 InfoDictionary testInfo()
 {
     InfoDictionary info;
-    info.identifier = u"test.gorvina."_qs + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    info.name = u"Gorvina"_qs;
-    info.shortVersion = u"1.0"_qs;
+    info.identifier = u"test.gorvina."_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    info.name = u"Gorvina"_s;
+    info.shortVersion = u"1.0"_s;
     return info;
 }
 
 InfoDictionary analyticsInfo()
 {
     InfoDictionary info = testInfo();
-    info.analyticsAppKey = u"A-TEST-KEY"_qs;
+    info.analyticsAppKey = u"A-TEST-KEY"_s;
     return info;
 }
 
@@ -161,16 +163,16 @@ private Q_SLOTS:
     {
         // The controller keeps its history and autostart entry under the XDG folders.
         QVERIFY(m_xdg.isValid());
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_xdg.filePath(u"data"_qs)));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_xdg.filePath(u"config"_qs)));
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_xdg.filePath(u"cache"_qs)));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_xdg.filePath(u"data"_s)));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_xdg.filePath(u"config"_s)));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_xdg.filePath(u"cache"_s)));
     }
 
     void init()
     {
         m_home = std::make_unique<QTemporaryDir>();
-        Preferences::setShared(std::make_unique<Preferences>(m_home->filePath(u"Gorvina.conf"_qs)));
-        QLocale::setDefault(QLocale(u"en_US"_qs));
+        Preferences::setShared(std::make_unique<Preferences>(m_home->filePath(u"Gorvina.conf"_s)));
+        QLocale::setDefault(QLocale(u"en_US"_s));
         GVAccessibilityDisplay::shared().setReduceMotion(true);
     }
 
@@ -188,10 +190,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("status");
         QTest::addColumn<bool>("error");
 
-        const QString press = u"Press Shortcut"_qs;
-        const QString idle = u"Click a button to change its shortcut."_qs;
-        const QString include = u"Include ⌘ or ⌃ in the shortcut."_qs;
-        const QString inUse = u"This shortcut is already in use."_qs;
+        const QString press = u"Press Shortcut"_s;
+        const QString idle = u"Click a button to change its shortcut."_s;
+        const QString include = u"Include ⌘ or ⌃ in the shortcut."_s;
+        const QString inUse = u"This shortcut is already in use."_s;
         const auto keys = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
             QTestEventList list;
             list.addKeyClick(key, modifiers);
@@ -199,32 +201,32 @@ private Q_SLOTS:
         };
 
         QTest::newRow("ctrl-shift-V stores ⌘⇧V")
-            << 1 << keys(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier) << u"⌘⇧V"_qs << idle << false;
+            << 1 << keys(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier) << u"⌘⇧V"_s << idle << false;
         QTest::newRow("super-alt-J stores ⌃⌥J")
-            << 3 << keys(Qt::Key_J, Qt::MetaModifier | Qt::AltModifier) << u"⌃⌥J"_qs << idle << false;
+            << 3 << keys(Qt::Key_J, Qt::MetaModifier | Qt::AltModifier) << u"⌃⌥J"_s << idle << false;
         QTest::newRow("ctrl-Q is recorded, the application does not quit")
-            << 2 << keys(Qt::Key_Q, Qt::ControlModifier) << u"⌘Q"_qs << idle << false;
+            << 2 << keys(Qt::Key_Q, Qt::ControlModifier) << u"⌘Q"_s << idle << false;
         QTest::newRow("V alone needs ⌘ or ⌃") << 1 << keys(Qt::Key_V) << press << include << false;
         QTest::newRow("alt-shift-V needs ⌘ or ⌃")
             << 1 << keys(Qt::Key_V, Qt::AltModifier | Qt::ShiftModifier) << press << include << false;
         QTest::newRow("a modifier on its own waits for the key")
             << 1 << keys(Qt::Key_Control, Qt::ControlModifier) << press
-            << u"Include ⌘ or ⌃. Esc to cancel, Delete to clear."_qs << false;
-        QTest::newRow("escape cancels") << 1 << keys(Qt::Key_Escape) << u"⌥⌘C"_qs << idle << false;
+            << u"Include ⌘ or ⌃. Esc to cancel, Delete to clear."_s << false;
+        QTest::newRow("escape cancels") << 1 << keys(Qt::Key_Escape) << u"⌥⌘C"_s << idle << false;
         QTest::newRow("ctrl-escape cancels too")
-            << 1 << keys(Qt::Key_Escape, Qt::ControlModifier) << u"⌥⌘C"_qs << idle << false;
-        QTest::newRow("backspace clears") << 1 << keys(Qt::Key_Backspace) << u"Not Set"_qs << idle << false;
-        QTest::newRow("delete clears") << 2 << keys(Qt::Key_Delete) << u"Not Set"_qs << idle << false;
+            << 1 << keys(Qt::Key_Escape, Qt::ControlModifier) << u"⌥⌘C"_s << idle << false;
+        QTest::newRow("backspace clears") << 1 << keys(Qt::Key_Backspace) << u"Not Set"_s << idle << false;
+        QTest::newRow("delete clears") << 2 << keys(Qt::Key_Delete) << u"Not Set"_s << idle << false;
         QTest::newRow("ctrl-backspace is a combination")
-            << 1 << keys(Qt::Key_Backspace, Qt::ControlModifier) << u"⌘⌫"_qs << idle << false;
+            << 1 << keys(Qt::Key_Backspace, Qt::ControlModifier) << u"⌘⌫"_s << idle << false;
         QTest::newRow("shift-backspace needs ⌘ or ⌃")
             << 1 << keys(Qt::Key_Backspace, Qt::ShiftModifier) << press << include << false;
         QTest::newRow("the screenshot's ⌃⌘A is refused for the clipboard")
-            << 1 << keys(Qt::Key_A, Qt::ControlModifier | Qt::MetaModifier) << u"⌥⌘C"_qs << inUse << true;
+            << 1 << keys(Qt::Key_A, Qt::ControlModifier | Qt::MetaModifier) << u"⌥⌘C"_s << inUse << true;
         QTest::newRow("a combination another program holds is refused")
-            << 1 << keys(Qt::Key_K, Qt::ControlModifier) << u"⌥⌘C"_qs << inUse << true;
+            << 1 << keys(Qt::Key_K, Qt::ControlModifier) << u"⌥⌘C"_s << inUse << true;
         QTest::newRow("the own combination again is kept")
-            << 1 << keys(Qt::Key_C, Qt::ControlModifier | Qt::AltModifier) << u"⌥⌘C"_qs << idle << false;
+            << 1 << keys(Qt::Key_C, Qt::ControlModifier | Qt::AltModifier) << u"⌥⌘C"_s << idle << false;
     }
 
     void recording()
@@ -239,22 +241,22 @@ private Q_SLOTS:
         f.delegate.hotKeys->takenElsewhere.insert({40, HotKeyModifier::Command}); // ⌘K
         // An application shortcut that the recording must keep from firing.
         QAction quit(f.settings.window());
-        quit.setShortcut(QKeySequence(u"Ctrl+Q"_qs));
+        quit.setShortcut(QKeySequence(u"Ctrl+Q"_s));
         f.settings.window()->addAction(&quit);
         QSignalSpy quitSpy(&quit, &QAction::triggered);
         QVERIFY(QTest::qWaitForWindowActive(f.settings.window()));
 
         QTest::mouseClick(f.shortcutButton(action), Qt::LeftButton);
         QCOMPARE(f.settings.recordingAction(), action);
-        QCOMPARE(f.shortcutButton(action)->text(), u"Press Shortcut"_qs);
+        QCOMPARE(f.shortcutButton(action)->text(), u"Press Shortcut"_s);
         keys.simulate(f.focus());
 
         QCOMPARE(f.shortcutButton(action)->text(), title);
         QCOMPARE(f.c().statusLabel->text(), status);
         QCOMPARE(f.c().statusLabel->tone() == ToneLabel::Tone::Error, error);
-        QCOMPARE(f.settings.recordingAction() != 0, title == u"Press Shortcut"_qs);
+        QCOMPARE(f.settings.recordingAction() != 0, title == u"Press Shortcut"_s);
         QCOMPARE(quitSpy.count(), 0);
-        if (title != u"Press Shortcut"_qs)
+        if (title != u"Press Shortcut"_s)
             QCOMPARE(f.delegate.shortcuts.shortcutTitleForAction(action), title);
         // The other buttons keep their own shortcuts throughout.
         for (int other : {1, 2, 3}) {
@@ -271,9 +273,9 @@ private Q_SLOTS:
         QTest::keyClick(f.focus(), Qt::Key_Escape);
         f.c().historyLimitField->setFocus();
         f.c().historyLimitField->clear();
-        QTest::keyClicks(f.c().historyLimitField, u"75"_qs);
-        QCOMPARE(f.c().historyLimitField->text(), u"75"_qs);
-        QCOMPARE(f.delegate.log.filter(u"record"_qs), QStringList());
+        QTest::keyClicks(f.c().historyLimitField, u"75"_s);
+        QCOMPARE(f.c().historyLimitField->text(), u"75"_s);
+        QCOMPARE(f.delegate.log.filter(u"record"_s), QStringList());
     }
 
     void registeredHotKeyWhileRecording_data()
@@ -285,11 +287,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("error");
 
         QTest::newRow("the recorded tool's own hot key keeps it")
-            << 1 << 1 << false << u"Click a button to change its shortcut."_qs << false;
+            << 1 << 1 << false << u"Click a button to change its shortcut."_s << false;
         QTest::newRow("another tool's hot key is in use")
-            << 1 << 2 << false << u"This shortcut is already in use."_qs << true;
+            << 1 << 2 << false << u"This shortcut is already in use."_s << true;
         QTest::newRow("without a recording the tool starts")
-            << 0 << 2 << true << u"Click a button to change its shortcut."_qs << false;
+            << 0 << 2 << true << u"Click a button to change its shortcut."_s << false;
     }
 
     void registeredHotKeyWhileRecording()
@@ -312,15 +314,15 @@ private Q_SLOTS:
         QCOMPARE(f.settings.recordingAction(), 0);
         QCOMPARE(f.c().statusLabel->text(), status);
         QCOMPARE(f.c().statusLabel->tone() == ToneLabel::Tone::Error, error);
-        QCOMPARE(f.shortcutButton(1)->text(), u"⌥⌘C"_qs);
+        QCOMPARE(f.shortcutButton(1)->text(), u"⌥⌘C"_s);
     }
 
     void recordingEnds_data()
     {
         QTest::addColumn<QString>("by");
-        QTest::newRow("another window becoming active") << u"focus"_qs;
-        QTest::newRow("a tool switch") << u"tool"_qs;
-        QTest::newRow("showing the window again") << u"show"_qs;
+        QTest::newRow("another window becoming active") << u"focus"_s;
+        QTest::newRow("a tool switch") << u"tool"_s;
+        QTest::newRow("showing the window again") << u"show"_s;
     }
 
     void recordingEnds()
@@ -336,14 +338,14 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowActive(&other));
         } else if (by == u"tool") {
             QTest::mouseClick(f.c().toolButtons[0], Qt::LeftButton);
-            QCOMPARE(f.delegate.log, QStringList{u"tool 1 0"_qs});
+            QCOMPARE(f.delegate.log, QStringList{u"tool 1 0"_s});
             QVERIFY(!f.c().toolButtons[0]->isChecked());
         } else {
             f.settings.show();
         }
         QCOMPARE(f.settings.recordingAction(), 0);
-        QCOMPARE(f.shortcutButton(2)->text(), u"⌃⌘A"_qs);
-        QCOMPARE(f.c().statusLabel->text(), u"Click a button to change its shortcut."_qs);
+        QCOMPARE(f.shortcutButton(2)->text(), u"⌃⌘A"_s);
+        QCOMPARE(f.c().statusLabel->text(), u"Click a button to change its shortcut."_s);
     }
 
     void shortcutTitles()
@@ -357,9 +359,9 @@ private Q_SLOTS:
         delegate.attach(settings);
         settings.show();
         // Registered; switched off (not unavailable); refused at registration.
-        QCOMPARE(settings.controls().shortcutButtons.at(1)->text(), u"⌥⌘C"_qs);
-        QCOMPARE(settings.controls().shortcutButtons.at(2)->text(), u"⌃⌘A"_qs);
-        QCOMPARE(settings.controls().shortcutButtons.at(3)->text(), u"⌃⌘J (Unavailable)"_qs);
+        QCOMPARE(settings.controls().shortcutButtons.at(1)->text(), u"⌥⌘C"_s);
+        QCOMPARE(settings.controls().shortcutButtons.at(2)->text(), u"⌃⌘A"_s);
+        QCOMPARE(settings.controls().shortcutButtons.at(3)->text(), u"⌃⌘J (Unavailable)"_s);
         QCOMPARE(settings.controls().toolButtons[1]->isChecked(), false);
         QCOMPARE(settings.controls().toolButtons[2]->isChecked(), true);
     }
@@ -372,16 +374,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("beeps");
 
-        QTest::newRow("1 is the lowest limit") << u"1"_qs << false << qint64(1) << u"1"_qs << 0;
+        QTest::newRow("1 is the lowest limit") << u"1"_s << false << qint64(1) << u"1"_s << 0;
         QTest::newRow("10000 is the highest limit")
-            << u"10000"_qs << true << qint64(10000) << u"10,000"_qs << 0;
-        QTest::newRow("grouped digits") << u"10,000"_qs << false << qint64(10000) << u"10,000"_qs << 0;
-        QTest::newRow("0 is refused") << u"0"_qs << false << qint64(200) << u"200"_qs << 1;
-        QTest::newRow("10001 is refused") << u"10001"_qs << true << qint64(200) << u"200"_qs << 1;
-        QTest::newRow("a negative number is refused") << u"-5"_qs << false << qint64(200) << u"200"_qs << 1;
-        QTest::newRow("text is refused") << u"many"_qs << true << qint64(200) << u"200"_qs << 1;
-        QTest::newRow("a fraction is refused") << u"12.5"_qs << false << qint64(200) << u"200"_qs << 1;
-        QTest::newRow("nothing is refused") << QString() << false << qint64(200) << u"200"_qs << 1;
+            << u"10000"_s << true << qint64(10000) << u"10,000"_s << 0;
+        QTest::newRow("grouped digits") << u"10,000"_s << false << qint64(10000) << u"10,000"_s << 0;
+        QTest::newRow("0 is refused") << u"0"_s << false << qint64(200) << u"200"_s << 1;
+        QTest::newRow("10001 is refused") << u"10001"_s << true << qint64(200) << u"200"_s << 1;
+        QTest::newRow("a negative number is refused") << u"-5"_s << false << qint64(200) << u"200"_s << 1;
+        QTest::newRow("text is refused") << u"many"_s << true << qint64(200) << u"200"_s << 1;
+        QTest::newRow("a fraction is refused") << u"12.5"_s << false << qint64(200) << u"200"_s << 1;
+        QTest::newRow("nothing is refused") << QString() << false << qint64(200) << u"200"_s << 1;
     }
 
     void historyLimit()
@@ -395,7 +397,7 @@ private Q_SLOTS:
         Fixture f;
         QVERIFY(QTest::qWaitForWindowActive(f.settings.window()));
         QLineEdit *field = f.c().historyLimitField;
-        QCOMPARE(field->text(), u"200"_qs);
+        QCOMPARE(field->text(), u"200"_s);
         field->setFocus();
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Backspace);
@@ -416,7 +418,7 @@ private Q_SLOTS:
         Fixture f;
         f.delegate.limit = 0;
         f.settings.refreshTools();
-        QCOMPARE(f.c().historyLimitField->text(), u"50"_qs);
+        QCOMPARE(f.c().historyLimitField->text(), u"50"_s);
     }
 
     void blurNeedsTransparency()
@@ -432,12 +434,12 @@ private Q_SLOTS:
         slider->setFocus();
         QTest::keyClick(slider, Qt::Key_Right);
         QCOMPARE(style.transparency(), 1.0);
-        QCOMPARE(f.c().transparencyLabel->text(), u"1%"_qs);
+        QCOMPARE(f.c().transparencyLabel->text(), u"1%"_s);
         QVERIFY(f.c().blurToggle->isEnabled());
 
         QTest::keyClick(slider, Qt::Key_End);
         QCOMPARE(style.transparency(), 80.0);
-        QCOMPARE(f.c().transparencyLabel->text(), u"80%"_qs);
+        QCOMPARE(f.c().transparencyLabel->text(), u"80%"_s);
         QTest::mouseClick(f.c().blurToggle, Qt::LeftButton);
         QCOMPARE(style.blur(), false);
 
@@ -448,7 +450,7 @@ private Q_SLOTS:
         // A change made elsewhere reaches the controls through the style's announcement.
         style.setTransparency(40);
         QCOMPARE(slider->value(), 40);
-        QCOMPARE(f.c().transparencyLabel->text(), u"40%"_qs);
+        QCOMPARE(f.c().transparencyLabel->text(), u"40%"_s);
         QVERIFY(f.c().blurToggle->isEnabled());
         QVERIFY(!f.c().blurToggle->isChecked());
     }
@@ -498,13 +500,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("present");
 
         QTest::newRow("no analytics") << QString() << QString() << QString() << false;
-        QTest::newRow("event service key") << u"A-KEY"_qs << QString() << QString() << true;
+        QTest::newRow("event service key") << u"A-KEY"_s << QString() << QString() << true;
         QTest::newRow("reporting library fully configured")
-            << QString() << u"rum-id"_qs << u"https://rum"_qs << true;
+            << QString() << u"rum-id"_s << u"https://rum"_s << true;
         QTest::newRow("reporting library without an address")
-            << QString() << u"rum-id"_qs << QString() << false;
+            << QString() << u"rum-id"_s << QString() << false;
         QTest::newRow("reporting library without an id")
-            << QString() << QString() << u"https://rum"_qs << false;
+            << QString() << QString() << u"https://rum"_s << false;
     }
 
     void usageStatisticsRow()
@@ -523,11 +525,11 @@ private Q_SLOTS:
 
         const QList<QCheckBox *> &switches = f.c().preferenceButtons;
         QCOMPARE(switches.size(), present ? 2 : 1);
-        QCOMPARE(switches[0]->text(), u"Launch at Login"_qs);
+        QCOMPARE(switches[0]->text(), u"Launch at Login"_s);
         if (present) {
-            QCOMPARE(switches[1]->text(), u"Send Usage Statistics and Crash Diagnostics"_qs);
+            QCOMPARE(switches[1]->text(), u"Send Usage Statistics and Crash Diagnostics"_s);
             QTest::mouseClick(switches[1], Qt::LeftButton);
-            QCOMPARE(f.delegate.log, QStringList{u"toggle 1"_qs});
+            QCOMPARE(f.delegate.log, QStringList{u"toggle 1"_s});
             QVERIFY(switches[1]->isChecked());
         }
         const int extra = present ? switches[1]->sizeHint().height() + 12 : 0;
@@ -542,7 +544,7 @@ private Q_SLOTS:
         QCheckBox *login = f.c().preferenceButtons[0];
         QVERIFY(!login->isChecked());
         QTest::mouseClick(login, Qt::LeftButton);
-        QCOMPARE(f.delegate.log, QStringList{u"toggle 0"_qs});
+        QCOMPARE(f.delegate.log, QStringList{u"toggle 0"_s});
         QVERIFY(login->isChecked());
         // A refused change shows the real state again.
         f.delegate.preferences[0] = false;
@@ -573,14 +575,14 @@ private Q_SLOTS:
         for (qsizetype i = 1; i < topToBottom.size(); ++i)
             QVERIFY2(topToBottom[i]->mapTo(c.card, QPoint()).y() >
                          topToBottom[i - 1]->mapTo(c.card, QPoint()).y(),
-                     qPrintable(u"row %1"_qs.arg(i)));
-        QCOMPARE(c.shortcutButtons.at(1)->accessibleName(), u"Open Clipboard Shortcut"_qs);
-        QCOMPARE(c.shortcutButtons.at(3)->toolTip(), u"JSON & Text Panel"_qs);
-        QCOMPARE(c.palettePicker->accessibleName(), u"Panel Color Scheme"_qs);
-        QCOMPARE(c.colorWell->accessibleName(), u"Custom Panel Color"_qs);
-        QCOMPARE(c.transparencySlider->accessibleName(), u"Panel Transparency"_qs);
-        QCOMPARE(c.historyLimitField->accessibleName(), u"Clipboard History Limit"_qs);
-        QCOMPARE(f.settings.window()->windowTitle(), u"Gorvina Settings"_qs);
+                     qPrintable(u"row %1"_s.arg(i)));
+        QCOMPARE(c.shortcutButtons.at(1)->accessibleName(), u"Open Clipboard Shortcut"_s);
+        QCOMPARE(c.shortcutButtons.at(3)->toolTip(), u"JSON & Text Panel"_s);
+        QCOMPARE(c.palettePicker->accessibleName(), u"Panel Color Scheme"_s);
+        QCOMPARE(c.colorWell->accessibleName(), u"Custom Panel Color"_s);
+        QCOMPARE(c.transparencySlider->accessibleName(), u"Panel Transparency"_s);
+        QCOMPARE(c.historyLimitField->accessibleName(), u"Clipboard History Limit"_s);
+        QCOMPARE(f.settings.window()->windowTitle(), u"Gorvina Settings"_s);
         // "&" in a title is text, not the mark of an Alt shortcut.
         for (QAbstractButton *button : f.settings.window()->findChildren<QAbstractButton *>())
             QVERIFY2(QKeySequence::mnemonic(button->text()).isEmpty(), qPrintable(button->text()));
@@ -588,7 +590,7 @@ private Q_SLOTS:
 
     void chineseTexts()
     {
-        QLocale::setDefault(QLocale(u"zh_CN"_qs));
+        QLocale::setDefault(QLocale(u"zh_CN"_s));
         auto *hotKeys = new FakeHotKeys;
         hotKeys->takenElsewhere.insert({38, HotKeyModifier::Command | HotKeyModifier::Control});
         MemoryDelegate delegate(hotKeys);
@@ -597,26 +599,26 @@ private Q_SLOTS:
         settings.show();
         QVERIFY(QTest::qWaitForWindowActive(settings.window()));
         const SettingsControls &c = settings.controls();
-        QCOMPARE(settings.window()->windowTitle(), u"Gorvina 设置"_qs);
-        QCOMPARE(c.themePicker->itemText(0), u"跟随系统"_qs);
-        QCOMPARE(c.shortcutButtons.at(1)->accessibleName(), u"打开剪贴板快捷键"_qs);
-        QCOMPARE(c.shortcutButtons.at(3)->text(), u"⌃⌘J（不可用）"_qs);
-        QCOMPARE(c.preferenceButtons[1]->text(), u"发送使用统计与崩溃诊断"_qs);
-        QCOMPARE(c.statusLabel->text(), u"点击按钮修改快捷键。"_qs);
+        QCOMPARE(settings.window()->windowTitle(), u"Gorvina 设置"_s);
+        QCOMPARE(c.themePicker->itemText(0), u"跟随系统"_s);
+        QCOMPARE(c.shortcutButtons.at(1)->accessibleName(), u"打开剪贴板快捷键"_s);
+        QCOMPARE(c.shortcutButtons.at(3)->text(), u"⌃⌘J（不可用）"_s);
+        QCOMPARE(c.preferenceButtons[1]->text(), u"发送使用统计与崩溃诊断"_s);
+        QCOMPARE(c.statusLabel->text(), u"点击按钮修改快捷键。"_s);
 
         QTest::mouseClick(c.shortcutButtons.at(1), Qt::LeftButton);
-        QCOMPARE(c.shortcutButtons.at(1)->text(), u"请按下快捷键"_qs);
-        QCOMPARE(c.statusLabel->text(), u"按含 ⌘ 或 ⌃ 的组合键，Esc 取消，Delete 清除。"_qs);
+        QCOMPARE(c.shortcutButtons.at(1)->text(), u"请按下快捷键"_s);
+        QCOMPARE(c.statusLabel->text(), u"按含 ⌘ 或 ⌃ 的组合键，Esc 取消，Delete 清除。"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_V);
-        QCOMPARE(c.statusLabel->text(), u"需要包含 ⌘ 或 ⌃。"_qs);
+        QCOMPARE(c.statusLabel->text(), u"需要包含 ⌘ 或 ⌃。"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier | Qt::MetaModifier);
-        QCOMPARE(c.statusLabel->text(), u"这个快捷键已被占用。"_qs);
+        QCOMPARE(c.statusLabel->text(), u"这个快捷键已被占用。"_s);
     }
 
     void themeReachesOpenWindows()
     {
         QTemporaryDir data;
-        ClipboardStore store(data.filePath(u"DidoZidad"_qs));
+        ClipboardStore store(data.filePath(u"DidoZidad"_s));
         store.load();
         QueuePanel panel(store);
         panel.setPasteEventsTrusted([] { return true; });
@@ -636,7 +638,7 @@ private Q_SLOTS:
         c.themePicker->setFocus();
         QTest::keyClick(c.themePicker, Qt::Key_Down);
         QTest::keyClick(c.themePicker, Qt::Key_Down);
-        QCOMPARE(c.themePicker->currentText(), u"Dark"_qs);
+        QCOMPARE(c.themePicker->currentText(), u"Dark"_s);
         QCOMPARE(Preferences::shared().integerValue(k(PreferenceKey::AppearanceTheme)), qint64(ThemeDark));
         QVERIFY(GVApplicationAppearance() == GVAppearance::Dark);
         QCOMPARE(pixel(window, canvasPoint), QColor(0x181C22));
@@ -654,7 +656,7 @@ private Q_SLOTS:
         QCOMPARE(pixel(window, cardPoint), QColor(0xFFFFFF));
 
         QTest::keyClick(c.themePicker, Qt::Key_Up);
-        QCOMPARE(c.themePicker->currentText(), u"System"_qs);
+        QCOMPARE(c.themePicker->currentText(), u"System"_s);
         QVERIFY(!GVApplicationAppearance());
         QCOMPARE(QApplication::palette().color(QPalette::Window), desktopWindow);
         QTRY_COMPARE(plain.palette().color(QPalette::Window), desktopWindow);
@@ -701,7 +703,7 @@ private Q_SLOTS:
 
         QAction *item = nullptr;
         for (QAction *action : controller.statusMenu()->actions()) {
-            if (action->text() == u"Settings"_qs)
+            if (action->text() == u"Settings"_s)
                 item = action;
         }
         QVERIFY(item);
@@ -714,7 +716,7 @@ private Q_SLOTS:
         QTest::mouseClick(settings->controls().shortcutButtons.at(1), Qt::LeftButton);
         hotKeys->press(0, HotKeyModifier::Command | HotKeyModifier::Control);
         QCOMPARE(triggered.count(), 0);
-        QCOMPARE(settings->controls().statusLabel->text(), u"This shortcut is already in use."_qs);
+        QCOMPARE(settings->controls().statusLabel->text(), u"This shortcut is already in use."_s);
 
         // A tool switch goes to the controller, which stores it, releases the hot key and refreshes.
         QCheckBox *screenshot = settings->controls().toolButtons[1];

@@ -8,6 +8,8 @@
 
 #include "FakeHotKeys.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace gorvina;
 
 namespace {
@@ -23,11 +25,12 @@ private Q_SLOTS:
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        Preferences::setShared(std::make_unique<Preferences>(m_dir->filePath(u"p.conf"_qs)));
+        Preferences::setShared(std::make_unique<Preferences>(m_dir->filePath(u"p.conf"_s)));
         m_enabled = {true, true, true, true};
         auto fake = std::make_unique<FakeHotKeys>();
         m_fake = fake.get();
-        m_registry = std::make_unique<ShortcutRegistry>(std::move(fake), [this](int a) { return m_enabled[a]; });
+        m_registry =
+            std::make_unique<ShortcutRegistry>(std::move(fake), [this](int a) { return m_enabled[a]; });
     }
 
     void firstLaunchRegistersTheDefaults()
@@ -37,9 +40,9 @@ private Q_SLOTS:
         QVERIFY(m_fake->holds(8, 2304));
         QVERIFY(m_fake->holds(0, 4352));
         QVERIFY(m_fake->holds(38, 4352));
-        QCOMPARE(m_registry->shortcutTitleForAction(1), u"⌥⌘C"_qs);
-        QCOMPARE(m_registry->shortcutTitleForAction(2), u"⌃⌘A"_qs);
-        QCOMPARE(m_registry->shortcutTitleForAction(3), u"⌃⌘J"_qs);
+        QCOMPARE(m_registry->shortcutTitleForAction(1), u"⌥⌘C"_s);
+        QCOMPARE(m_registry->shortcutTitleForAction(2), u"⌃⌘A"_s);
+        QCOMPARE(m_registry->shortcutTitleForAction(3), u"⌃⌘J"_s);
         for (int a = 1; a <= 3; ++a)
             QVERIFY(!m_registry->shortcutIsUnavailableForAction(a));
     }
@@ -51,7 +54,7 @@ private Q_SLOTS:
         m_registry->registerHotkeys();
         QVERIFY(m_registry->shortcutIsUnavailableForAction(2));
         QVERIFY(!m_registry->shortcutIsUnavailableForAction(1));
-        QCOMPARE(m_registry->shortcutTitleForAction(2), u"⌃⌘A"_qs);
+        QCOMPARE(m_registry->shortcutTitleForAction(2), u"⌃⌘A"_s);
     }
 
     void noHandlerMeansNothingRegistersOrRecords()
@@ -72,7 +75,7 @@ private Q_SLOTS:
         m_registry->updateShortcutRegistrationForAction(2);
         QVERIFY(!m_fake->holds(0, 4352));
         QVERIFY(!m_registry->shortcutIsUnavailableForAction(2));
-        QCOMPARE(m_registry->shortcutTitleForAction(2), u"⌃⌘A"_qs);
+        QCOMPARE(m_registry->shortcutTitleForAction(2), u"⌃⌘A"_s);
         m_enabled[2] = true;
         m_registry->updateShortcutRegistrationForAction(2);
         QVERIFY(m_fake->holds(0, 4352));
@@ -86,13 +89,15 @@ private Q_SLOTS:
         QTest::addColumn<uint>("flags");
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<QString>("clipboardTitle");
-        QTest::newRow("new combination") << 1 << 9 << uint(kCommand | kShift) << true << u"⌘⇧V"_qs;
-        QTest::newRow("another action's combination") << 1 << 0 << uint(kCommand | kControl) << false << u"⌥⌘C"_qs;
-        QTest::newRow("own combination again") << 1 << 8 << uint(kCommand | kOption) << true << u"⌥⌘C"_qs;
-        QTest::newRow("taken by another program") << 1 << 7 << uint(kCommand | kOption) << false << u"⌥⌘C"_qs;
-        QTest::newRow("other flags are dropped") << 1 << 9 << uint(kCommand | (1u << 16) | (1u << 23)) << true
-                                                 << u"⌘V"_qs;
-        QTest::newRow("screenshot takes the clipboard's") << 2 << 8 << uint(kCommand | kOption) << false << u"⌥⌘C"_qs;
+        QTest::newRow("new combination") << 1 << 9 << uint(kCommand | kShift) << true << u"⌘⇧V"_s;
+        QTest::newRow("another action's combination")
+            << 1 << 0 << uint(kCommand | kControl) << false << u"⌥⌘C"_s;
+        QTest::newRow("own combination again") << 1 << 8 << uint(kCommand | kOption) << true << u"⌥⌘C"_s;
+        QTest::newRow("taken by another program") << 1 << 7 << uint(kCommand | kOption) << false << u"⌥⌘C"_s;
+        QTest::newRow("other flags are dropped")
+            << 1 << 9 << uint(kCommand | (1u << 16) | (1u << 23)) << true << u"⌘V"_s;
+        QTest::newRow("screenshot takes the clipboard's")
+            << 2 << 8 << uint(kCommand | kOption) << false << u"⌥⌘C"_s;
     }
     void recording()
     {
@@ -119,8 +124,8 @@ private Q_SLOTS:
         if (accepted && action == 1) {
             const auto modifiers = ShortcutRegistry::hotKeyModifiersFromEventFlags(flags);
             QVERIFY(m_fake->holds(std::uint32_t(code), modifiers));
-            QCOMPARE(Preferences::shared().integerValue(u"VozaVidudHotKeyCode"_qs), code);
-            QCOMPARE(Preferences::shared().integerValue(u"VozaVidudHotKeyModifiers"_qs), qint64(modifiers));
+            QCOMPARE(Preferences::shared().integerValue(u"VozaVidudHotKeyCode"_s), code);
+            QCOMPARE(Preferences::shared().integerValue(u"VozaVidudHotKeyModifiers"_s), qint64(modifiers));
             QCOMPARE(m_fake->active.size(), 3);
         }
     }
@@ -133,8 +138,8 @@ private Q_SLOTS:
         m_registry->updateShortcutRegistrationForAction(3);
         QVERIFY(m_registry->recordShortcutForAction(3, 40, kCommand | kControl));
         QVERIFY(!m_fake->holds(40, 4352));
-        QCOMPARE(m_registry->shortcutTitleForAction(3), u"⌃⌘K"_qs);
-        QCOMPARE(Preferences::shared().integerValue(u"DeveloperToolsHotKeyCode"_qs), 40);
+        QCOMPARE(m_registry->shortcutTitleForAction(3), u"⌃⌘K"_s);
+        QCOMPARE(Preferences::shared().integerValue(u"DeveloperToolsHotKeyCode"_s), 40);
     }
 
     void clearing()
@@ -145,10 +150,10 @@ private Q_SLOTS:
         m_registry->clearShortcutForAction(1);
         QCOMPARE(saved.count(), 1);
         QVERIFY(!m_fake->holds(8, 2304));
-        QCOMPARE(m_registry->shortcutTitleForAction(1), u"Not Set"_qs);
+        QCOMPARE(m_registry->shortcutTitleForAction(1), u"Not Set"_s);
         QVERIFY(!m_registry->shortcutIsUnavailableForAction(1));
-        QCOMPARE(Preferences::shared().integerValue(u"VozaVidudHotKeyModifiers"_qs), 0);
-        QCOMPARE(Preferences::shared().integerValue(u"VozaVidudHotKeyCode"_qs), 8);
+        QCOMPARE(Preferences::shared().integerValue(u"VozaVidudHotKeyModifiers"_s), 0);
+        QCOMPARE(Preferences::shared().integerValue(u"VozaVidudHotKeyCode"_s), 8);
         // A cleared action matches only a combination without modifiers.
         QVERIFY(m_registry->recordShortcutForAction(2, 8, kCommand | kOption));
     }

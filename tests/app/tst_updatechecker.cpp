@@ -11,6 +11,8 @@
 #include <QUuid>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace gorvina;
 
 namespace {
@@ -29,7 +31,7 @@ public:
         });
     }
 
-    QString host() const { return u"http://127.0.0.1:%1"_qs.arg(m_server.serverPort()); }
+    QString host() const { return u"http://127.0.0.1:%1"_s.arg(m_server.serverPort()); }
     QStringList requests;
     QByteArray body;
 
@@ -41,8 +43,9 @@ private:
         if (!received.contains("\r\n\r\n"))
             return;
         requests.append(QString::fromLatin1(received.left(received.indexOf("\r\n"))));
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: "
-                      + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        socket->write(
+            "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
+            QByteArray::number(body.size()) + "\r\n\r\n" + body);
         socket->disconnectFromHost();
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
@@ -53,17 +56,17 @@ private:
 InfoDictionary infoFor(const LookupServer &server, const QString &runningVersion)
 {
     InfoDictionary info;
-    info.identifier = u"test.gorvina."_qs + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    info.name = u"Gorvina"_qs;
+    info.identifier = u"test.gorvina."_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    info.name = u"Gorvina"_s;
     info.shortVersion = runningVersion;
     info.updateHost = server.host();
-    info.storeIdentifier = u"123456"_qs;
+    info.storeIdentifier = u"123456"_s;
     return info;
 }
 
 QByteArray answerWithVersion(const QString &version)
 {
-    return u"{\"resultCount\":1,\"results\":[{\"version\":\"%1\"}]}"_qs.arg(version).toUtf8();
+    return u"{\"resultCount\":1,\"results\":[{\"version\":\"%1\"}]}"_s.arg(version).toUtf8();
 }
 
 } // namespace
@@ -77,13 +80,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("left");
         QTest::addColumn<QString>("right");
         QTest::addColumn<int>("order");
-        QTest::newRow("major step") << u"2.0"_qs << u"1.9.3"_qs << 1;
-        QTest::newRow("equal") << u"1.9.3"_qs << u"1.9.3"_qs << 0;
-        QTest::newRow("two-digit minor is newer") << u"1.10"_qs << u"1.9"_qs << 1;
-        QTest::newRow("older than a two-digit minor") << u"1.9.3"_qs << u"1.10"_qs << -1;
-        QTest::newRow("a longer version is newer") << u"1.9"_qs << u"1.9.0"_qs << -1;
-        QTest::newRow("leading zeros do not count") << u"1.010"_qs << u"1.9"_qs << 1;
-        QTest::newRow("numbers inside words") << u"1.0b2"_qs << u"1.0b10"_qs << -1;
+        QTest::newRow("major step") << u"2.0"_s << u"1.9.3"_s << 1;
+        QTest::newRow("equal") << u"1.9.3"_s << u"1.9.3"_s << 0;
+        QTest::newRow("two-digit minor is newer") << u"1.10"_s << u"1.9"_s << 1;
+        QTest::newRow("older than a two-digit minor") << u"1.9.3"_s << u"1.10"_s << -1;
+        QTest::newRow("a longer version is newer") << u"1.9"_s << u"1.9.0"_s << -1;
+        QTest::newRow("leading zeros do not count") << u"1.010"_s << u"1.9"_s << 1;
+        QTest::newRow("numbers inside words") << u"1.0b2"_s << u"1.0b10"_s << -1;
     }
 
     void versionsCompareByTheValueOfTheirNumbers()
@@ -102,14 +105,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("running");
         QTest::addColumn<int>("announcements");
         QTest::addColumn<bool>("available");
-        QTest::newRow("store 2.0, running 1.9.3") << answerWithVersion(u"2.0"_qs) << u"1.9.3"_qs << 1 << true;
-        QTest::newRow("store 1.9.3, running 1.9.3") << answerWithVersion(u"1.9.3"_qs) << u"1.9.3"_qs << 1 << false;
-        QTest::newRow("store 1.9.3, running 1.10") << answerWithVersion(u"1.9.3"_qs) << u"1.10"_qs << 1 << false;
-        QTest::newRow("empty results") << QByteArray("{\"results\":[]}") << u"1.0"_qs << 0 << false;
-        QTest::newRow("version not a string") << QByteArray("{\"results\":[{\"version\":2}]}") << u"1.0"_qs << 0
-                                              << false;
-        QTest::newRow("not JSON") << QByteArray("<html>") << u"1.0"_qs << 0 << false;
-        QTest::newRow("no running version") << answerWithVersion(u"2.0"_qs) << QString() << 0 << false;
+        QTest::newRow("store 2.0, running 1.9.3") << answerWithVersion(u"2.0"_s) << u"1.9.3"_s << 1 << true;
+        QTest::newRow("store 1.9.3, running 1.9.3")
+            << answerWithVersion(u"1.9.3"_s) << u"1.9.3"_s << 1 << false;
+        QTest::newRow("store 1.9.3, running 1.10")
+            << answerWithVersion(u"1.9.3"_s) << u"1.10"_s << 1 << false;
+        QTest::newRow("empty results") << QByteArray("{\"results\":[]}") << u"1.0"_s << 0 << false;
+        QTest::newRow("version not a string")
+            << QByteArray("{\"results\":[{\"version\":2}]}") << u"1.0"_s << 0 << false;
+        QTest::newRow("not JSON") << QByteArray("<html>") << u"1.0"_s << 0 << false;
+        QTest::newRow("no running version") << answerWithVersion(u"2.0"_s) << QString() << 0 << false;
     }
 
     void theAnswerDecidesWhetherAnUpdateIsAvailable()
@@ -125,7 +130,7 @@ private Q_SLOTS:
         QSignalSpy changes(&checker, &UpdateChecker::updateAvailableChanged);
         checker.checkAvailableUpdate();
         QVERIFY(finished.wait(5000));
-        QCOMPARE(server.requests, QStringList{u"GET /lookup?id=123456&entity=macSoftware HTTP/1.1"_qs});
+        QCOMPARE(server.requests, QStringList{u"GET /lookup?id=123456&entity=macSoftware HTTP/1.1"_s});
         QCOMPARE(changes.count(), announcements);
         QCOMPARE(checker.updateAvailable(), available);
     }
@@ -133,8 +138,8 @@ private Q_SLOTS:
     void lookupsAreAtLeastSixHoursApart()
     {
         LookupServer server;
-        server.body = answerWithVersion(u"2.0"_qs);
-        UpdateChecker checker(infoFor(server, u"1.0"_qs));
+        server.body = answerWithVersion(u"2.0"_s);
+        UpdateChecker checker(infoFor(server, u"1.0"_s));
         QDateTime now = QDateTime::currentDateTimeUtc();
         checker.setClock([&now] { return now; });
         QSignalSpy finished(&checker, &UpdateChecker::lookupFinished);
@@ -153,8 +158,8 @@ private Q_SLOTS:
     void anUnpublishedBuildNeverAsks()
     {
         LookupServer server;
-        InfoDictionary info = infoFor(server, u"1.0"_qs);
-        info.storeIdentifier = u"0"_qs;
+        InfoDictionary info = infoFor(server, u"1.0"_s);
+        info.storeIdentifier = u"0"_s;
         UpdateChecker checker(info);
         QSignalSpy finished(&checker, &UpdateChecker::lookupFinished);
         checker.checkAvailableUpdate();
@@ -165,13 +170,13 @@ private Q_SLOTS:
     void theStatusMenuShowsTheUpdateItemWhenNewer()
     {
         QTemporaryDir home;
-        qputenv("XDG_DATA_HOME", home.filePath(u"data"_qs).toUtf8());
-        qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_qs).toUtf8());
-        Preferences::setShared(std::make_unique<Preferences>(home.filePath(u"Gorvina.conf"_qs)));
-        QLocale::setDefault(QLocale(u"en_US"_qs));
+        qputenv("XDG_DATA_HOME", home.filePath(u"data"_s).toUtf8());
+        qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_s).toUtf8());
+        Preferences::setShared(std::make_unique<Preferences>(home.filePath(u"Gorvina.conf"_s)));
+        QLocale::setDefault(QLocale(u"en_US"_s));
         LookupServer server;
-        server.body = answerWithVersion(u"2.0"_qs);
-        AppController controller(infoFor(server, u"1.9.3"_qs));
+        server.body = answerWithVersion(u"2.0"_s);
+        AppController controller(infoFor(server, u"1.9.3"_s));
         QVERIFY(controller.applicationDidFinishLaunching({}));
         QAction *update = nullptr;
         for (QAction *action : controller.statusMenu()->actions()) {
@@ -179,7 +184,7 @@ private Q_SLOTS:
                 update = action;
         }
         QVERIFY(update);
-        QCOMPARE(update->text(), u"Update Available"_qs);
+        QCOMPARE(update->text(), u"Update Available"_s);
         QTRY_VERIFY_WITH_TIMEOUT(update->isVisible(), 5000);
         controller.menuWillOpen();
         QVERIFY(update->isVisible());

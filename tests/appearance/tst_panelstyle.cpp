@@ -12,6 +12,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 using namespace gorvina;
 
 Q_DECLARE_METATYPE(GVAppearance)
@@ -27,7 +29,10 @@ QString k(const char *key)
 class Recorder : public QWidget, public GVPanelColorUpdating
 {
 public:
-    Recorder(QStringList &log, const QString &name, QWidget *parent) : QWidget(parent), m_log(log), m_name(name) {}
+    Recorder(QStringList &log, const QString &name, QWidget *parent)
+        : QWidget(parent), m_log(log), m_name(name)
+    {
+    }
     void applyColors() override { m_log.append(m_name); }
 
 private:
@@ -63,19 +68,24 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<double>("palette");
         QTest::addColumn<double>("transparency");
-        QTest::newRow("palette 7 reads as the default") << k(PreferenceKey::PanelPalette) << QVariant(7) << 0.0 << 0.0;
+        QTest::newRow("palette 7 reads as the default")
+            << k(PreferenceKey::PanelPalette) << QVariant(7) << 0.0 << 0.0;
         QTest::newRow("palette -1") << k(PreferenceKey::PanelPalette) << QVariant(-1) << 0.0 << 0.0;
         QTest::newRow("palette 3") << k(PreferenceKey::PanelPalette) << QVariant(3) << 3.0 << 0.0;
-        QTest::newRow("palette as text") << k(PreferenceKey::PanelPalette) << QVariant(u"2"_qs) << 2.0 << 0.0;
-        QTest::newRow("palette garbage") << k(PreferenceKey::PanelPalette) << QVariant(u"mint"_qs) << 0.0 << 0.0;
+        QTest::newRow("palette as text") << k(PreferenceKey::PanelPalette) << QVariant(u"2"_s) << 2.0 << 0.0;
+        QTest::newRow("palette garbage")
+            << k(PreferenceKey::PanelPalette) << QVariant(u"mint"_s) << 0.0 << 0.0;
         QTest::newRow("transparency 95 reads as 80")
             << k(PreferenceKey::PanelTransparency) << QVariant(95.0) << 0.0 << 80.0;
-        QTest::newRow("transparency -4") << k(PreferenceKey::PanelTransparency) << QVariant(-4.0) << 0.0 << 0.0;
+        QTest::newRow("transparency -4")
+            << k(PreferenceKey::PanelTransparency) << QVariant(-4.0) << 0.0 << 0.0;
         QTest::newRow("transparency nan") << k(PreferenceKey::PanelTransparency)
                                           << QVariant(std::numeric_limits<double>::quiet_NaN()) << 0.0 << 0.0;
-        QTest::newRow("transparency infinite") << k(PreferenceKey::PanelTransparency)
-                                               << QVariant(std::numeric_limits<double>::infinity()) << 0.0 << 0.0;
-        QTest::newRow("transparency 37.5") << k(PreferenceKey::PanelTransparency) << QVariant(37.5) << 0.0 << 37.5;
+        QTest::newRow("transparency infinite")
+            << k(PreferenceKey::PanelTransparency) << QVariant(std::numeric_limits<double>::infinity()) << 0.0
+            << 0.0;
+        QTest::newRow("transparency 37.5")
+            << k(PreferenceKey::PanelTransparency) << QVariant(37.5) << 0.0 << 37.5;
     }
 
     void storedValuesAreClampedOnReading()
@@ -116,13 +126,15 @@ private Q_SLOTS:
         QTest::addColumn<QColor>("expected");
         const QColor white(0xFFFFFF);
         const QColor dark(0x20242B);
-        QTest::newRow("four entries") << GVAppearance::Light << QVariant(QVariantList{0.1, 0.2, 0.3, 0.4}) << white;
+        QTest::newRow("four entries")
+            << GVAppearance::Light << QVariant(QVariantList{0.1, 0.2, 0.3, 0.4}) << white;
         QTest::newRow("two entries") << GVAppearance::Dark << QVariant(QVariantList{0.1, 0.2}) << dark;
-        QTest::newRow("a word") << GVAppearance::Light << QVariant(QVariantList{0.1, u"red"_qs, 0.3}) << white;
+        QTest::newRow("a word") << GVAppearance::Light << QVariant(QVariantList{0.1, u"red"_s, 0.3}) << white;
         QTest::newRow("above 1") << GVAppearance::Dark << QVariant(QVariantList{0.1, 1.2, 0.3}) << dark;
         QTest::newRow("below 0") << GVAppearance::Light << QVariant(QVariantList{-0.1, 0.2, 0.3}) << white;
         QTest::newRow("not finite") << GVAppearance::Light
-                                    << QVariant(QVariantList{0.1, std::numeric_limits<double>::infinity(), 0.3})
+                                    << QVariant(
+                                           QVariantList{0.1, std::numeric_limits<double>::infinity(), 0.3})
                                     << white;
         QTest::newRow("not a list") << GVAppearance::Dark << QVariant(0.5) << dark;
         QTest::newRow("valid") << GVAppearance::Light << QVariant(QVariantList{0.0, 0.5, 1.0})
@@ -253,22 +265,22 @@ private Q_SLOTS:
         GVPanelSurfaceView surface(m_style.get());
         m_style->setCustomColor(QColor(0x101010), GVAppearance::Light);
         GVSetAppearance(&surface, GVAppearance::Light);
-        auto *late = new Recorder(log, u"late"_qs, &surface);
+        auto *late = new Recorder(log, u"late"_s, &surface);
         QCOMPARE(GVAssignedAppearance(late), std::optional<GVAppearance>(GVAppearance::Dark));
-        QTRY_VERIFY(log.contains(u"late"_qs));
+        QTRY_VERIFY(log.contains(u"late"_s));
     }
 
     void colourPassGoesDepthFirstInChildOrder()
     {
         QStringList log;
         QWidget root;
-        auto *a = new Recorder(log, u"a"_qs, &root);
-        new Recorder(log, u"a1"_qs, a);
-        new Recorder(log, u"a2"_qs, a);
+        auto *a = new Recorder(log, u"a"_s, &root);
+        new Recorder(log, u"a1"_s, a);
+        new Recorder(log, u"a2"_s, a);
         auto *plain = new QWidget(&root);
-        new Recorder(log, u"b1"_qs, plain);
+        new Recorder(log, u"b1"_s, plain);
         RefreshPanelContent(&root);
-        QCOMPARE(log, (QStringList{u"a"_qs, u"a1"_qs, u"a2"_qs, u"b1"_qs}));
+        QCOMPARE(log, (QStringList{u"a"_s, u"a1"_s, u"a2"_s, u"b1"_s}));
     }
 
     void blurMaskFollowsTheSize()
@@ -288,7 +300,7 @@ private Q_SLOTS:
     }
 
 private:
-    QString path() const { return m_home->filePath(u"Gorvina.conf"_qs); }
+    QString path() const { return m_home->filePath(u"Gorvina.conf"_s); }
 
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<Preferences> m_defaults;

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace gorvina;
 
 Q_DECLARE_METATYPE(GVAppearance)
@@ -31,7 +33,7 @@ private Q_SLOTS:
     void init()
     {
         m_home = std::make_unique<QTemporaryDir>();
-        Preferences::setShared(std::make_unique<Preferences>(m_home->filePath(u"Gorvina.conf"_qs)));
+        Preferences::setShared(std::make_unique<Preferences>(m_home->filePath(u"Gorvina.conf"_s)));
         GVPanelStyle::sharedStyle().reset();
     }
 
@@ -106,7 +108,7 @@ private Q_SLOTS:
         QCOMPARE(GVTheme::panelColorForView(nullptr),
                  GVPanelStyle::sharedStyle().colorForAppearance(GVEffectiveAppearance(nullptr)));
 
-        Preferences own(m_home->filePath(u"own.conf"_qs));
+        Preferences own(m_home->filePath(u"own.conf"_s));
         GVPanelStyle sand(own);
         sand.setPalette(GVPanelStyle::WarmSand);
         GVPanelSurfaceView surface(&sand);
@@ -120,7 +122,7 @@ private Q_SLOTS:
     // Any view can stand for a panel: the theme looks for the style, not for a class of view.
     void panelColourComesFromAnAttachedStyle()
     {
-        Preferences own(m_home->filePath(u"own.conf"_qs));
+        Preferences own(m_home->filePath(u"own.conf"_s));
         GVPanelStyle mint(own);
         mint.setPalette(GVPanelStyle::Mint);
         QWidget panel;
@@ -136,7 +138,7 @@ private Q_SLOTS:
     // when every surface must follow.
     void oneAnnouncementCarriesEveryChange()
     {
-        Preferences own(m_home->filePath(u"own.conf"_qs));
+        Preferences own(m_home->filePath(u"own.conf"_s));
         GVPanelStyle style(own);
         QSignalSpy changed(&GVAppearanceNotifier::shared(), &GVAppearanceNotifier::appearanceChanged);
         style.setBlur(false);

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace gorvina;
 
 namespace {
@@ -86,8 +88,8 @@ private Q_SLOTS:
     void init()
     {
         m_home = std::make_unique<QTemporaryDir>();
-        Preferences::setShared(std::make_unique<Preferences>(m_home->filePath(u"Gorvina.conf"_qs)));
-        m_store = std::make_unique<ClipboardStore>(m_home->filePath(u"DidoZidad"_qs));
+        Preferences::setShared(std::make_unique<Preferences>(m_home->filePath(u"Gorvina.conf"_s)));
+        m_store = std::make_unique<ClipboardStore>(m_home->filePath(u"DidoZidad"_s));
         m_store->load();
         m_capture = std::make_unique<ClipboardCapture>(*m_store);
     }
@@ -108,57 +110,57 @@ private Q_SLOTS:
 
         const QByteArray rtf = "{\\rtf1 hello}";
         const QByteArray html = "<b>hello</b>";
-        const QString rtfPart = u":public.rtf:"_qs + HashData(rtf);
-        const QString htmlPart = u":public.html:"_qs + HashData(html);
+        const QString rtfPart = u":public.rtf:"_s + HashData(rtf);
+        const QString htmlPart = u":public.html:"_s + HashData(html);
 
-        QTest::newRow("plain text") << QVariantMap{{PlainText, "hello"}} << u"text"_qs << u"text:hello"_qs
+        QTest::newRow("plain text") << QVariantMap{{PlainText, "hello"}} << u"text"_s << u"text:hello"_s
                                     << QStringList() << QStringList();
-        QTest::newRow("text/plain without charset") << QVariantMap{{u"text/plain"_qs, "hello"}} << u"text"_qs
-                                                    << u"text:hello"_qs << QStringList() << QStringList();
+        QTest::newRow("text/plain without charset") << QVariantMap{{u"text/plain"_s, "hello"}} << u"text"_s
+                                                    << u"text:hello"_s << QStringList() << QStringList();
         QTest::newRow("rtf then html in the hash")
-            << QVariantMap{{PlainText, "hello"}, {u"text/html"_qs, html}, {u"text/rtf"_qs, rtf}} << u"text"_qs
-            << u"text:hello"_qs + rtfPart + htmlPart << QStringList{u"public.html"_qs, u"public.rtf"_qs}
+            << QVariantMap{{PlainText, "hello"}, {u"text/html"_s, html}, {u"text/rtf"_s, rtf}} << u"text"_s
+            << u"text:hello"_s + rtfPart + htmlPart << QStringList{u"public.html"_s, u"public.rtf"_s}
             << QStringList();
         QTest::newRow("application/rtf is rtf")
-            << QVariantMap{{PlainText, "hello"}, {u"application/rtf"_qs, rtf}} << u"text"_qs
-            << u"text:hello"_qs + rtfPart << QStringList{u"public.rtf"_qs} << QStringList();
+            << QVariantMap{{PlainText, "hello"}, {u"application/rtf"_s, rtf}} << u"text"_s
+            << u"text:hello"_s + rtfPart << QStringList{u"public.rtf"_s} << QStringList();
         QTest::newRow("empty form skipped")
-            << QVariantMap{{PlainText, "hello"}, {u"text/html"_qs, QByteArray()}} << u"text"_qs
-            << u"text:hello"_qs << QStringList() << QStringList();
+            << QVariantMap{{PlainText, "hello"}, {u"text/html"_s, QByteArray()}} << u"text"_s
+            << u"text:hello"_s << QStringList() << QStringList();
         const QByteArray largestForm(ClipboardCapture::LargestRichForm, 'h');
         QTest::newRow("form over 512 KiB skipped, one at 512 KiB kept")
             << QVariantMap{{PlainText, "hello"},
-                           {u"text/rtf"_qs, QByteArray(ClipboardCapture::LargestRichForm + 1, 'r')},
-                           {u"text/html"_qs, largestForm}}
-            << u"text"_qs << u"text:hello:public.html:"_qs + HashData(largestForm)
-            << QStringList{u"public.html"_qs} << QStringList();
+                           {u"text/rtf"_s, QByteArray(ClipboardCapture::LargestRichForm + 1, 'r')},
+                           {u"text/html"_s, largestForm}}
+            << u"text"_s << u"text:hello:public.html:"_s + HashData(largestForm)
+            << QStringList{u"public.html"_s} << QStringList();
         QTest::newRow("blank text") << QVariantMap{{PlainText, " \n\t\u3000 "}} << QString() << QString()
                                     << QStringList() << QStringList();
         QTest::newRow("blank text with a file")
-            << QVariantMap{{PlainText, "  "}, {UriList, "file:///tmp/a.txt\r\n"}} << u"files"_qs
-            << u"files:/tmp/a.txt"_qs << QStringList() << QStringList{u"/tmp/a.txt"_qs};
+            << QVariantMap{{PlainText, "  "}, {UriList, "file:///tmp/a.txt\r\n"}} << u"files"_s
+            << u"files:/tmp/a.txt"_s << QStringList() << QStringList{u"/tmp/a.txt"_s};
         QTest::newRow("names of the copied files")
             << QVariantMap{{PlainText, "b.txt\na.txt\n"},
                            {UriList, "file:///tmp/b.txt\r\nfile:///tmp/a.txt\r\n"}}
-            << u"files"_qs << u"files:/tmp/a.txt\n/tmp/b.txt"_qs << QStringList()
-            << QStringList{u"/tmp/b.txt"_qs, u"/tmp/a.txt"_qs};
+            << u"files"_s << u"files:/tmp/a.txt\n/tmp/b.txt"_s << QStringList()
+            << QStringList{u"/tmp/b.txt"_s, u"/tmp/a.txt"_s};
         QTest::newRow("paths of the copied files")
-            << QVariantMap{{PlainText, "/tmp/a.txt"}, {UriList, "file:///tmp/a.txt"}} << u"files"_qs
-            << u"files:/tmp/a.txt"_qs << QStringList() << QStringList{u"/tmp/a.txt"_qs};
+            << QVariantMap{{PlainText, "/tmp/a.txt"}, {UriList, "file:///tmp/a.txt"}} << u"files"_s
+            << u"files:/tmp/a.txt"_s << QStringList() << QStringList{u"/tmp/a.txt"_s};
         QTest::newRow("a file name among other lines")
-            << QVariantMap{{PlainText, "see a.txt\na.txt"}, {UriList, "file:///tmp/a.txt"}} << u"text"_qs
-            << u"text:see a.txt\na.txt"_qs << QStringList() << QStringList();
+            << QVariantMap{{PlainText, "see a.txt\na.txt"}, {UriList, "file:///tmp/a.txt"}} << u"text"_s
+            << u"text:see a.txt\na.txt"_s << QStringList() << QStringList();
         QTest::newRow("web links are not files") << QVariantMap{{UriList, "https://example.invalid/a"}}
                                                  << QString() << QString() << QStringList() << QStringList();
         QTest::newRow("gnome file manager list")
             << QVariantMap{{QString::fromLatin1(Pasteboard::GnomeFilesType), "cut\nfile:///tmp/a%20b.txt"}}
-            << u"files"_qs << u"files:/tmp/a b.txt"_qs << QStringList() << QStringList{u"/tmp/a b.txt"_qs};
+            << u"files"_s << u"files:/tmp/a b.txt"_s << QStringList() << QStringList{u"/tmp/a b.txt"_s};
         QTest::newRow("marked secret")
-            << QVariantMap{{PlainText, "hunter2"}, {u"x-kde-passwordManagerHint"_qs, "secret"}} << QString()
+            << QVariantMap{{PlainText, "hunter2"}, {u"x-kde-passwordManagerHint"_s, "secret"}} << QString()
             << QString() << QStringList() << QStringList();
         QTest::newRow("another hint")
-            << QVariantMap{{PlainText, "hunter2"}, {u"x-kde-passwordManagerHint"_qs, "none"}} << u"text"_qs
-            << u"text:hunter2"_qs << QStringList() << QStringList();
+            << QVariantMap{{PlainText, "hunter2"}, {u"x-kde-passwordManagerHint"_s, "none"}} << u"text"_s
+            << u"text:hunter2"_s << QStringList() << QStringList();
         QTest::newRow("owner gone, no formats")
             << QVariantMap() << QString() << QString() << QStringList() << QStringList();
     }
@@ -178,7 +180,7 @@ private Q_SLOTS:
         }
         QCOMPARE(m_store->items().size(), 1);
         const ClipItem &item = m_store->items().front();
-        QCOMPARE(jsonFromItem(item).value(u"kind"_qs).toString(), kind);
+        QCOMPARE(jsonFromItem(item).value(u"kind"_s).toString(), kind);
         QCOMPARE(item.contentHash(), HashString(hashInput));
         QCOMPARE(item.textFormats().value_or(TextFormats()).keys(), forms);
         QCOMPARE(item.filePaths().value_or(QStringList()), paths);
@@ -193,9 +195,9 @@ private Q_SLOTS:
         const qsizetype limit = ClipboardCapture::LongestText;
         QTest::newRow("600,000 letters") << QString(600000, u'a') << limit - 1 << false;
         QTest::newRow("combining accent at the cut")
-            << QString(limit - 2, u'a') + u"e\u0301"_qs + QString(10, u'b') << limit - 2 << false;
+            << QString(limit - 2, u'a') + u"e\u0301"_s + QString(10, u'b') << limit - 2 << false;
         QTest::newRow("surrogate pair at the cut")
-            << QString(limit - 2, u'a') + u"\U0001F600"_qs + QString(10, u'b') << limit - 2 << false;
+            << QString(limit - 2, u'a') + u"\U0001F600"_s + QString(10, u'b') << limit - 2 << false;
         QTest::newRow("exactly 500,000 stays whole") << QString(limit, u'a') << limit << true;
     }
 
@@ -204,14 +206,14 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(qsizetype, kept);
         QFETCH(bool, formsKept);
-        ingest({{PlainText, text.toUtf8()}, {u"text/rtf"_qs, "{\\rtf1 x}"}});
+        ingest({{PlainText, text.toUtf8()}, {u"text/rtf"_s, "{\\rtf1 x}"}});
         QCOMPARE(m_store->items().size(), 1);
         const ClipItem &item = m_store->items().front();
         QCOMPARE(item.text()->size(), kept);
         QVERIFY(text.startsWith(*item.text()));
         QCOMPARE(item.textFormats().has_value(), formsKept);
         if (!formsKept)
-            QCOMPARE(item.contentHash(), HashString(u"text:"_qs + *item.text()));
+            QCOMPARE(item.contentHash(), HashString(u"text:"_s + *item.text()));
     }
 
     void equalContentMovesToTheFront()
@@ -221,11 +223,11 @@ private Q_SLOTS:
         ingest({{PlainText, "other"}});
         ingest({{PlainText, "same"}});
         QCOMPARE(m_store->items().size(), 2);
-        QCOMPARE(m_store->items().front().text().value_or(QString()), u"same"_qs);
+        QCOMPARE(m_store->items().front().text().value_or(QString()), u"same"_s);
         QVERIFY(m_store->items().front().createdAt() >= first);
 
         // The same text with its RTF form is other content.
-        ingest({{PlainText, "same"}, {u"text/rtf"_qs, "{\\rtf1 same}"}});
+        ingest({{PlainText, "same"}, {u"text/rtf"_s, "{\\rtf1 same}"}});
         QCOMPARE(m_store->items().size(), 3);
 
         // The same files in another order are one entry, kept in the order of the first copy.
@@ -233,7 +235,7 @@ private Q_SLOTS:
         ingest({{UriList, "file:///tmp/a\r\nfile:///tmp/b"}});
         QCOMPARE(m_store->items().size(), 4);
         QCOMPARE(m_store->items().front().filePaths().value_or(QStringList()),
-                 (QStringList{u"/tmp/b"_qs, u"/tmp/a"_qs}));
+                 (QStringList{u"/tmp/b"_s, u"/tmp/a"_s}));
     }
 
     void picturesAreNormalisedToPNG_data()
@@ -243,20 +245,20 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("stored");
         QTest::addColumn<bool>("byteForByte");
         QTest::newRow("png of 1200x800 kept")
-            << u"image/png"_qs << encoded(gradient(1200, 800), "PNG") << QSize(1200, 800) << true;
+            << u"image/png"_s << encoded(gradient(1200, 800), "PNG") << QSize(1200, 800) << true;
         QTest::newRow("png of 3000x2000 scaled")
-            << u"image/png"_qs << encoded(gradient(3000, 2000), "PNG") << QSize(2400, 1600) << false;
+            << u"image/png"_s << encoded(gradient(3000, 2000), "PNG") << QSize(2400, 1600) << false;
         QTest::newRow("tall png scaled")
-            << u"image/png"_qs << encoded(gradient(500, 5000), "PNG") << QSize(240, 2400) << false;
+            << u"image/png"_s << encoded(gradient(500, 5000), "PNG") << QSize(240, 2400) << false;
         // Stored without compression, so the re-encoded bytes differ.
         const QByteArray heavy = encoded(gradient(1500, 1400), "PNG", 100);
         QVERIFY(heavy.size() > ClipboardCapture::LargestPassedThroughPng);
         QTest::newRow("png over 5,999,999 bytes re-encoded")
-            << u"image/png"_qs << heavy << QSize(1500, 1400) << false;
+            << u"image/png"_s << heavy << QSize(1500, 1400) << false;
         QTest::newRow("tiff re-encoded")
-            << u"image/tiff"_qs << encoded(gradient(300, 200), "TIFF") << QSize(300, 200) << false;
+            << u"image/tiff"_s << encoded(gradient(300, 200), "TIFF") << QSize(300, 200) << false;
         QTest::newRow("jpeg re-encoded")
-            << u"image/jpeg"_qs << encoded(gradient(300, 200), "JPEG") << QSize(300, 200) << false;
+            << u"image/jpeg"_s << encoded(gradient(300, 200), "JPEG") << QSize(300, 200) << false;
     }
 
     void picturesAreNormalisedToPNG()
@@ -277,7 +279,7 @@ private Q_SLOTS:
         QVERIFY(png.startsWith("\x89PNG"));
         QCOMPARE(png == data, byteForByte);
         QCOMPARE(QImage::fromData(png).size(), stored);
-        QCOMPARE(item.contentHash(), u"image:"_qs + HashData(png));
+        QCOMPARE(item.contentHash(), u"image:"_s + HashData(png));
     }
 
     void unusablePicturesAreRefused_data()
@@ -298,7 +300,7 @@ private Q_SLOTS:
         QVERIFY(!ClipboardCapture::normalizedPNG(data, false));
 
         // With a copied file next to it, the file is what gets recorded.
-        ingestAndSettle({{u"image/png"_qs, data}, {UriList, "file:///tmp/picture.png"}});
+        ingestAndSettle({{u"image/png"_s, data}, {UriList, "file:///tmp/picture.png"}});
         QCOMPARE(m_store->items().size(), 1);
         QCOMPARE(m_store->items().front().kind(), qint64(ClipItem::Files));
         QVERIFY(QDir(m_store->imagesDirectory()).isEmpty());
@@ -324,7 +326,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, uriList);
         QFETCH(QByteArray, picture);
         QFETCH(qint64, kind);
-        ingestAndSettle({{u"image/png"_qs, picture}, {UriList, uriList}});
+        ingestAndSettle({{u"image/png"_s, picture}, {UriList, uriList}});
         QCOMPARE(m_store->items().size(), 1);
         QCOMPARE(m_store->items().front().kind(), kind);
     }
@@ -333,12 +335,12 @@ private Q_SLOTS:
     void entriesKeepTheCopyOrderWhilePicturesAreInFlight()
     {
         QSignalSpy settled(m_capture.get(), &ClipboardCapture::captureSettled);
-        ingest({{u"image/png"_qs, encoded(gradient(3000, 2000), "PNG")}});
+        ingest({{u"image/png"_s, encoded(gradient(3000, 2000), "PNG")}});
         ingest({{PlainText, "after the picture"}});
         QVERIFY(m_store->items().isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 2, 30000);
         QCOMPARE(m_store->items().size(), 2);
-        QCOMPARE(m_store->items().at(0).text().value_or(QString()), u"after the picture"_qs);
+        QCOMPARE(m_store->items().at(0).text().value_or(QString()), u"after the picture"_s);
         QCOMPARE(m_store->items().at(1).kind(), qint64(ClipItem::Image));
         QCOMPARE(m_capture->pendingCaptures(), 0u);
     }
@@ -346,7 +348,7 @@ private Q_SLOTS:
     void clearingDropsPicturesInFlight()
     {
         QSignalSpy settled(m_capture.get(), &ClipboardCapture::captureSettled);
-        ingest({{u"image/png"_qs, encoded(gradient(3000, 2000), "PNG")}});
+        ingest({{u"image/png"_s, encoded(gradient(3000, 2000), "PNG")}});
         m_store->clear();
         QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 1, 30000);
         QVERIFY(m_store->items().isEmpty());
@@ -356,7 +358,7 @@ private Q_SLOTS:
     // An image entry the history cannot keep leaves no file behind.
     void aPictureTheHistoryCannotKeepLeavesNoFile()
     {
-        ClipItem draft = ClipboardStore::makeItemOfKind(ClipItem::Image, u"image:big"_qs);
+        ClipItem draft = ClipboardStore::makeItemOfKind(ClipItem::Image, u"image:big"_s);
         m_capture->storeDraft(draft, QByteArray(ClipboardStore::SizeBudget, 'p'));
         QVERIFY(m_store->items().isEmpty());
         QVERIFY(QDir(m_store->imagesDirectory()).isEmpty());

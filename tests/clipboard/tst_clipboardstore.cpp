@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace gorvina;
 
 namespace {
@@ -29,27 +31,27 @@ QString uuid(int n)
 
 QString pngName(int n)
 {
-    return uuid(n) + u".png"_qs;
+    return uuid(n) + u".png"_s;
 }
 
-const QString FixedDate = u"2024-05-01T08:30:00Z"_qs;
+const QString FixedDate = u"2024-05-01T08:30:00Z"_s;
 
 QJsonObject textRecord(const QString &id, const QString &text)
 {
-    return QJsonObject{{u"id"_qs, id},
-                       {u"createdAt"_qs, FixedDate},
-                       {u"kind"_qs, u"text"_qs},
-                       {u"contentHash"_qs, HashString(text)},
-                       {u"text"_qs, text}};
+    return QJsonObject{{u"id"_s, id},
+                       {u"createdAt"_s, FixedDate},
+                       {u"kind"_s, u"text"_s},
+                       {u"contentHash"_s, HashString(text)},
+                       {u"text"_s, text}};
 }
 
 QJsonObject imageRecord(int n)
 {
     return QJsonObject{
-        {u"id"_qs, uuid(n)},           {u"createdAt"_qs, FixedDate},
-        {u"kind"_qs, u"image"_qs},     {u"contentHash"_qs, QString(u"image:"_qs + HashString(uuid(n)))},
-        {u"imageFile"_qs, pngName(n)}, {u"pixelWidth"_qs, 4},
-        {u"pixelHeight"_qs, 4}};
+        {u"id"_s, uuid(n)},           {u"createdAt"_s, FixedDate},
+        {u"kind"_s, u"image"_s},      {u"contentHash"_s, QString(u"image:"_s + HashString(uuid(n)))},
+        {u"imageFile"_s, pngName(n)}, {u"pixelWidth"_s, 4},
+        {u"pixelHeight"_s, 4}};
 }
 
 // JSON written with single quotes, which keeps the tables readable.
@@ -101,12 +103,12 @@ struct Sandbox
 {
     QTemporaryDir root;
 
-    Sandbox() { Preferences::setShared(std::make_unique<Preferences>(root.filePath(u"Gorvina.conf"_qs))); }
+    Sandbox() { Preferences::setShared(std::make_unique<Preferences>(root.filePath(u"Gorvina.conf"_s))); }
 
-    QString support() const { return root.filePath(u"DidoZidad"_qs); }
-    QString images() const { return support() + u"/images"_qs; }
-    QString history() const { return support() + u"/history.json"_qs; }
-    QString phrases() const { return support() + u"/phrases.plist"_qs; }
+    QString support() const { return root.filePath(u"DidoZidad"_s); }
+    QString images() const { return support() + u"/images"_s; }
+    QString history() const { return support() + u"/history.json"_s; }
+    QString phrases() const { return support() + u"/phrases.plist"_s; }
 
     void setLimit(const QVariant &limit)
     {
@@ -131,7 +133,7 @@ struct Sandbox
     {
         QStringList ids;
         for (const QJsonValue &record : QJsonDocument::fromJson(historyBytes()).array())
-            ids.append(record[u"id"_qs].toString());
+            ids.append(record[u"id"_s].toString());
         return ids;
     }
 
@@ -197,15 +199,15 @@ class ClipboardStoreTest : public QObject
 private Q_SLOTS:
     void sharedFunctions()
     {
-        QCOMPARE(HashData("abc"), u"ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"_qs);
+        QCOMPARE(HashData("abc"), u"ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"_s);
         QCOMPARE(HashString(QString()),
-                 u"e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"_qs);
-        QCOMPARE(HashString(u"中"_qs), HashData(QByteArray("\xe4\xb8\xad")));
+                 u"e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"_s);
+        QCOMPARE(HashString(u"中"_s), HashData(QByteArray("\xe4\xb8\xad")));
         QCOMPARE(HashString(QString(QChar(0xD800)) + u'a'), HashString(QString()));
 
-        for (const QString &name : {u"a.png"_qs, pngName(1), u"notes.png"_qs})
+        for (const QString &name : {u"a.png"_s, pngName(1), u"notes.png"_s})
             QVERIFY2(IsImageFilename(name), qPrintable(name));
-        for (const QString &name : {u".png"_qs, u"a.PNG"_qs, u"images/a.png"_qs, u"a.png.txt"_qs, u"apng"_qs})
+        for (const QString &name : {u".png"_s, u"a.PNG"_s, u"images/a.png"_s, u"a.png.txt"_s, u"apng"_s})
             QVERIFY2(!IsImageFilename(name), qPrintable(name));
     }
 
@@ -231,11 +233,11 @@ private Q_SLOTS:
                 qunsetenv("XDG_DATA_HOME");
         });
         qputenv("XDG_DATA_HOME", QFile::encodeName(sandbox.root.path()));
-        const QString old = sandbox.root.filePath(u"VozaVidud"_qs);
+        const QString old = sandbox.root.filePath(u"VozaVidud"_s);
         QDir().mkpath(old);
-        QFile file(old + u"/history.json"_qs);
+        QFile file(old + u"/history.json"_s);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QJsonDocument(QJsonArray{textRecord(uuid(1), u"kept"_qs)}).toJson());
+        file.write(QJsonDocument(QJsonArray{textRecord(uuid(1), u"kept"_s)}).toJson());
         file.close();
         {
             ClipboardStore store;
@@ -276,7 +278,7 @@ private Q_SLOTS:
         QTest::newRow("one") << QVariant(1) << qint64(1);
         QTest::newRow("maximum") << QVariant(10000) << qint64(10000);
         QTest::newRow("above maximum") << QVariant(20000) << qint64(10000);
-        QTest::newRow("not a number") << QVariant(u"many"_qs) << qint64(50);
+        QTest::newRow("not a number") << QVariant(u"many"_s) << qint64(50);
     }
 
     void historyLimitReadsPreferences()
@@ -305,7 +307,7 @@ private Q_SLOTS:
         QFETCH(qint64, stored);
         Sandbox sandbox;
         sandbox.writeRecords(
-            {textRecord(uuid(1), u"a"_qs), textRecord(uuid(2), u"b"_qs), textRecord(uuid(3), u"c"_qs)});
+            {textRecord(uuid(1), u"a"_s), textRecord(uuid(2), u"b"_s), textRecord(uuid(3), u"c"_s)});
         const auto store = sandbox.open();
         QSignalSpy changes(store.get(), &ClipboardStore::itemsDidChange);
         store->setHistoryLimit(requested);
@@ -322,8 +324,8 @@ private Q_SLOTS:
     void budgetSkipsAndStops()
     {
         Sandbox sandbox;
-        QJsonArray records{textRecord(uuid(1), u"A"_qs), imageRecord(2), textRecord(uuid(3), u"C"_qs),
-                           imageRecord(4), textRecord(uuid(5), u"E"_qs)};
+        QJsonArray records{textRecord(uuid(1), u"A"_s), imageRecord(2), textRecord(uuid(3), u"C"_s),
+                           imageRecord(4), textRecord(uuid(5), u"E"_s)};
         sandbox.makeSparseImage(pngName(2), ClipboardStore::SizeBudget);
         // D alone fills the whole budget exactly.
         sandbox.makeSparseImage(pngName(4),
@@ -349,9 +351,9 @@ private Q_SLOTS:
         QFETCH(QStringList, kept);
         Sandbox sandbox;
         const auto store = sandbox.open();
-        const ClipItem first = fixedTextItem(uuid(1), u"first"_qs);
+        const ClipItem first = fixedTextItem(uuid(1), u"first"_s);
         const ClipItem second = *itemFromJSON(imageRecord(2));
-        const ClipItem third = fixedTextItem(uuid(3), u"third"_qs);
+        const ClipItem third = fixedTextItem(uuid(3), u"third"_s);
         // Record, comma, record and image file add up to the budget (plus the extra bytes).
         const qint64 imageSize =
             ClipboardStore::SizeBudget - encoded(first).size() - 1 - encoded(second).size() + extraBytes;
@@ -365,21 +367,20 @@ private Q_SLOTS:
     {
         Sandbox sandbox;
         const auto store = sandbox.open();
-        ClipItem huge = ClipboardStore::makeItemOfKind(ClipItem::Text, u"h"_qs);
+        ClipItem huge = ClipboardStore::makeItemOfKind(ClipItem::Text, u"h"_s);
         // With the record around it, a text of budget size is larger than the budget.
         huge.setText(QString(ClipboardStore::SizeBudget, u'x'));
-        QVERIFY(
-            store->persistItems({fixedTextItem(uuid(1), u"a"_qs), huge, fixedTextItem(uuid(3), u"c"_qs)}));
+        QVERIFY(store->persistItems({fixedTextItem(uuid(1), u"a"_s), huge, fixedTextItem(uuid(3), u"c"_s)}));
         QCOMPARE(idsOf(store->items()), (QStringList{uuid(1), uuid(3)}));
     }
 
     void newItems()
     {
-        const ClipItem made = ClipboardStore::makeItemOfKind(ClipItem::Files, u"hash"_qs);
+        const ClipItem made = ClipboardStore::makeItemOfKind(ClipItem::Files, u"hash"_s);
         static const QRegularExpression upperUuid(
-            u"^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"_qs);
+            u"^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"_s);
         QVERIFY2(upperUuid.match(made.itemID()).hasMatch(), qPrintable(made.itemID()));
-        QVERIFY(made.itemID() != ClipboardStore::makeItemOfKind(ClipItem::Files, u"hash"_qs).itemID());
+        QVERIFY(made.itemID() != ClipboardStore::makeItemOfKind(ClipItem::Files, u"hash"_s).itemID());
         QVERIFY(qAbs(made.createdAt().secsTo(QDateTime::currentDateTimeUtc())) < 5);
     }
 
@@ -389,8 +390,8 @@ private Q_SLOTS:
         sandbox.writeHistory(
             q("[{'id':'A','contentHash':'h'},{'id':7,'contentHash':'h'},'x',{'id':'B','contentHash':'h'}]"));
         const auto store = sandbox.open();
-        QCOMPARE(idsOf(store->items()), (QStringList{u"A"_qs, u"B"_qs}));
-        QCOMPARE(sandbox.savedIDs(), (QStringList{u"A"_qs, u"B"_qs}));
+        QCOMPARE(idsOf(store->items()), (QStringList{u"A"_s, u"B"_s}));
+        QCOMPARE(sandbox.savedIDs(), (QStringList{u"A"_s, u"B"_s}));
         QVERIFY2(!sandbox.historyBytes().contains(' '), "written compactly");
     }
 
@@ -398,9 +399,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("history");
         QTest::addColumn<QStringList>("survivors");
-        const QStringList foreign{u"A1B2.png"_qs,       u"notes.png"_qs,
-                                  uuid(3) + u".PNG"_qs, u"{"_qs + uuid(4) + u"}.png"_qs,
-                                  pngName(5),           pngName(6)};
+        const QStringList foreign{u"A1B2.png"_s,       u"notes.png"_s,
+                                  uuid(3) + u".PNG"_s, u"{"_s + uuid(4) + u"}.png"_s,
+                                  pngName(5),          pngName(6)};
         QTest::newRow("history references one") << QJsonDocument(QJsonArray{imageRecord(1)}).toJson()
                                                 << QStringList(foreign + QStringList{pngName(1)});
         QTest::newRow("no history file") << QByteArray() << foreign;
@@ -416,13 +417,13 @@ private Q_SLOTS:
         QFETCH(QStringList, survivors);
         Sandbox sandbox;
         const QStringList names{
-            u"A1B2.png"_qs, u"notes.png"_qs, uuid(3) + u".PNG"_qs, u"{"_qs + uuid(4) + u"}.png"_qs,
-            pngName(1),     pngName(2),      pngName(7).toLower()};
+            u"A1B2.png"_s, u"notes.png"_s, uuid(3) + u".PNG"_s, u"{"_s + uuid(4) + u"}.png"_s,
+            pngName(1),    pngName(2),     pngName(7).toLower()};
         for (const QString &name : names)
             sandbox.makeImage(name);
         QDir().mkpath(sandbox.images() + u'/' + pngName(5));
-        const QString target = sandbox.root.filePath(u"target.png"_qs);
-        QFile::copy(sandbox.images() + u"/notes.png"_qs, target);
+        const QString target = sandbox.root.filePath(u"target.png"_s);
+        QFile::copy(sandbox.images() + u"/notes.png"_s, target);
         QVERIFY(QFile::link(target, sandbox.images() + u'/' + pngName(6)));
         if (!history.isNull())
             sandbox.writeHistory(history);
@@ -453,17 +454,17 @@ private Q_SLOTS:
         QCOMPARE(sandbox.historyBytes(), content);
 
         StderrCapture stderrText;
-        QVERIFY(store->insertItemAtFront(ClipboardStore::makeItemOfKind(ClipItem::Text, u"h"_qs)));
-        QVERIFY(store->insertItemAtFront(ClipboardStore::makeItemOfKind(ClipItem::Text, u"h2"_qs)));
+        QVERIFY(store->insertItemAtFront(ClipboardStore::makeItemOfKind(ClipItem::Text, u"h"_s)));
+        QVERIFY(store->insertItemAtFront(ClipboardStore::makeItemOfKind(ClipItem::Text, u"h2"_s)));
         const QByteArray said = stderrText.text();
 
         const QStringList copies =
-            QDir(sandbox.support()).entryList({u"history.json.corrupt-*"_qs}, QDir::Files);
+            QDir(sandbox.support()).entryList({u"history.json.corrupt-*"_s}, QDir::Files);
         QCOMPARE(copies.size(), copied ? 1 : 0);
         QCOMPARE(sandbox.savedIDs().size(), 2);
         if (!copied)
             return;
-        static const QRegularExpression stamp(u"^history\\.json\\.corrupt-\\d{8}-\\d{6}$"_qs);
+        static const QRegularExpression stamp(u"^history\\.json\\.corrupt-\\d{8}-\\d{6}$"_s);
         QVERIFY2(stamp.match(copies.front()).hasMatch(), qPrintable(copies.front()));
         QFile copy(sandbox.support() + u'/' + copies.front());
         QVERIFY(copy.open(QIODevice::ReadOnly));
@@ -475,7 +476,7 @@ private Q_SLOTS:
     void failedSaveChangesNothing()
     {
         Sandbox sandbox;
-        sandbox.writeRecords({textRecord(uuid(1), u"a"_qs), textRecord(uuid(2), u"b"_qs)});
+        sandbox.writeRecords({textRecord(uuid(1), u"a"_s), textRecord(uuid(2), u"b"_s)});
         const auto store = sandbox.open();
         const QList<ClipItem> before = store->items();
         QVERIFY(QFile::remove(sandbox.history()));
@@ -498,8 +499,8 @@ private Q_SLOTS:
     {
         Sandbox sandbox;
         sandbox.makeImage(pngName(2));
-        sandbox.writeRecords({textRecord(uuid(1), u"a"_qs), imageRecord(2), textRecord(uuid(3), u"c"_qs),
-                              textRecord(uuid(1), u"same id"_qs)});
+        sandbox.writeRecords({textRecord(uuid(1), u"a"_s), imageRecord(2), textRecord(uuid(3), u"c"_s),
+                              textRecord(uuid(1), u"same id"_s)});
         const auto store = sandbox.open();
         QSignalSpy changes(store.get(), &ClipboardStore::itemsDidChange);
 
@@ -510,32 +511,32 @@ private Q_SLOTS:
         QVERIFY2(!QFile::exists(sandbox.images() + u'/' + pngName(2)), "an unreferenced image is deleted");
         QCOMPARE(changes.size(), 2);
 
-        QVERIFY(store->insertItemAtFront(fixedTextItem(uuid(4), u"d"_qs)));
+        QVERIFY(store->insertItemAtFront(fixedTextItem(uuid(4), u"d"_s)));
         const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
         store->moveItemToFrontAtIndex(1);
         QCOMPARE(idsOf(store->items()), (QStringList{uuid(3), uuid(4)}));
         QVERIFY(store->items().at(0).createdAt() >= before);
         const auto saved = QJsonDocument::fromJson(sandbox.historyBytes()).array();
-        QVERIFY2(saved.at(0)[u"createdAt"_qs].toString() != FixedDate, "the saved record has the new time");
+        QVERIFY2(saved.at(0)[u"createdAt"_s].toString() != FixedDate, "the saved record has the new time");
         store->moveItemToFrontAtIndex(2);
         store->moveItemToFrontAtIndex(-1);
         QCOMPARE(changes.size(), 4);
 
         // An edited copy of a saved entry is saved with what it holds now.
         ClipItem edited = store->items().at(0);
-        edited.setText(u"edited"_qs);
+        edited.setText(u"edited"_s);
         QVERIFY(store->persistItems({edited}));
-        QCOMPARE(QJsonDocument::fromJson(sandbox.historyBytes()).array().at(0)[u"text"_qs].toString(),
-                 u"edited"_qs);
+        QCOMPARE(QJsonDocument::fromJson(sandbox.historyBytes()).array().at(0)[u"text"_s].toString(),
+                 u"edited"_s);
     }
 
     void clearKeepsPhrases()
     {
         Sandbox sandbox;
         sandbox.makeImage(pngName(1));
-        sandbox.writeRecords({imageRecord(1), textRecord(uuid(2), u"b"_qs)});
+        sandbox.writeRecords({imageRecord(1), textRecord(uuid(2), u"b"_s)});
         const auto store = sandbox.open();
-        QVERIFY(store->savePhrase(std::nullopt, u"t"_qs, u"kept"_qs));
+        QVERIFY(store->savePhrase(std::nullopt, u"t"_s, u"kept"_s));
         QSignalSpy changes(store.get(), &ClipboardStore::itemsDidChange);
         QSignalSpy cleared(store.get(), &ClipboardStore::cleared);
         store->clear();
@@ -553,11 +554,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("saved");
         QTest::addColumn<QString>("storedName");
-        QTest::newRow("blank text refused") << u"t"_qs << u"  \n\t \r\n\u2028"_qs << false << QString();
-        QTest::newRow("title of spaces is empty") << u"   "_qs << u"x"_qs << true << QString();
-        QTest::newRow("title trimmed, text kept") << u" Hi\n"_qs << u"  body \n"_qs << true << u"Hi"_qs;
-        QTest::newRow("500,000 units") << u"long"_qs << QString(500000, u'x') << true << u"long"_qs;
-        QTest::newRow("500,001 units refused") << u"long"_qs << QString(500001, u'x') << false << QString();
+        QTest::newRow("blank text refused") << u"t"_s << u"  \n\t \r\n\u2028"_s << false << QString();
+        QTest::newRow("title of spaces is empty") << u"   "_s << u"x"_s << true << QString();
+        QTest::newRow("title trimmed, text kept") << u" Hi\n"_s << u"  body \n"_s << true << u"Hi"_s;
+        QTest::newRow("500,000 units") << u"long"_s << QString(500000, u'x') << true << u"long"_s;
+        QTest::newRow("500,001 units refused") << u"long"_s << QString(500001, u'x') << false << QString();
     }
 
     void savePhrase()
@@ -587,22 +588,22 @@ private Q_SLOTS:
     {
         Sandbox sandbox;
         const auto store = sandbox.open();
-        QVERIFY(store->savePhrase(std::nullopt, u"a"_qs, u"one"_qs));
-        QVERIFY(store->savePhrase(std::nullopt, u"b"_qs, u"two"_qs));
+        QVERIFY(store->savePhrase(std::nullopt, u"a"_s, u"one"_s));
+        QVERIFY(store->savePhrase(std::nullopt, u"b"_s, u"two"_s));
         const ClipItem a = store->phrases().at(1);
-        QVERIFY(store->savePhrase(a, u"a2"_qs, u"one\r\nmore"_qs));
-        QCOMPARE(store->phrases().at(1).phraseName(), std::optional<QString>(u"a2"_qs));
-        QVERIFY2(store->savePhrase(a, u"a3"_qs, u"three"_qs), "a phrase no longer listed is added again");
+        QVERIFY(store->savePhrase(a, u"a2"_s, u"one\r\nmore"_s));
+        QCOMPARE(store->phrases().at(1).phraseName(), std::optional<QString>(u"a2"_s));
+        QVERIFY2(store->savePhrase(a, u"a3"_s, u"three"_s), "a phrase no longer listed is added again");
         QCOMPARE(store->phrases().size(), 3);
-        QCOMPARE(store->phrases().at(0).phraseName(), std::optional<QString>(u"a3"_qs));
+        QCOMPARE(store->phrases().at(0).phraseName(), std::optional<QString>(u"a3"_s));
 
-        QVERIFY(store->savePhrase(std::nullopt, u"twin"_qs, u"same"_qs));
-        QVERIFY(store->savePhrase(std::nullopt, u"twin"_qs, u"same"_qs));
+        QVERIFY(store->savePhrase(std::nullopt, u"twin"_s, u"same"_s));
+        QVERIFY(store->savePhrase(std::nullopt, u"twin"_s, u"same"_s));
         const ClipItem second = store->phrases().at(1);
         QCOMPARE(store->deleteItem(second), ClipboardStore::DeleteResult::Deleted);
         QCOMPARE(store->phrases().size(), 4);
         QVERIFY(!store->phrases().at(1).isSameRecord(second));
-        QCOMPARE(store->phrases().at(0).phraseName(), std::optional<QString>(u"twin"_qs));
+        QCOMPARE(store->phrases().at(0).phraseName(), std::optional<QString>(u"twin"_s));
 
         const auto reopened = sandbox.open();
         QStringList names, texts;
@@ -610,8 +611,8 @@ private Q_SLOTS:
             names.append(*phrase.phraseName());
             texts.append(*phrase.text());
         }
-        QCOMPARE(names, (QStringList{u"twin"_qs, u"a3"_qs, u"b"_qs, u"a2"_qs}));
-        QCOMPARE(texts, (QStringList{u"same"_qs, u"three"_qs, u"two"_qs, u"one\r\nmore"_qs}));
+        QCOMPARE(names, (QStringList{u"twin"_s, u"a3"_s, u"b"_s, u"a2"_s}));
+        QCOMPARE(texts, (QStringList{u"same"_s, u"three"_s, u"two"_s, u"one\r\nmore"_s}));
     }
 
     void loadKeepsOnlyPhrases()
@@ -619,36 +620,36 @@ private Q_SLOTS:
         Sandbox sandbox;
         QDir().mkpath(sandbox.support());
         const auto record = [](const QString &extra) {
-            QVariantMap map{{u"id"_qs, u"P"_qs},
-                            {u"contentHash"_qs, u"h"_qs},
-                            {u"kind"_qs, u"text"_qs},
-                            {u"text"_qs, u"body"_qs},
-                            {u"phraseName"_qs, u"title"_qs}};
+            QVariantMap map{{u"id"_s, u"P"_s},
+                            {u"contentHash"_s, u"h"_s},
+                            {u"kind"_s, u"text"_s},
+                            {u"text"_s, u"body"_s},
+                            {u"phraseName"_s, u"title"_s}};
             if (extra == u"no name")
-                map.remove(u"phraseName"_qs);
+                map.remove(u"phraseName"_s);
             if (extra == u"empty text")
-                map.insert(u"text"_qs, QString());
+                map.insert(u"text"_s, QString());
             if (extra == u"image")
-                map.insert(u"kind"_qs, u"image"_qs);
+                map.insert(u"kind"_s, u"image"_s);
             return map;
         };
         QVERIFY(PropertyList::writeFile(
-            sandbox.phrases(), QVariantList{record(u"no name"_qs), record(QString()),
-                                            record(u"empty text"_qs), record(u"image"_qs), u"stray"_qs}));
+            sandbox.phrases(), QVariantList{record(u"no name"_s), record(QString()), record(u"empty text"_s),
+                                            record(u"image"_s), u"stray"_s}));
         const auto store = sandbox.open();
         QCOMPARE(store->phrases().size(), 1);
-        QCOMPARE(store->phrases().front().text(), std::optional<QString>(u"body"_qs));
+        QCOMPARE(store->phrases().front().text(), std::optional<QString>(u"body"_s));
     }
 
     void failedPhraseWriteChangesNothing()
     {
         Sandbox sandbox;
         const auto store = sandbox.open();
-        QVERIFY(store->savePhrase(std::nullopt, u"t"_qs, u"kept"_qs));
+        QVERIFY(store->savePhrase(std::nullopt, u"t"_s, u"kept"_s));
         QVERIFY(QFile::remove(sandbox.phrases()));
         QVERIFY(QDir().mkdir(sandbox.phrases()));
         QSignalSpy changes(store.get(), &ClipboardStore::itemsDidChange);
-        QVERIFY(!store->savePhrase(std::nullopt, u"new"_qs, u"text"_qs));
+        QVERIFY(!store->savePhrase(std::nullopt, u"new"_s, u"text"_s));
         QCOMPARE(store->deleteItem(store->phrases().front()), ClipboardStore::DeleteResult::PhrasesNotSaved);
         QCOMPARE(store->phrases().size(), 1);
         QCOMPARE(changes.size(), 0);
@@ -656,20 +657,20 @@ private Q_SLOTS:
 
     void phrasesFileIsAStandardPlist()
     {
-        const QString python = QStandardPaths::findExecutable(u"python3"_qs);
+        const QString python = QStandardPaths::findExecutable(u"python3"_s);
         if (python.isEmpty())
             QSKIP("python3 is not installed");
         Sandbox sandbox;
         const auto store = sandbox.open();
-        QVERIFY(store->savePhrase(std::nullopt, u"Title"_qs, u"a\r\nb <&> \"q\""_qs));
+        QVERIFY(store->savePhrase(std::nullopt, u"Title"_s, u"a\r\nb <&> \"q\""_s));
         QProcess process;
-        process.start(python, {u"-c"_qs,
+        process.start(python, {u"-c"_s,
                                u"import plistlib, sys\n"
                                "with open(sys.argv[1], 'rb') as f: tree = plistlib.load(f)\n"
                                "p = tree[0]\n"
                                "assert p['text'] == 'a\\r\\nb <&> \"q\"', p\n"
                                "assert p['phraseName'] == 'Title' and p['kind'] == 'text', p\n"
-                               "assert len(p['contentHash']) == 64 and p['createdAt'].endswith('Z'), p\n"_qs,
+                               "assert len(p['contentHash']) == 64 and p['createdAt'].endswith('Z'), p\n"_s,
                                sandbox.phrases()});
         QVERIFY(process.waitForFinished(30000));
         QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());

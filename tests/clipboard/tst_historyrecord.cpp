@@ -6,11 +6,13 @@
 #include <QJsonObject>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace gorvina;
 
 namespace {
 
-const QString FixedDate = u"2024-05-01T08:30:00Z"_qs;
+const QString FixedDate = u"2024-05-01T08:30:00Z"_s;
 
 // JSON written with single quotes, which keeps the tables readable.
 QByteArray q(const char *json)
@@ -28,15 +30,15 @@ private Q_SLOTS:
     void encodingMatchesTheRecordMapping_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::newRow("plain") << u"hello"_qs;
+        QTest::newRow("plain") << u"hello"_s;
         QTest::newRow("empty") << QString();
-        QTest::newRow("quotes and backslashes") << u"say \"hi\" C:\\path\\"_qs;
-        QTest::newRow("line breaks and tabs") << u"a\r\nb\tc\n"_qs;
+        QTest::newRow("quotes and backslashes") << u"say \"hi\" C:\\path\\"_s;
+        QTest::newRow("line breaks and tabs") << u"a\r\nb\tc\n"_s;
         QTest::newRow("other controls") << QString::fromUtf16(u"\x01\x1f\b\f\x7f");
-        QTest::newRow("slash") << u"</script>"_qs;
-        QTest::newRow("chinese") << u"剪贴板历史"_qs;
-        QTest::newRow("two-byte") << u"café ÿ"_qs;
-        QTest::newRow("emoji") << u"👍🏽 ok"_qs;
+        QTest::newRow("slash") << u"</script>"_s;
+        QTest::newRow("chinese") << u"剪贴板历史"_s;
+        QTest::newRow("two-byte") << u"café ÿ"_s;
+        QTest::newRow("emoji") << u"👍🏽 ok"_s;
         QTest::newRow("line separator") << QString::fromUtf16(u"a\u2028b");
     }
     void encodingMatchesTheRecordMapping()
@@ -44,10 +46,10 @@ private Q_SLOTS:
         QFETCH(QString, text);
         ClipItem item = ClipboardStore::makeItemOfKind(2, HashString(text));
         item.setText(text);
-        item.setPhraseName(u"名字 \"x\""_qs);
-        item.setFilePaths(QStringList{u"/tmp/a b/\"c\".txt"_qs, u"/home/文件"_qs});
-        item.setTextFormats(TextFormats{{u"public.html"_qs, QByteArray("<b>x</b>")}});
-        item.setImageFile(item.itemID() + u".png"_qs);
+        item.setPhraseName(u"名字 \"x\""_s);
+        item.setFilePaths(QStringList{u"/tmp/a b/\"c\".txt"_s, u"/home/文件"_s});
+        item.setTextFormats(TextFormats{{u"public.html"_s, QByteArray("<b>x</b>")}});
+        item.setImageFile(item.itemID() + u".png"_s);
         item.setPixelWidth(1920);
         item.setPixelHeight(1080);
 
@@ -130,7 +132,7 @@ private Q_SLOTS:
         if (!item)
             return;
         QJsonObject encodedAgain = jsonFromItem(*item);
-        const QString savedDate = encodedAgain.take(u"createdAt"_qs).toString();
+        const QString savedDate = encodedAgain.take(u"createdAt"_s).toString();
         if (createdAt.isEmpty())
             QVERIFY(item->createdAt() >= before && item->createdAt() <= QDateTime::currentDateTimeUtc());
         else
@@ -142,17 +144,16 @@ private Q_SLOTS:
     void recordOfABareItem()
     {
         static const QRegularExpression upperUuid(
-            u"^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"_qs);
+            u"^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"_s);
         ClipItem bare;
         bare.setKind(9);
-        bare.setTextFormats(TextFormats{{u"public.rtf"_qs, QByteArray(100, '\x01')}});
+        bare.setTextFormats(TextFormats{{u"public.rtf"_s, QByteArray(100, '\x01')}});
         const QJsonObject record = jsonFromItem(bare);
-        QVERIFY(upperUuid.match(record[u"id"_qs].toString()).hasMatch());
-        QVERIFY(record[u"createdAt"_qs].toString().endsWith(u'Z'));
-        QCOMPARE(record[u"kind"_qs].toString(), u"text"_qs);
-        QCOMPARE(record[u"contentHash"_qs].toString(), QString());
-        QVERIFY2(!record[u"textFormats"_qs][u"public.rtf"_qs].toString().contains(u'\n'),
-                 "Base64 in one line");
+        QVERIFY(upperUuid.match(record[u"id"_s].toString()).hasMatch());
+        QVERIFY(record[u"createdAt"_s].toString().endsWith(u'Z'));
+        QCOMPARE(record[u"kind"_s].toString(), u"text"_s);
+        QCOMPARE(record[u"contentHash"_s].toString(), QString());
+        QVERIFY2(!record[u"textFormats"_s][u"public.rtf"_s].toString().contains(u'\n'), "Base64 in one line");
         for (const char *absent :
              {"text", "phraseName", "filePaths", "imageFile", "pixelWidth", "pixelHeight"})
             QVERIFY2(!record.contains(QLatin1String(absent)), absent);
@@ -161,7 +162,7 @@ private Q_SLOTS:
     // A string with no UTF-8 form (a lone surrogate) is escaped, so it survives a save and a load.
     void loneSurrogatesSurvive()
     {
-        const QString text = u"a"_qs + QChar(0xD800) + u"b"_qs + QChar(0xDC00);
+        const QString text = u"a"_s + QChar(0xD800) + u"b"_s + QChar(0xDC00);
         ClipItem item;
         item.setText(text);
         const QByteArray json = encodeHistoryRecord(item);
@@ -175,17 +176,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("utc");
-        QTest::newRow("utc") << u"2024-05-01T08:30:00Z"_qs << u"2024-05-01T08:30:00Z"_qs;
-        QTest::newRow("positive offset") << u"2024-05-01T08:30:00+08:00"_qs << u"2024-05-01T00:30:00Z"_qs;
+        QTest::newRow("utc") << u"2024-05-01T08:30:00Z"_s << u"2024-05-01T08:30:00Z"_s;
+        QTest::newRow("positive offset") << u"2024-05-01T08:30:00+08:00"_s << u"2024-05-01T00:30:00Z"_s;
         QTest::newRow("negative offset without colon")
-            << u"2024-05-01T20:30:00-0530"_qs << u"2024-05-02T02:00:00Z"_qs;
-        QTest::newRow("leap day") << u"2024-02-29T23:59:59Z"_qs << u"2024-02-29T23:59:59Z"_qs;
-        QTest::newRow("not a leap year") << u"2023-02-29T00:00:00Z"_qs << QString();
-        QTest::newRow("fractional seconds") << u"2024-05-01T08:30:00.5Z"_qs << QString();
-        QTest::newRow("no zone") << u"2024-05-01T08:30:00"_qs << QString();
-        QTest::newRow("hour 24") << u"2024-05-01T24:00:00Z"_qs << QString();
-        QTest::newRow("letters") << u"2024-0a-01T08:30:00Z"_qs << QString();
-        QTest::newRow("offset hour 24") << u"2024-05-01T08:30:00+24:00"_qs << QString();
+            << u"2024-05-01T20:30:00-0530"_s << u"2024-05-02T02:00:00Z"_s;
+        QTest::newRow("leap day") << u"2024-02-29T23:59:59Z"_s << u"2024-02-29T23:59:59Z"_s;
+        QTest::newRow("not a leap year") << u"2023-02-29T00:00:00Z"_s << QString();
+        QTest::newRow("fractional seconds") << u"2024-05-01T08:30:00.5Z"_s << QString();
+        QTest::newRow("no zone") << u"2024-05-01T08:30:00"_s << QString();
+        QTest::newRow("hour 24") << u"2024-05-01T24:00:00Z"_s << QString();
+        QTest::newRow("letters") << u"2024-0a-01T08:30:00Z"_s << QString();
+        QTest::newRow("offset hour 24") << u"2024-05-01T08:30:00+24:00"_s << QString();
         QTest::newRow("empty") << QString() << QString();
     }
     void dates()

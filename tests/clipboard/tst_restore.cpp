@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace gorvina;
 
 namespace {
@@ -49,10 +51,10 @@ private Q_SLOTS:
     void init()
     {
         m_home = std::make_unique<QTemporaryDir>();
-        Preferences::setShared(std::make_unique<Preferences>(m_home->filePath(u"Gorvina.conf"_qs)));
-        m_store = std::make_unique<ClipboardStore>(m_home->filePath(u"DidoZidad"_qs));
+        Preferences::setShared(std::make_unique<Preferences>(m_home->filePath(u"Gorvina.conf"_s)));
+        m_store = std::make_unique<ClipboardStore>(m_home->filePath(u"DidoZidad"_s));
         m_store->load();
-        QGuiApplication::clipboard()->setText(u"before"_qs);
+        QGuiApplication::clipboard()->setText(u"before"_s);
     }
 
     void eachKindIsWrittenInItsTypes_data()
@@ -63,19 +65,18 @@ private Q_SLOTS:
 
         const QByteArray rtf = "{\\rtf1 hi}";
         const QByteArray html = "<i>hi</i>";
-        const Content plain{{u"text/plain"_qs, "hi"}, {u"text/plain;charset=utf-8"_qs, "hi"}};
+        const Content plain{{u"text/plain"_s, "hi"}, {u"text/plain;charset=utf-8"_s, "hi"}};
         Content rich = plain;
-        rich.insert(u"text/rtf"_qs, rtf);
-        rich.insert(u"text/html"_qs, html);
+        rich.insert(u"text/rtf"_s, rtf);
+        rich.insert(u"text/html"_s, html);
         QTest::newRow("text with its forms") << int(ClipItem::Text) << false << rich;
         QTest::newRow("text as plain text") << int(ClipItem::Text) << true << plain;
         QTest::newRow("image as png")
-            << int(ClipItem::Image) << false << Content{{u"image/png"_qs, smallPng()}};
+            << int(ClipItem::Image) << false << Content{{u"image/png"_s, smallPng()}};
         QTest::newRow("files as uri list")
             << int(ClipItem::Files) << false
-            << Content{
-                   {u"text/uri-list"_qs, "file:///tmp/a%20b.txt\r\nfile:///tmp/c.txt\r\n"},
-                   {u"x-special/gnome-copied-files"_qs, "copy\nfile:///tmp/a%20b.txt\nfile:///tmp/c.txt"}};
+            << Content{{u"text/uri-list"_s, "file:///tmp/a%20b.txt\r\nfile:///tmp/c.txt\r\n"},
+                       {u"x-special/gnome-copied-files"_s, "copy\nfile:///tmp/a%20b.txt\nfile:///tmp/c.txt"}};
     }
 
     void eachKindIsWrittenInItsTypes()
@@ -84,12 +85,12 @@ private Q_SLOTS:
         QFETCH(bool, plainText);
         QFETCH(Content, expected);
 
-        ClipItem item = ClipboardStore::makeItemOfKind(kind, u"hash"_qs);
-        item.setText(u"hi"_qs);
-        item.setTextFormats(TextFormats{{u"public.rtf"_qs, expected.value(u"text/rtf"_qs, "{\\rtf1 hi}")},
-                                        {u"public.html"_qs, expected.value(u"text/html"_qs, "<i>hi</i>")}});
-        item.setFilePaths(QStringList{u"/tmp/a b.txt"_qs, u"/tmp/c.txt"_qs});
-        const QString imageFile = item.itemID() + u".png"_qs;
+        ClipItem item = ClipboardStore::makeItemOfKind(kind, u"hash"_s);
+        item.setText(u"hi"_s);
+        item.setTextFormats(TextFormats{{u"public.rtf"_s, expected.value(u"text/rtf"_s, "{\\rtf1 hi}")},
+                                        {u"public.html"_s, expected.value(u"text/html"_s, "<i>hi</i>")}});
+        item.setFilePaths(QStringList{u"/tmp/a b.txt"_s, u"/tmp/c.txt"_s});
+        const QString imageFile = item.itemID() + u".png"_s;
         QFile file(m_store->imagesDirectory() + u'/' + imageFile);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(smallPng());
@@ -111,9 +112,9 @@ private Q_SLOTS:
         QTest::newRow("empty text") << int(ClipItem::Text) << QString() << QStringList() << QString();
         QTest::newRow("no paths") << int(ClipItem::Files) << QString() << QStringList() << QString();
         QTest::newRow("missing image file") << int(ClipItem::Image) << QString() << QStringList()
-                                            << u"6B1B36A4-0A5F-4B53-9C62-54B06C1F8E70.png"_qs;
+                                            << u"6B1B36A4-0A5F-4B53-9C62-54B06C1F8E70.png"_s;
         QTest::newRow("no image file") << int(ClipItem::Image) << QString() << QStringList() << QString();
-        QTest::newRow("unknown kind") << 7 << u"text"_qs << QStringList() << QString();
+        QTest::newRow("unknown kind") << 7 << u"text"_s << QStringList() << QString();
     }
 
     void entriesWithNothingToWriteFail()
@@ -122,7 +123,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QStringList, paths);
         QFETCH(QString, imageFile);
-        ClipItem item = ClipboardStore::makeItemOfKind(kind, u"hash"_qs);
+        ClipItem item = ClipboardStore::makeItemOfKind(kind, u"hash"_s);
         if (!text.isEmpty())
             item.setText(text);
         if (!paths.isEmpty())
@@ -136,16 +137,16 @@ private Q_SLOTS:
         QCOMPARE(m_pasteboard.changeCount(), change);
         QVERIFY2(restore.suppressedChangeCount() == std::numeric_limits<qint64>::max(),
                  "a restore that wrote nothing claims no change as its own");
-        QCOMPARE(QGuiApplication::clipboard()->text(), u"before"_qs);
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"before"_s);
         QVERIFY(!restore.copyPlainText(QString()));
     }
 
     void aRestoredEntryBecomesTheNewest()
     {
-        ClipItem older = ClipboardStore::makeItemOfKind(ClipItem::Text, u"older"_qs);
-        older.setText(u"older"_qs);
-        ClipItem newer = ClipboardStore::makeItemOfKind(ClipItem::Text, u"newer"_qs);
-        newer.setText(u"newer"_qs);
+        ClipItem older = ClipboardStore::makeItemOfKind(ClipItem::Text, u"older"_s);
+        older.setText(u"older"_s);
+        ClipItem newer = ClipboardStore::makeItemOfKind(ClipItem::Text, u"newer"_s);
+        newer.setText(u"newer"_s);
         QVERIFY(m_store->persistItems({newer, older}));
 
         ClipboardRestore restore(*m_store, m_pasteboard);
@@ -154,11 +155,11 @@ private Q_SLOTS:
         QCOMPARE(m_store->items().front().itemID(), older.itemID());
 
         // A phrase is not in the history and moves nothing.
-        ClipItem phrase = ClipboardStore::makeItemOfKind(ClipItem::Text, u"phrase"_qs);
-        phrase.setText(u"phrase"_qs);
-        phrase.setPhraseName(u"greeting"_qs);
+        ClipItem phrase = ClipboardStore::makeItemOfKind(ClipItem::Text, u"phrase"_s);
+        phrase.setText(u"phrase"_s);
+        phrase.setPhraseName(u"greeting"_s);
         QVERIFY(restore.restoreItem(phrase, false));
-        QCOMPARE(QGuiApplication::clipboard()->text(), u"phrase"_qs);
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"phrase"_s);
         QCOMPARE(m_store->items().front().itemID(), older.itemID());
         QCOMPARE(m_store->items().size(), 2);
     }

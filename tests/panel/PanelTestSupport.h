@@ -10,17 +10,20 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace paneltest {
 
 inline gorvina::ClipItem textItem(const QString &text)
 {
-    gorvina::ClipItem item = gorvina::ClipboardStore::makeItemOfKind(gorvina::ClipItem::Text, gorvina::HashString(text));
+    gorvina::ClipItem item =
+        gorvina::ClipboardStore::makeItemOfKind(gorvina::ClipItem::Text, gorvina::HashString(text));
     item.setText(text);
     item.setCreatedAt(QDateTime::currentDateTimeUtc());
     return item;
 }
 
-inline gorvina::ClipItem imageItem(qint64 width, qint64 height, const QString &file = u"a1b2c.png"_qs)
+inline gorvina::ClipItem imageItem(qint64 width, qint64 height, const QString &file = u"a1b2c.png"_s)
 {
     gorvina::ClipItem item =
         gorvina::ClipboardStore::makeItemOfKind(gorvina::ClipItem::Image, gorvina::HashString(file));
@@ -32,8 +35,8 @@ inline gorvina::ClipItem imageItem(qint64 width, qint64 height, const QString &f
 
 inline gorvina::ClipItem fileItem(const QStringList &paths)
 {
-    gorvina::ClipItem item =
-        gorvina::ClipboardStore::makeItemOfKind(gorvina::ClipItem::Files, gorvina::HashString(paths.join(u'\n')));
+    gorvina::ClipItem item = gorvina::ClipboardStore::makeItemOfKind(gorvina::ClipItem::Files,
+                                                                     gorvina::HashString(paths.join(u'\n')));
     item.setFilePaths(paths);
     return item;
 }
@@ -48,8 +51,8 @@ inline gorvina::ClipItem phraseItem(const QString &name, const QString &text)
 // A loaded store in `home`, with the preferences of that home as the shared ones.
 inline std::unique_ptr<gorvina::ClipboardStore> storeInHome(const QTemporaryDir &home)
 {
-    gorvina::Preferences::setShared(std::make_unique<gorvina::Preferences>(home.filePath(u"Gorvina.conf"_qs)));
-    auto store = std::make_unique<gorvina::ClipboardStore>(home.filePath(u"DidoZidad"_qs));
+    gorvina::Preferences::setShared(std::make_unique<gorvina::Preferences>(home.filePath(u"Gorvina.conf"_s)));
+    auto store = std::make_unique<gorvina::ClipboardStore>(home.filePath(u"DidoZidad"_s));
     store->load();
     return store;
 }

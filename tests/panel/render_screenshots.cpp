@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+using namespace Qt::StringLiterals;
+
 using namespace gorvina;
 using namespace paneltest;
 
@@ -42,26 +44,28 @@ QImage sunsetPicture()
 
 void fillStore(ClipboardStore &store)
 {
-    const QString imageName = u"sunset0001.png"_qs;
+    const QString imageName = u"sunset0001.png"_s;
     QDir().mkpath(store.imagesDirectory());
-    sunsetPicture().save(store.imagesDirectory() + u"/"_qs + imageName);
+    sunsetPicture().save(store.imagesDirectory() + u"/"_s + imageName);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     QList<ClipItem> history;
     const auto add = [&](ClipItem item, qint64 secondsAgo) {
         item.setCreatedAt(now.addSecs(-secondsAgo));
         history.append(item);
     };
-    add(textItem(u"git rebase -i --autosquash origin/main"_qs), 4);
+    add(textItem(u"git rebase -i --autosquash origin/main"_s), 4);
     add(imageItem(640, 400, imageName), 75);
-    add(fileItem({u"/home/ada/Documents/Quarterly report.pdf"_qs, u"/home/ada/Documents/Figures.xlsx"_qs}), 600);
-    add(textItem(u"Meeting notes\nShip the clipboard panel on Thursday.\nReview screenshots with design."_qs), 3 * 3600);
-    add(textItem(u"https://example.org/releases/gorvina-1.0"_qs), 26 * 3600);
-    add(textItem(u"{\"name\": \"Gorvina\", \"version\": \"1.0.0\"}"_qs), 3 * 86400);
-    add(textItem(u"SELECT id, title FROM notes WHERE pinned = 1 ORDER BY updated_at DESC;"_qs), 9 * 86400);
+    add(fileItem({u"/home/ada/Documents/Quarterly report.pdf"_s, u"/home/ada/Documents/Figures.xlsx"_s}),
+        600);
+    add(textItem(u"Meeting notes\nShip the clipboard panel on Thursday.\nReview screenshots with design."_s),
+        3 * 3600);
+    add(textItem(u"https://example.org/releases/gorvina-1.0"_s), 26 * 3600);
+    add(textItem(u"{\"name\": \"Gorvina\", \"version\": \"1.0.0\"}"_s), 3 * 86400);
+    add(textItem(u"SELECT id, title FROM notes WHERE pinned = 1 ORDER BY updated_at DESC;"_s), 9 * 86400);
     store.persistItems(history);
-    store.savePhrase(std::nullopt, u"Sign-off"_qs, u"Best regards,\nAda"_qs);
-    store.savePhrase(std::nullopt, u"Address"_qs, u"221B Baker Street, London NW1 6XE"_qs);
-    store.savePhrase(std::nullopt, QString(), u"Thanks, looks good to me!"_qs);
+    store.savePhrase(std::nullopt, u"Sign-off"_s, u"Best regards,\nAda"_s);
+    store.savePhrase(std::nullopt, u"Address"_s, u"221B Baker Street, London NW1 6XE"_s);
+    store.savePhrase(std::nullopt, QString(), u"Thanks, looks good to me!"_s);
 }
 
 QImage grabSection(QueuePanel &panel, int section, int selectedRow)
@@ -102,21 +106,21 @@ int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
     const QString output = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
-    QLocale::setDefault(QLocale(u"en_US"_qs));
+    QLocale::setDefault(QLocale(u"en_US"_s));
     QTemporaryDir home;
-    Preferences::setShared(std::make_unique<Preferences>(home.filePath(u"p.conf"_qs)));
+    Preferences::setShared(std::make_unique<Preferences>(home.filePath(u"p.conf"_s)));
     GVAccessibilityDisplay::shared().setReduceMotion(true);
     GVAccessibilityDisplay::shared().setReduceTransparency(true);
 
-    ClipboardStore store(home.filePath(u"DidoZidad"_qs));
+    ClipboardStore store(home.filePath(u"DidoZidad"_s));
     store.load();
     fillStore(store);
     QueuePanel panel(store);
     panel.setPasteEventsTrusted([] { return true; });
 
     GVSetApplicationAppearance(GVAppearance::Light);
-    render(panel, output + u"/panel-light.png"_qs, QColor(0xDDE2E9));
+    render(panel, output + u"/panel-light.png"_s, QColor(0xDDE2E9));
     GVSetApplicationAppearance(GVAppearance::Dark);
-    render(panel, output + u"/panel-dark.png"_qs, QColor(0x0E1014));
+    render(panel, output + u"/panel-dark.png"_s, QColor(0x0E1014));
     return 0;
 }

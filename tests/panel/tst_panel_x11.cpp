@@ -6,6 +6,8 @@
 #include <QUrl>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString run(const QString &program, const QStringList &arguments)
@@ -21,7 +23,7 @@ QString run(const QString &program, const QStringList &arguments)
 bool xdotool(const QStringList &arguments)
 {
     QProcess p;
-    p.start(u"xdotool"_qs, arguments);
+    p.start(u"xdotool"_s, arguments);
     const bool done = p.waitForFinished() && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     if (!done)
         qWarning("xdotool %s: %s", qPrintable(arguments.join(u' ')), p.readAllStandardError().constData());
@@ -30,12 +32,12 @@ bool xdotool(const QStringList &arguments)
 
 QString activeWindowName()
 {
-    return run(u"xdotool"_qs, {u"getactivewindow"_qs, u"getwindowname"_qs});
+    return run(u"xdotool"_s, {u"getactivewindow"_s, u"getwindowname"_s});
 }
 
 QString windowInfo(const QString &id, const QString &field)
 {
-    const QStringList lines = run(u"xwininfo"_qs, {u"-id"_qs, id}).split(u'\n');
+    const QStringList lines = run(u"xwininfo"_s, {u"-id"_s, id}).split(u'\n');
     for (const QString &line : lines) {
         const QString trimmed = line.trimmed();
         if (trimmed.startsWith(field))
@@ -46,19 +48,19 @@ QString windowInfo(const QString &id, const QString &field)
 
 QRect windowGeometry(const QString &id)
 {
-    return QRect(windowInfo(id, u"Absolute upper-left X:"_qs).toInt(),
-                 windowInfo(id, u"Absolute upper-left Y:"_qs).toInt(), windowInfo(id, u"Width:"_qs).toInt(),
-                 windowInfo(id, u"Height:"_qs).toInt());
+    return QRect(windowInfo(id, u"Absolute upper-left X:"_s).toInt(),
+                 windowInfo(id, u"Absolute upper-left Y:"_s).toInt(), windowInfo(id, u"Width:"_s).toInt(),
+                 windowInfo(id, u"Height:"_s).toInt());
 }
 
 QString windowNamed(const QString &name)
 {
-    return run(u"xdotool"_qs, {u"search"_qs, u"--name"_qs, u'^' + name + u'$'}).section(u'\n', 0, 0);
+    return run(u"xdotool"_s, {u"search"_s, u"--name"_s, u'^' + name + u'$'}).section(u'\n', 0, 0);
 }
 
 QJsonArray history(const AppProcess &app)
 {
-    QFile file(app.home() + u"/data/DidoZidad/history.json"_qs);
+    QFile file(app.home() + u"/data/DidoZidad/history.json"_s);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(file.readAll()).array();
@@ -66,12 +68,12 @@ QJsonArray history(const AppProcess &app)
 
 QString newestText(const AppProcess &app)
 {
-    return history(app).at(0).toObject().value(u"text"_qs).toString();
+    return history(app).at(0).toObject().value(u"text"_s).toString();
 }
 
 QString clipboard(const QString &type)
 {
-    return run(u"xclip"_qs, {u"-selection"_qs, u"clipboard"_qs, u"-t"_qs, type, u"-o"_qs});
+    return run(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-t"_s, type, u"-o"_s});
 }
 
 // The paste target writes its field's whole text after every change; the last line is current.
@@ -107,7 +109,7 @@ private:
 std::unique_ptr<Helper> copyText(const QString &text)
 {
     auto xclip =
-        std::make_unique<Helper>(u"xclip"_qs, QStringList{u"-quiet"_qs, u"-selection"_qs, u"clipboard"_qs});
+        std::make_unique<Helper>(u"xclip"_s, QStringList{u"-quiet"_s, u"-selection"_s, u"clipboard"_s});
     (*xclip)->write(text.toUtf8());
     (*xclip)->closeWriteChannel();
     return xclip;
@@ -127,15 +129,15 @@ class PanelX11Test : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (QStandardPaths::findExecutable(u"xclip"_qs).isEmpty() ||
-            QStandardPaths::findExecutable(u"xdotool"_qs).isEmpty())
+        if (QStandardPaths::findExecutable(u"xclip"_s).isEmpty() ||
+            QStandardPaths::findExecutable(u"xdotool"_s).isEmpty())
             QSKIP("xclip and xdotool are needed");
     }
 
     void init()
     {
         // Away from where the panel opens, so no row sits under the pointer.
-        QVERIFY(xdotool({u"mousemove"_qs, u"300"_qs, u"300"_qs}));
+        QVERIFY(xdotool({u"mousemove"_s, u"300"_s, u"300"_s}));
     }
 
     void secondLaunchOpensThePanelAndEscapeHidesIt()
@@ -143,28 +145,28 @@ private Q_SLOTS:
         // On the 1600 x 1000 test screen the panel opens at x 550, y 500 - 260 - 30.
         AppProcess app(QStringLiteral(GORVINA_BINARY));
         QProcess *first = app.start();
-        QVERIFY2(AppProcess::waitForOutput(first, u"Gorvina 已启动。"_qs),
+        QVERIFY2(AppProcess::waitForOutput(first, u"Gorvina 已启动。"_s),
                  qPrintable(AppProcess::output(first)));
-        QVERIFY(activeWindowName() != u"Gorvina Clipboard"_qs);
+        QVERIFY(activeWindowName() != u"Gorvina Clipboard"_s);
 
         QProcess *second = app.start();
         QVERIFY(second->waitForFinished(10000));
         QCOMPARE(second->exitCode(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), u"Gorvina Clipboard"_qs, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), u"Gorvina Clipboard"_s, 10000);
 
-        const QString id = run(u"xdotool"_qs, {u"getactivewindow"_qs});
+        const QString id = run(u"xdotool"_s, {u"getactivewindow"_s});
         QVERIFY(!id.isEmpty());
-        QCOMPARE(windowInfo(id, u"Map State:"_qs), u"IsViewable"_qs);
-        QCOMPARE(windowInfo(id, u"Absolute upper-left X:"_qs), u"550"_qs);
-        QCOMPARE(windowInfo(id, u"Absolute upper-left Y:"_qs), u"210"_qs);
-        QCOMPARE(windowInfo(id, u"Width:"_qs), u"500"_qs);
+        QCOMPARE(windowInfo(id, u"Map State:"_s), u"IsViewable"_s);
+        QCOMPARE(windowInfo(id, u"Absolute upper-left X:"_s), u"550"_s);
+        QCOMPARE(windowInfo(id, u"Absolute upper-left Y:"_s), u"210"_s);
+        QCOMPARE(windowInfo(id, u"Width:"_s), u"500"_s);
         // Stays on top and shows on every workspace.
-        const QString state = run(u"xprop"_qs, {u"-id"_qs, id, u"_NET_WM_STATE"_qs, u"_NET_WM_DESKTOP"_qs});
-        QVERIFY2(state.contains(u"_NET_WM_STATE_ABOVE"_qs), qPrintable(state));
-        QVERIFY2(state.contains(u"4294967295"_qs), qPrintable(state));
+        const QString state = run(u"xprop"_s, {u"-id"_s, id, u"_NET_WM_STATE"_s, u"_NET_WM_DESKTOP"_s});
+        QVERIFY2(state.contains(u"_NET_WM_STATE_ABOVE"_s), qPrintable(state));
+        QVERIFY2(state.contains(u"4294967295"_s), qPrintable(state));
 
-        QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
-        QTRY_COMPARE_WITH_TIMEOUT(windowInfo(id, u"Map State:"_qs), u"IsUnMapped"_qs, 5000);
+        QVERIFY(xdotool({u"key"_s, u"Escape"_s}));
+        QTRY_COMPARE_WITH_TIMEOUT(windowInfo(id, u"Map State:"_s), u"IsUnMapped"_s, 5000);
         QCOMPARE(first->state(), QProcess::Running);
     }
 
@@ -172,9 +174,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("pasted");
-        QTest::newRow("Return pastes") << u"Return"_qs << u"second copied text"_qs;
-        QTest::newRow("Ctrl+Return copies only") << u"ctrl+Return"_qs << QString();
-        QTest::newRow("a click on the entry pastes") << u"click"_qs << u"second copied text"_qs;
+        QTest::newRow("Return pastes") << u"Return"_s << u"second copied text"_s;
+        QTest::newRow("Ctrl+Return copies only") << u"ctrl+Return"_s << QString();
+        QTest::newRow("a click on the entry pastes") << u"click"_s << u"second copied text"_s;
     }
 
     // Down selects the entry below the newest, or a click chooses it. Return and the click paste it
@@ -186,14 +188,14 @@ private Q_SLOTS:
         QFETCH(QString, pasted);
 
         Helper target(QStringLiteral(PASTE_TARGET), {});
-        QVERIFY2(AppProcess::waitForOutput(target.get(), u"ready"_qs),
+        QVERIFY2(AppProcess::waitForOutput(target.get(), u"ready"_s),
                  qPrintable(target->readAllStandardError()));
         AppProcess app(QStringLiteral(GORVINA_BINARY));
         QProcess *gorvina = app.start();
-        QVERIFY2(AppProcess::waitForOutput(gorvina, u"Gorvina 已启动。"_qs),
+        QVERIFY2(AppProcess::waitForOutput(gorvina, u"Gorvina 已启动。"_s),
                  qPrintable(AppProcess::output(gorvina)));
 
-        const QStringList texts{u"first copied text"_qs, u"second copied text"_qs, u"third copied text"_qs};
+        const QStringList texts{u"first copied text"_s, u"second copied text"_s, u"third copied text"_s};
         std::vector<std::unique_ptr<Helper>> copies;
         for (const QString &text : texts) {
             copies.push_back(copyText(text));
@@ -203,25 +205,25 @@ private Q_SLOTS:
 
         // The field of the paste target has the keyboard focus once its window is active.
         QString targetWindow;
-        QTRY_VERIFY_WITH_TIMEOUT(!(targetWindow = windowNamed(u"paste target"_qs)).isEmpty(), 10000);
-        QVERIFY(xdotool({u"windowactivate"_qs, targetWindow}));
-        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), u"paste target"_qs, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!(targetWindow = windowNamed(u"paste target"_s)).isEmpty(), 10000);
+        QVERIFY(xdotool({u"windowactivate"_s, targetWindow}));
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), u"paste target"_s, 10000);
 
         QProcess *second = app.start();
         QVERIFY(second->waitForFinished(20000));
-        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), u"Gorvina Clipboard"_qs, 20000);
-        const QString panel = run(u"xdotool"_qs, {u"getactivewindow"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), u"Gorvina Clipboard"_s, 20000);
+        const QString panel = run(u"xdotool"_s, {u"getactivewindow"_s});
 
-        if (keys == u"click"_qs) {
+        if (keys == u"click"_s) {
             // The second row: below the first, 48 + 5 high, which starts under the search field.
             const QPoint row = windowGeometry(panel).topLeft() + QPoint(250, 87 + 53 + 24);
-            QVERIFY(xdotool({u"mousemove"_qs, QString::number(row.x()), QString::number(row.y())}));
-            QVERIFY(xdotool({u"click"_qs, u"1"_qs}));
+            QVERIFY(xdotool({u"mousemove"_s, QString::number(row.x()), QString::number(row.y())}));
+            QVERIFY(xdotool({u"click"_s, u"1"_s}));
         } else {
-            QVERIFY(xdotool({u"key"_qs, u"Down"_qs, keys}));
+            QVERIFY(xdotool({u"key"_s, u"Down"_s, keys}));
         }
-        QTRY_COMPARE_WITH_TIMEOUT(windowInfo(panel, u"Map State:"_qs), u"IsUnMapped"_qs, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(clipboard(u"UTF8_STRING"_qs), texts[1], 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(windowInfo(panel, u"Map State:"_s), u"IsUnMapped"_s, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(clipboard(u"UTF8_STRING"_s), texts[1], 10000);
         QTRY_COMPARE_WITH_TIMEOUT(newestText(app), texts[1], 10000);
         QCOMPARE(history(app).size(), 3);
 
@@ -246,7 +248,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, openedDuringTheDrag);
         QTemporaryDir files;
-        const QString path = files.filePath(u"dropped file.txt"_qs);
+        const QString path = files.filePath(u"dropped file.txt"_s);
         const QByteArray contents("dropped contents");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size());
@@ -254,43 +256,43 @@ private Q_SLOTS:
 
         AppProcess app(QStringLiteral(GORVINA_BINARY));
         QProcess *gorvina = app.start();
-        QVERIFY2(AppProcess::waitForOutput(gorvina, u"Gorvina 已启动。"_qs),
+        QVERIFY2(AppProcess::waitForOutput(gorvina, u"Gorvina 已启动。"_s),
                  qPrintable(AppProcess::output(gorvina)));
         // A text entry in History: copying from the wrong section would put text on the clipboard.
-        const auto copy = copyText(u"text in history"_qs);
-        QTRY_COMPARE_WITH_TIMEOUT(newestText(app), u"text in history"_qs, 20000);
+        const auto copy = copyText(u"text in history"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(newestText(app), u"text in history"_s, 20000);
 
         // The drag source sits left of where the panel opens.
         Helper source(QStringLiteral(DRAG_SOURCE), {path});
-        QVERIFY2(AppProcess::waitForOutput(source.get(), u"ready"_qs),
+        QVERIFY2(AppProcess::waitForOutput(source.get(), u"ready"_s),
                  qPrintable(source->readAllStandardError()));
         QString sourceWindow;
-        QTRY_VERIFY_WITH_TIMEOUT(!(sourceWindow = windowNamed(u"drag source"_qs)).isEmpty(), 10000);
-        QVERIFY(xdotool({u"windowmove"_qs, sourceWindow, u"100"_qs, u"300"_qs}));
+        QTRY_VERIFY_WITH_TIMEOUT(!(sourceWindow = windowNamed(u"drag source"_s)).isEmpty(), 10000);
+        QVERIFY(xdotool({u"windowmove"_s, sourceWindow, u"100"_s, u"300"_s}));
         QTRY_COMPARE_WITH_TIMEOUT(windowGeometry(sourceWindow).topLeft(), QPoint(100, 300), 10000);
         const QPoint press = windowGeometry(sourceWindow).center();
 
         const auto moveTo = [](QPoint p) {
-            return xdotool({u"mousemove"_qs, QString::number(p.x()), QString::number(p.y())});
+            return xdotool({u"mousemove"_s, QString::number(p.x()), QString::number(p.y())});
         };
         const auto openPanel = [&app] {
             return app.start()->waitForFinished(20000) &&
-                   QTest::qWaitFor([] { return activeWindowName() == u"Gorvina Clipboard"_qs; }, 20000);
+                   QTest::qWaitFor([] { return activeWindowName() == u"Gorvina Clipboard"_s; }, 20000);
         };
         if (!openedDuringTheDrag)
             QVERIFY(openPanel());
         QVERIFY(moveTo(press));
-        QVERIFY(xdotool({u"mousedown"_qs, u"1"_qs}));
+        QVERIFY(xdotool({u"mousedown"_s, u"1"_s}));
         m_buttonDown = true;
         for (int step = 1; step <= 4; ++step)
             QVERIFY(moveTo(press + QPoint(10 * step, 0)));
-        QVERIFY2(AppProcess::waitForOutput(source.get(), u"dragging"_qs, 20000), "the drag did not start");
+        QVERIFY2(AppProcess::waitForOutput(source.get(), u"dragging"_s, 20000), "the drag did not start");
 
         if (openedDuringTheDrag)
             QVERIFY(openPanel());
-        const QString panel = windowNamed(u"Gorvina Clipboard"_qs);
+        const QString panel = windowNamed(u"Gorvina Clipboard"_s);
         QVERIFY(!panel.isEmpty());
-        QCOMPARE(windowInfo(panel, u"Map State:"_qs), u"IsViewable"_qs);
+        QCOMPARE(windowInfo(panel, u"Map State:"_s), u"IsViewable"_s);
         const QRect panelFrame = windowGeometry(panel);
         QVERIFY2(!panelFrame.intersects(windowGeometry(sourceWindow)), "the drag source covers the panel");
 
@@ -300,26 +302,26 @@ private Q_SLOTS:
         constexpr int steps = 6;
         for (int step = 1; step <= steps; ++step)
             QVERIFY(moveTo(from + (to - from) * step / steps));
-        QVERIFY2(AppProcess::waitForOutput(source.get(), u"action:CopyAction"_qs, 20000),
+        QVERIFY2(AppProcess::waitForOutput(source.get(), u"action:CopyAction"_s, 20000),
                  "the panel did not accept the file");
-        QVERIFY(xdotool({u"mouseup"_qs, u"1"_qs}));
+        QVERIFY(xdotool({u"mouseup"_s, u"1"_s}));
         m_buttonDown = false;
-        QVERIFY2(AppProcess::waitForOutput(source.get(), u"dropped:CopyAction"_qs, 20000),
+        QVERIFY2(AppProcess::waitForOutput(source.get(), u"dropped:CopyAction"_s, 20000),
                  qPrintable(AppProcess::output(source.get())));
 
         // Shown on the File Shelf, which stays open when another window takes the focus.
-        QVERIFY(xdotool({u"windowactivate"_qs, sourceWindow}));
-        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), u"drag source"_qs, 20000);
+        QVERIFY(xdotool({u"windowactivate"_s, sourceWindow}));
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), u"drag source"_s, 20000);
         QTest::qWait(kQuietMs);
-        QCOMPARE(windowInfo(panel, u"Map State:"_qs), u"IsViewable"_qs);
+        QCOMPARE(windowInfo(panel, u"Map State:"_s), u"IsViewable"_s);
 
         // Staged there: copying the selected entry gives the file back.
-        QVERIFY(xdotool({u"windowactivate"_qs, panel}));
-        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), u"Gorvina Clipboard"_qs, 20000);
-        QVERIFY(xdotool({u"key"_qs, u"ctrl+Return"_qs}));
+        QVERIFY(xdotool({u"windowactivate"_s, panel}));
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), u"Gorvina Clipboard"_s, 20000);
+        QVERIFY(xdotool({u"key"_s, u"ctrl+Return"_s}));
         const QString url = QString::fromUtf8(QUrl::fromLocalFile(path).toEncoded());
-        QTRY_VERIFY2_WITH_TIMEOUT(clipboard(u"text/uri-list"_qs).contains(url),
-                                  qPrintable(clipboard(u"TARGETS"_qs)), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(clipboard(u"text/uri-list"_s).contains(url),
+                                  qPrintable(clipboard(u"TARGETS"_s)), 20000);
         // A copying drop leaves the file where it was.
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), contents);
@@ -330,7 +332,7 @@ private Q_SLOTS:
     void aShelfEntryIsDraggedOutAsAFile()
     {
         QTemporaryDir files;
-        const QString path = files.filePath(u"shelved file.txt"_qs);
+        const QString path = files.filePath(u"shelved file.txt"_s);
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write("shelved") == 7);
         file.close();
@@ -338,38 +340,40 @@ private Q_SLOTS:
 
         AppProcess app(QStringLiteral(GORVINA_BINARY));
         QProcess *gorvina = app.start();
-        QVERIFY2(AppProcess::waitForOutput(gorvina, u"Gorvina 已启动。"_qs),
+        QVERIFY2(AppProcess::waitForOutput(gorvina, u"Gorvina 已启动。"_s),
                  qPrintable(AppProcess::output(gorvina)));
         // Copied as a file manager copies a file: a URI list.
-        Helper copy(u"xclip"_qs, {u"-quiet"_qs, u"-selection"_qs, u"clipboard"_qs, u"-t"_qs, u"text/uri-list"_qs});
-        copy->write((url + u"\r\n"_qs).toUtf8());
+        Helper copy(u"xclip"_s, {u"-quiet"_s, u"-selection"_s, u"clipboard"_s, u"-t"_s, u"text/uri-list"_s});
+        copy->write((url + u"\r\n"_s).toUtf8());
         copy->closeWriteChannel();
         QTRY_VERIFY_WITH_TIMEOUT(!history(app).isEmpty() &&
-                                     history(app).first().toObject().value(u"filePaths"_qs).toArray().size() == 1,
+                                     history(app).first().toObject().value(u"filePaths"_s).toArray().size() ==
+                                         1,
                                  20000);
 
         Helper target(QStringLiteral(DRAG_SOURCE), {path});
-        QVERIFY2(AppProcess::waitForOutput(target.get(), u"ready"_qs), qPrintable(target->readAllStandardError()));
+        QVERIFY2(AppProcess::waitForOutput(target.get(), u"ready"_s),
+                 qPrintable(target->readAllStandardError()));
         QString targetWindow;
-        QTRY_VERIFY_WITH_TIMEOUT(!(targetWindow = windowNamed(u"drag source"_qs)).isEmpty(), 10000);
-        QVERIFY(xdotool({u"windowmove"_qs, targetWindow, u"100"_qs, u"300"_qs}));
+        QTRY_VERIFY_WITH_TIMEOUT(!(targetWindow = windowNamed(u"drag source"_s)).isEmpty(), 10000);
+        QVERIFY(xdotool({u"windowmove"_s, targetWindow, u"100"_s, u"300"_s}));
         QTRY_COMPARE_WITH_TIMEOUT(windowGeometry(targetWindow).topLeft(), QPoint(100, 300), 10000);
 
         QVERIFY(app.start()->waitForFinished(20000));
-        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), u"Gorvina Clipboard"_qs, 20000);
-        const QString panel = run(u"xdotool"_qs, {u"getactivewindow"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), u"Gorvina Clipboard"_s, 20000);
+        const QString panel = run(u"xdotool"_s, {u"getactivewindow"_s});
         // Super+Return stages the copied file and shows the File Shelf, with the file selected.
-        QVERIFY(xdotool({u"key"_qs, u"super+Return"_qs}));
+        QVERIFY(xdotool({u"key"_s, u"super+Return"_s}));
         QTest::qWait(1000);
 
         // The first row, under the search field, dragged out onto the other window.
         const QPoint row = windowGeometry(panel).topLeft() + QPoint(250, 87 + 24);
         const QPoint drop = windowGeometry(targetWindow).center();
         const auto moveTo = [](QPoint p) {
-            return xdotool({u"mousemove"_qs, QString::number(p.x()), QString::number(p.y())});
+            return xdotool({u"mousemove"_s, QString::number(p.x()), QString::number(p.y())});
         };
         QVERIFY(moveTo(row));
-        QVERIFY(xdotool({u"mousedown"_qs, u"1"_qs}));
+        QVERIFY(xdotool({u"mousedown"_s, u"1"_s}));
         m_buttonDown = true;
         constexpr int steps = 8;
         for (int step = 1; step <= steps; ++step) {
@@ -377,14 +381,15 @@ private Q_SLOTS:
             QTest::qWait(50);
         }
         // Released only once the other window has taken the drag, or the drop would be refused.
-        QVERIFY2(AppProcess::waitForOutput(target.get(), u"entered"_qs, 20000), "the drag did not reach the window");
-        QVERIFY(xdotool({u"mouseup"_qs, u"1"_qs}));
+        QVERIFY2(AppProcess::waitForOutput(target.get(), u"entered"_s, 20000),
+                 "the drag did not reach the window");
+        QVERIFY(xdotool({u"mouseup"_s, u"1"_s}));
         m_buttonDown = false;
-        QVERIFY2(AppProcess::waitForOutput(target.get(), u"received:"_qs + url, 20000),
+        QVERIFY2(AppProcess::waitForOutput(target.get(), u"received:"_s + url, 20000),
                  qPrintable(AppProcess::output(target.get())));
         // Copied, not moved; and the shelf keeps the panel open.
         QVERIFY(QFile::exists(path));
-        QCOMPARE(windowInfo(panel, u"Map State:"_qs), u"IsViewable"_qs);
+        QCOMPARE(windowInfo(panel, u"Map State:"_s), u"IsViewable"_s);
         QCOMPARE(gorvina->state(), QProcess::Running);
     }
 
@@ -392,7 +397,7 @@ private Q_SLOTS:
     {
         // A failure in the middle of a drag would leave the button down for the next test.
         if (std::exchange(m_buttonDown, false))
-            xdotool({u"mouseup"_qs, u"1"_qs});
+            xdotool({u"mouseup"_s, u"1"_s});
     }
 
 private:

@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace gorvina;
 using namespace paneltest;
 
@@ -34,9 +36,13 @@ class RecordingDelegate : public QueuePanelDelegate
 public:
     void queuePanelDidChooseItem(QueuePanel &, const ClipItem &item, bool paste, bool plainText) override
     {
-        calls << u"%1 %2%3"_qs.arg(label(item), paste ? u"paste"_qs : u"copy"_qs, plainText ? u" plain"_qs : QString());
+        calls << u"%1 %2%3"_s.arg(label(item), paste ? u"paste"_s : u"copy"_s,
+                                  plainText ? u" plain"_s : QString());
     }
-    void queuePanelDidDeleteItem(QueuePanel &, const ClipItem &item) override { calls << u"delete "_qs + label(item); }
+    void queuePanelDidDeleteItem(QueuePanel &, const ClipItem &item) override
+    {
+        calls << u"delete "_s + label(item);
+    }
     void queuePanelDidRequestAccessibility(QueuePanel &) override {}
     QString queuePanelShortcutTitle(QueuePanel &) override { return {}; }
 
@@ -44,9 +50,9 @@ public:
     {
         switch (item.kind()) {
         case ClipItem::Image:
-            return u"image"_qs;
+            return u"image"_s;
         case ClipItem::Files:
-            return u"files"_qs;
+            return u"files"_s;
         default:
             return item.text().value_or(QString());
         }
@@ -77,9 +83,9 @@ QStringList menuTitles(const QMenu *menu)
     QStringList titles;
     for (const QAction *action : menu->actions()) {
         if (action->isSeparator())
-            titles << u"-"_qs;
+            titles << u"-"_s;
         else if (action->menu())
-            titles << action->text() + u" > "_qs + menuTitles(action->menu()).join(u", "_qs);
+            titles << action->text() + u" > "_s + menuTitles(action->menu()).join(u", "_s);
         else
             titles << action->text();
     }
@@ -115,7 +121,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         GVAccessibilityDisplay::shared().setReduceMotion(true);
-        QLocale::setDefault(QLocale(u"en_US"_qs));
+        QLocale::setDefault(QLocale(u"en_US"_s));
     }
 
     void init()
@@ -127,7 +133,7 @@ private Q_SLOTS:
         m_panel->setBeep([this] { ++m_beeps; });
         m_features = std::make_unique<QSignalSpy>(m_panel.get(), &QueuePanel::featureUsed);
         m_beeps = 0;
-        m_file = m_home->filePath(u"report.txt"_qs);
+        m_file = m_home->filePath(u"report.txt"_s);
         QFile file(m_file);
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
@@ -154,70 +160,73 @@ private Q_SLOTS:
         const Qt::KeyboardModifiers none;
         const auto ctrl = Qt::KeyboardModifiers(Qt::ControlModifier); // ⌘
         const auto shift = Qt::KeyboardModifiers(Qt::ShiftModifier);
-        const auto alt = Qt::KeyboardModifiers(Qt::AltModifier);   // ⌥
+        const auto alt = Qt::KeyboardModifiers(Qt::AltModifier);    // ⌥
         const auto super = Qt::KeyboardModifiers(Qt::MetaModifier); // ⌃
         const QString nothing;
 
-        QTest::newRow("return pastes") << 0 << 0 << nothing << int(Qt::Key_Return) << none << u"alpha paste"_qs << false;
+        QTest::newRow("return pastes")
+            << 0 << 0 << nothing << int(Qt::Key_Return) << none << u"alpha paste"_s << false;
         QTest::newRow("keypad enter pastes")
             << 0 << 0 << nothing << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
-            << u"alpha paste"_qs << false;
-        QTest::newRow("return pastes an image") << 0 << 1 << nothing << int(Qt::Key_Return) << none
-                                                << u"image paste"_qs << false;
-        QTest::newRow("⌘return copies only") << 0 << 0 << nothing << int(Qt::Key_Return) << ctrl << u"alpha copy"_qs
-                                              << false;
-        QTest::newRow("⇧return pastes plain text") << 0 << 0 << nothing << int(Qt::Key_Return) << shift
-                                                    << u"alpha paste plain"_qs << false;
-        QTest::newRow("⇧⌘return copies plain text") << 0 << 0 << nothing << int(Qt::Key_Return) << (shift | ctrl)
-                                                     << u"alpha copy plain"_qs << false;
-        QTest::newRow("⇧return on an image beeps") << 0 << 1 << nothing << int(Qt::Key_Return) << shift << u"beep"_qs
-                                                    << false;
-        QTest::newRow("⇧return on files beeps") << 0 << 2 << nothing << int(Qt::Key_Return) << shift << u"beep"_qs
-                                                 << false;
-        QTest::newRow("⌥return opens the action menu") << 0 << 0 << nothing << int(Qt::Key_Return) << alt << u"menu"_qs
-                                                        << false;
+            << u"alpha paste"_s << false;
+        QTest::newRow("return pastes an image")
+            << 0 << 1 << nothing << int(Qt::Key_Return) << none << u"image paste"_s << false;
+        QTest::newRow("⌘return copies only")
+            << 0 << 0 << nothing << int(Qt::Key_Return) << ctrl << u"alpha copy"_s << false;
+        QTest::newRow("⇧return pastes plain text")
+            << 0 << 0 << nothing << int(Qt::Key_Return) << shift << u"alpha paste plain"_s << false;
+        QTest::newRow("⇧⌘return copies plain text")
+            << 0 << 0 << nothing << int(Qt::Key_Return) << (shift | ctrl) << u"alpha copy plain"_s << false;
+        QTest::newRow("⇧return on an image beeps")
+            << 0 << 1 << nothing << int(Qt::Key_Return) << shift << u"beep"_s << false;
+        QTest::newRow("⇧return on files beeps")
+            << 0 << 2 << nothing << int(Qt::Key_Return) << shift << u"beep"_s << false;
+        QTest::newRow("⌥return opens the action menu")
+            << 0 << 0 << nothing << int(Qt::Key_Return) << alt << u"menu"_s << false;
         QTest::newRow("⌃return on a text opens the phrase editor")
-            << 0 << 0 << nothing << int(Qt::Key_Return) << super << u"editor"_qs << false;
-        QTest::newRow("⌃return on files stages them") << 0 << 2 << nothing << int(Qt::Key_Return) << super
-                                                       << u"shelf"_qs << false;
-        QTest::newRow("⌃return on an image does nothing") << 0 << 1 << nothing << int(Qt::Key_Return) << super
-                                                           << nothing << false;
-        QTest::newRow("⌃return on the shelf does nothing") << 2 << 0 << nothing << int(Qt::Key_Return) << super
-                                                            << nothing << false;
-        QTest::newRow("⌥⇧return passes on") << 0 << 0 << nothing << int(Qt::Key_Return) << (alt | shift) << nothing
-                                             << true;
-        QTest::newRow("⌃⌘return passes on") << 0 << 0 << nothing << int(Qt::Key_Return) << (super | ctrl) << nothing
-                                             << true;
+            << 0 << 0 << nothing << int(Qt::Key_Return) << super << u"editor"_s << false;
+        QTest::newRow("⌃return on files stages them")
+            << 0 << 2 << nothing << int(Qt::Key_Return) << super << u"shelf"_s << false;
+        QTest::newRow("⌃return on an image does nothing")
+            << 0 << 1 << nothing << int(Qt::Key_Return) << super << nothing << false;
+        QTest::newRow("⌃return on the shelf does nothing")
+            << 2 << 0 << nothing << int(Qt::Key_Return) << super << nothing << false;
+        QTest::newRow("⌥⇧return passes on")
+            << 0 << 0 << nothing << int(Qt::Key_Return) << (alt | shift) << nothing << true;
+        QTest::newRow("⌃⌘return passes on")
+            << 0 << 0 << nothing << int(Qt::Key_Return) << (super | ctrl) << nothing << true;
         QTest::newRow("backspace with an empty search deletes")
-            << 0 << 0 << nothing << int(Qt::Key_Backspace) << none << u"delete alpha"_qs << false;
+            << 0 << 0 << nothing << int(Qt::Key_Backspace) << none << u"delete alpha"_s << false;
         // The search must not occur in the file entry's path, whose temporary folder has a random
         // name: "al" matched it now and then.
         QTest::newRow("backspace with a search edits it")
-            << 0 << 0 << u"alph"_qs << int(Qt::Key_Backspace) << none << nothing << true;
+            << 0 << 0 << u"alph"_s << int(Qt::Key_Backspace) << none << nothing << true;
         QTest::newRow("⌘backspace with a search deletes")
-            << 0 << 0 << u"alph"_qs << int(Qt::Key_Backspace) << ctrl << u"delete alpha"_qs << false;
+            << 0 << 0 << u"alph"_s << int(Qt::Key_Backspace) << ctrl << u"delete alpha"_s << false;
         QTest::newRow("delete key with an empty search deletes")
-            << 0 << 1 << nothing << int(Qt::Key_Delete) << none << u"delete image"_qs << false;
-        QTest::newRow("⌘1 pastes the first row") << 0 << 2 << nothing << int(Qt::Key_1) << ctrl << u"alpha paste"_qs
-                                                  << false;
-        QTest::newRow("⌘3 pastes the third row") << 0 << 0 << nothing << int(Qt::Key_3) << ctrl << u"files paste"_qs
-                                                  << false;
-        QTest::newRow("⌘9 beyond the rows is swallowed") << 0 << 0 << nothing << int(Qt::Key_9) << ctrl << nothing
-                                                          << false;
+            << 0 << 1 << nothing << int(Qt::Key_Delete) << none << u"delete image"_s << false;
+        QTest::newRow("⌘1 pastes the first row")
+            << 0 << 2 << nothing << int(Qt::Key_1) << ctrl << u"alpha paste"_s << false;
+        QTest::newRow("⌘3 pastes the third row")
+            << 0 << 0 << nothing << int(Qt::Key_3) << ctrl << u"files paste"_s << false;
+        QTest::newRow("⌘9 beyond the rows is swallowed")
+            << 0 << 0 << nothing << int(Qt::Key_9) << ctrl << nothing << false;
         QTest::newRow("⌘0 passes on") << 0 << 0 << nothing << int(Qt::Key_0) << ctrl << nothing << true;
-        QTest::newRow("⌘ with a letter passes on") << 0 << 0 << nothing << int(Qt::Key_K) << ctrl << nothing << true;
-        QTest::newRow("⇧⌘1 passes on") << 0 << 0 << nothing << int(Qt::Key_Exclam) << (shift | ctrl) << nothing
-                                        << true;
-        QTest::newRow("left in history is swallowed") << 0 << 0 << nothing << int(Qt::Key_Left) << none << nothing
-                                                      << false;
-        QTest::newRow("right on the shelf is swallowed") << 2 << 0 << nothing << int(Qt::Key_Right) << none << nothing
-                                                         << false;
-        QTest::newRow("right moves to phrases") << 0 << 0 << nothing << int(Qt::Key_Right) << none << u"section 1"_qs
-                                                << false;
+        QTest::newRow("⌘ with a letter passes on")
+            << 0 << 0 << nothing << int(Qt::Key_K) << ctrl << nothing << true;
+        QTest::newRow("⇧⌘1 passes on")
+            << 0 << 0 << nothing << int(Qt::Key_Exclam) << (shift | ctrl) << nothing << true;
+        QTest::newRow("left in history is swallowed")
+            << 0 << 0 << nothing << int(Qt::Key_Left) << none << nothing << false;
+        QTest::newRow("right on the shelf is swallowed")
+            << 2 << 0 << nothing << int(Qt::Key_Right) << none << nothing << false;
+        QTest::newRow("right moves to phrases")
+            << 0 << 0 << nothing << int(Qt::Key_Right) << none << u"section 1"_s << false;
         QTest::newRow("⌥left passes on") << 2 << 0 << nothing << int(Qt::Key_Left) << alt << nothing << true;
-        QTest::newRow("⇧down still moves") << 0 << 0 << nothing << int(Qt::Key_Down) << shift << u"row 1"_qs
-                                            << false;
-        QTest::newRow("⌘up still moves") << 0 << 2 << nothing << int(Qt::Key_Up) << ctrl << u"row 1"_qs << false;
+        QTest::newRow("⇧down still moves")
+            << 0 << 0 << nothing << int(Qt::Key_Down) << shift << u"row 1"_s << false;
+        QTest::newRow("⌘up still moves")
+            << 0 << 2 << nothing << int(Qt::Key_Up) << ctrl << u"row 1"_s << false;
         QTest::newRow("home passes on") << 0 << 0 << nothing << int(Qt::Key_Home) << none << nothing << true;
     }
 
@@ -253,18 +262,18 @@ private Q_SLOTS:
 
         QStringList seen = m_delegate->calls;
         if (m_beeps)
-            seen << u"beep"_qs;
+            seen << u"beep"_s;
         if (qobject_cast<QMenu *>(QApplication::activePopupWidget()))
-            seen << u"menu"_qs;
+            seen << u"menu"_s;
         if (qobject_cast<PhraseEditor *>(m_panel->sheet()))
-            seen << u"editor"_qs;
+            seen << u"editor"_s;
         if (section != QueuePanel::FileShelf && m_panel->selectedSection() == QueuePanel::FileShelf)
-            seen << u"shelf"_qs;
+            seen << u"shelf"_s;
         else if (m_panel->selectedSection() != section)
-            seen << u"section %1"_qs.arg(m_panel->selectedSection());
+            seen << u"section %1"_s.arg(m_panel->selectedSection());
         else if (m_panel->selectedRow() != row)
-            seen << u"row %1"_qs.arg(m_panel->selectedRow());
-        QCOMPARE(seen.join(u"; "_qs), effect);
+            seen << u"row %1"_s.arg(m_panel->selectedRow());
+        QCOMPARE(seen.join(u"; "_s), effect);
         QVERIFY(m_panel->isVisible());
         if (!passedOn && search.isEmpty())
             QCOMPARE(field->text(), QString());
@@ -285,7 +294,7 @@ private Q_SLOTS:
         fillHistory();
         showPanel();
         GVSearchField *field = m_panel->views().searchField;
-        QInputMethodEvent preedit(u"ni"_qs, {});
+        QInputMethodEvent preedit(u"ni"_s, {});
         QApplication::sendEvent(field, &preedit);
         noteInputMethodEvent(field, preedit);
         PassedKeys passed;
@@ -305,9 +314,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("plainEnabled");
         QTest::addColumn<bool>("saveEnabled");
         QTest::addColumn<QString>("saveTitle");
-        QTest::newRow("text") << 0 << true << true << u"Save Phrase ⌃↩"_qs;
-        QTest::newRow("image") << 1 << false << false << u"Save Phrase ⌃↩"_qs;
-        QTest::newRow("files") << 2 << false << true << u"Add to Shelf ⌃↩"_qs;
+        QTest::newRow("text") << 0 << true << true << u"Save Phrase ⌃↩"_s;
+        QTest::newRow("image") << 1 << false << false << u"Save Phrase ⌃↩"_s;
+        QTest::newRow("files") << 2 << false << true << u"Add to Shelf ⌃↩"_s;
     }
 
     void actionButtons()
@@ -334,19 +343,19 @@ private Q_SLOTS:
         menu->close();
         QTest::mouseClick(v.pasteButton, Qt::LeftButton);
         QCOMPARE(m_delegate->calls.size(), 1);
-        QVERIFY(m_delegate->calls.first().endsWith(u" paste"_qs));
+        QVERIFY(m_delegate->calls.first().endsWith(u" paste"_s));
     }
 
     void phraseButtons()
     {
-        QVERIFY(m_store->savePhrase(std::nullopt, u"Sig"_qs, u"Best regards"_qs));
+        QVERIFY(m_store->savePhrase(std::nullopt, u"Sig"_s, u"Best regards"_s));
         showPanel();
         const PanelViews &v = m_panel->views();
         m_panel->selectSection(QueuePanel::Phrases);
         m_panel->changeSection(true);
-        QCOMPARE(v.saveButton->text(), u"Edit Phrase ⌃↩"_qs);
+        QCOMPARE(v.saveButton->text(), u"Edit Phrase ⌃↩"_s);
         QTest::mouseClick(v.secondaryButton, Qt::LeftButton);
-        QCOMPARE(m_delegate->calls, QStringList{u"Best regards copy"_qs});
+        QCOMPARE(m_delegate->calls, QStringList{u"Best regards copy"_s});
         QTest::mouseClick(v.addPhraseButton, Qt::LeftButton);
         auto *editor = qobject_cast<PhraseEditor *>(m_panel->sheet());
         QVERIFY(editor);
@@ -359,25 +368,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("section");
         QTest::addColumn<QStringList>("titles");
-        const QString clean = u"Clean Text and Paste > Remove Line Wraps, Keep Paragraphs, Remove Extra Spaces, "
-                              u"Join into One Line"_qs;
-        QTest::newRow("text") << u"text"_qs << 0
-                              << QStringList{u"Paste"_qs,           u"Copy Only"_qs,       u"Paste as Plain Text"_qs,
-                                             clean,                 u"Save as Phrase…"_qs, u"View Full Content…"_qs,
-                                             u"-"_qs,               u"Delete"_qs};
-        QTest::newRow("phrase") << u"phrase"_qs << 1
-                                << QStringList{u"Paste"_qs,         u"Copy Only"_qs,          u"Paste as Plain Text"_qs,
-                                               clean,               u"Edit Phrase…"_qs,       u"View Full Content…"_qs,
-                                               u"-"_qs,             u"Delete"_qs};
-        QTest::newRow("image") << u"image"_qs << 0
-                               << QStringList{u"Paste"_qs, u"Copy Only"_qs, u"-"_qs, u"Delete"_qs};
+        const QString clean =
+            u"Clean Text and Paste > Remove Line Wraps, Keep Paragraphs, Remove Extra Spaces, "
+            u"Join into One Line"_s;
+        QTest::newRow("text") << u"text"_s << 0
+                              << QStringList{u"Paste"_s, u"Copy Only"_s,       u"Paste as Plain Text"_s,
+                                             clean,      u"Save as Phrase…"_s, u"View Full Content…"_s,
+                                             u"-"_s,     u"Delete"_s};
+        QTest::newRow("phrase") << u"phrase"_s << 1
+                                << QStringList{u"Paste"_s, u"Copy Only"_s,    u"Paste as Plain Text"_s,
+                                               clean,      u"Edit Phrase…"_s, u"View Full Content…"_s,
+                                               u"-"_s,     u"Delete"_s};
+        QTest::newRow("image") << u"image"_s << 0
+                               << QStringList{u"Paste"_s, u"Copy Only"_s, u"-"_s, u"Delete"_s};
         QTest::newRow("files in history")
-            << u"files"_qs << 0
-            << QStringList{u"Paste"_qs, u"Copy Only"_qs, u"Add to File Shelf"_qs, u"View Full Content…"_qs, u"-"_qs,
-                           u"Delete"_qs};
-        QTest::newRow("shelf entry") << u"files"_qs << 2
-                                     << QStringList{u"Paste"_qs, u"Copy Only"_qs, u"View Full Content…"_qs, u"-"_qs,
-                                                    u"Remove from Shelf"_qs};
+            << u"files"_s << 0
+            << QStringList{u"Paste"_s, u"Copy Only"_s, u"Add to File Shelf"_s, u"View Full Content…"_s,
+                           u"-"_s,     u"Delete"_s};
+        QTest::newRow("shelf entry") << u"files"_s << 2
+                                     << QStringList{u"Paste"_s, u"Copy Only"_s, u"View Full Content…"_s,
+                                                    u"-"_s, u"Remove from Shelf"_s};
     }
 
     void actionMenuEntries()
@@ -386,12 +396,12 @@ private Q_SLOTS:
         QFETCH(int, section);
         QFETCH(QStringList, titles);
         fillHistory();
-        QVERIFY(m_store->savePhrase(std::nullopt, u"Sig"_qs, u"Best regards"_qs));
+        QVERIFY(m_store->savePhrase(std::nullopt, u"Sig"_s, u"Best regards"_s));
         showPanel();
         QVERIFY(m_panel->stagePaths({m_file}));
         m_panel->selectSection(section);
         m_panel->changeSection(true);
-        const int row = kind == u"image"_qs ? 1 : kind == u"files"_qs && section == 0 ? 2 : 0;
+        const int row = kind == u"image"_s ? 1 : kind == u"files"_s && section == 0 ? 2 : 0;
         m_panel->views().table->selectOnlyRow(row);
 
         // The context menu of a secondary click, for the row under the pointer.
@@ -404,7 +414,7 @@ private Q_SLOTS:
         QVERIFY(menu);
         QCOMPARE(m_panel->selectedRow(), row);
         QCOMPARE(menuTitles(menu), titles);
-        if (QMenu *cleanMenu = menu->findChild<QMenu *>(u"cleanMenu"_qs)) {
+        if (QMenu *cleanMenu = menu->findChild<QMenu *>(u"cleanMenu"_s)) {
             const QList<QAction *> modes = cleanMenu->actions();
             for (int mode = 0; mode < modes.size(); ++mode)
                 QCOMPARE(modes[mode]->data().toInt(), mode);
@@ -420,32 +430,32 @@ private Q_SLOTS:
 
     void chineseTexts()
     {
-        QLocale::setDefault(QLocale(u"zh_CN"_qs));
-        auto restore = qScopeGuard([] { QLocale::setDefault(QLocale(u"en_US"_qs)); });
-        QVERIFY(m_store->insertItemAtFront(textItem(u"你好"_qs)));
+        QLocale::setDefault(QLocale(u"zh_CN"_s));
+        auto restore = qScopeGuard([] { QLocale::setDefault(QLocale(u"en_US"_s)); });
+        QVERIFY(m_store->insertItemAtFront(textItem(u"你好"_s)));
         const std::unique_ptr<QueuePanel> panel = panelFor(*m_store, m_delegate.get());
         panel->show();
         std::unique_ptr<QMenu> menu(panel->actionMenuForItem(m_store->items().first(), nullptr));
         QCOMPARE(menuTitles(menu.get()),
-                 (QStringList{u"粘贴"_qs, u"仅复制"_qs, u"粘贴为纯文本"_qs,
-                              u"清理文本并粘贴 > 去掉折行，保留段落, 清理多余空格, 合并为一行"_qs, u"保存为常用语…"_qs,
-                              u"查看全文…"_qs, u"-"_qs, u"删除"_qs}));
+                 (QStringList{u"粘贴"_s, u"仅复制"_s, u"粘贴为纯文本"_s,
+                              u"清理文本并粘贴 > 去掉折行，保留段落, 清理多余空格, 合并为一行"_s,
+                              u"保存为常用语…"_s, u"查看全文…"_s, u"-"_s, u"删除"_s}));
         panel->newPhrase();
         auto *editor = qobject_cast<PhraseEditor *>(panel->sheet());
         QVERIFY(editor);
-        QCOMPARE(editor->findChild<QLabel *>(u"message"_qs)->text(), u"新建常用短语"_qs);
-        QCOMPARE(editor->titleField()->placeholderText(), u"标题（选填）"_qs);
-        QCOMPARE(editor->contentView()->accessibleName(), u"短语内容"_qs);
-        QCOMPARE(editor->saveButton()->text(), u"保存"_qs);
-        QCOMPARE(editor->cancelButton()->text(), u"取消"_qs);
+        QCOMPARE(editor->findChild<QLabel *>(u"message"_s)->text(), u"新建常用短语"_s);
+        QCOMPARE(editor->titleField()->placeholderText(), u"标题（选填）"_s);
+        QCOMPARE(editor->contentView()->accessibleName(), u"短语内容"_s);
+        QCOMPARE(editor->saveButton()->text(), u"保存"_s);
+        QCOMPARE(editor->cancelButton()->text(), u"取消"_s);
         QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
         QMessageBox *alert = nullptr;
         QTRY_VERIFY((alert = qobject_cast<QMessageBox *>(panel->sheet())));
-        QCOMPARE(alert->text(), u"无法保存短语"_qs);
-        QCOMPARE(alert->informativeText(), u"请输入内容，标题可留空。内容最多可包含 500,000 个字符。"_qs);
+        QCOMPARE(alert->text(), u"无法保存短语"_s);
+        QCOMPARE(alert->informativeText(), u"请输入内容，标题可留空。内容最多可包含 500,000 个字符。"_s);
         alert->accept();
         panel->inspect(m_store->items().first());
-        QCOMPARE(panel->fullContentViewer()->windowTitle(), u"Gorvina · 完整内容"_qs);
+        QCOMPARE(panel->fullContentViewer()->windowTitle(), u"Gorvina · 完整内容"_s);
         panel->fullContentViewer()->close();
     }
 
@@ -455,19 +465,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("call");
         QTest::addColumn<QStringList>("featuresUsed");
-        QTest::newRow("paste") << u"a  b"_qs << u"Paste"_qs << u"a  b paste"_qs << QStringList();
-        QTest::newRow("copy only") << u"a  b"_qs << u"Copy Only"_qs << u"a  b copy"_qs << QStringList();
-        QTest::newRow("plain text") << u"a  b"_qs << u"Paste as Plain Text"_qs << u"a  b paste plain"_qs
+        QTest::newRow("paste") << u"a  b"_s << u"Paste"_s << u"a  b paste"_s << QStringList();
+        QTest::newRow("copy only") << u"a  b"_s << u"Copy Only"_s << u"a  b copy"_s << QStringList();
+        QTest::newRow("plain text") << u"a  b"_s << u"Paste as Plain Text"_s << u"a  b paste plain"_s
                                     << QStringList();
-        QTest::newRow("join into one line") << u"  a\n\tb  c \n"_qs << u"Join into One Line"_qs
-                                            << u"a b c paste plain"_qs << QStringList{u"clipboard_text_cleaned"_qs};
-        QTest::newRow("keep paragraphs") << u"第一行\n第二行\nEnglish\nline"_qs
-                                         << u"Remove Line Wraps, Keep Paragraphs"_qs
-                                         << u"第一行第二行 English line paste plain"_qs
-                                         << QStringList{u"clipboard_text_cleaned"_qs};
-        QTest::newRow("only white space beeps") << u" \n\t "_qs << u"Remove Extra Spaces"_qs << u"beep"_qs
-                                                << QStringList();
-        QTest::newRow("delete") << u"a  b"_qs << u"Delete"_qs << u"delete a  b"_qs << QStringList();
+        QTest::newRow("join into one line")
+            << u"  a\n\tb  c \n"_s << u"Join into One Line"_s << u"a b c paste plain"_s
+            << QStringList{u"clipboard_text_cleaned"_s};
+        QTest::newRow("keep paragraphs")
+            << u"第一行\n第二行\nEnglish\nline"_s << u"Remove Line Wraps, Keep Paragraphs"_s
+            << u"第一行第二行 English line paste plain"_s << QStringList{u"clipboard_text_cleaned"_s};
+        QTest::newRow("only white space beeps")
+            << u" \n\t "_s << u"Remove Extra Spaces"_s << u"beep"_s << QStringList();
+        QTest::newRow("delete") << u"a  b"_s << u"Delete"_s << u"delete a  b"_s << QStringList();
     }
 
     void menuActionsReachTheDelegate()
@@ -486,7 +496,7 @@ private Q_SLOTS:
         action->trigger();
         QStringList seen = m_delegate->calls;
         if (m_beeps)
-            seen << u"beep"_qs;
+            seen << u"beep"_s;
         QCOMPARE(seen, QStringList{call});
         QCOMPARE(features(), featuresUsed);
         // Cleaning never changes the stored entry.
@@ -499,15 +509,16 @@ private Q_SLOTS:
         QTest::addColumn<QPointF>("release");
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
         QTest::addColumn<bool>("pasted");
-        QTest::newRow("a still click pastes") << QList<QPointF>() << QPointF(0, 0) << Qt::KeyboardModifiers() << true;
+        QTest::newRow("a still click pastes")
+            << QList<QPointF>() << QPointF(0, 0) << Qt::KeyboardModifiers() << true;
         QTest::newRow("released 4 points away pastes")
             << QList<QPointF>{{2, 2}, {3, 2}} << QPointF(4, 0) << Qt::KeyboardModifiers() << true;
         QTest::newRow("released 5 points away only selects")
             << QList<QPointF>() << QPointF(3, 4.1) << Qt::KeyboardModifiers() << false;
         QTest::newRow("strayed 5 points and came back only selects")
             << QList<QPointF>{{5, 0}, {0, 0}} << QPointF(0, 0) << Qt::KeyboardModifiers() << false;
-        QTest::newRow("a ⌃click only selects") << QList<QPointF>() << QPointF(0, 0)
-                                               << Qt::KeyboardModifiers(Qt::MetaModifier) << false;
+        QTest::newRow("a ⌃click only selects")
+            << QList<QPointF>() << QPointF(0, 0) << Qt::KeyboardModifiers(Qt::MetaModifier) << false;
     }
 
     void clickToPaste()
@@ -526,14 +537,14 @@ private Q_SLOTS:
         for (const QPointF &offset : moves)
             sendMouse(viewport, QEvent::MouseMove, press + offset, Qt::LeftButton, modifiers);
         sendMouse(viewport, QEvent::MouseButtonRelease, press + release, Qt::NoButton, modifiers);
-        QCOMPARE(m_delegate->calls, pasted ? QStringList{u"image paste"_qs} : QStringList());
+        QCOMPARE(m_delegate->calls, pasted ? QStringList{u"image paste"_s} : QStringList());
         QCOMPARE(m_panel->selectedRow(), 1);
     }
 
     void clickReleasedOutsideTheListOnlySelects()
     {
         for (int i = 0; i < 12; ++i)
-            QVERIFY(m_store->insertItemAtFront(textItem(u"entry %1"_qs.arg(i))));
+            QVERIFY(m_store->insertItemAtFront(textItem(u"entry %1"_s.arg(i))));
         showPanel();
         ClickTableView *table = m_panel->views().table;
         QWidget *viewport = table->viewport();
@@ -550,7 +561,7 @@ private Q_SLOTS:
     void shelfClicksSelectAndDoubleClicksPaste()
     {
         showPanel();
-        const QString second = m_home->filePath(u"second.txt"_qs);
+        const QString second = m_home->filePath(u"second.txt"_s);
         QVERIFY(QFile(second).open(QIODevice::WriteOnly));
         QVERIFY(m_panel->stagePaths({m_file, second}));
         m_panel->selectSection(QueuePanel::FileShelf);
@@ -561,7 +572,7 @@ private Q_SLOTS:
         QCOMPARE(m_panel->selectedRow(), 1);
         QVERIFY(m_delegate->calls.isEmpty());
         QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, center);
-        QCOMPARE(m_delegate->calls, QStringList{u"files paste"_qs});
+        QCOMPARE(m_delegate->calls, QStringList{u"files paste"_s});
     }
 
     void phraseTitleFromTheText_data()
@@ -569,15 +580,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("title");
         const QString forty(40, u'a');
-        QTest::newRow("short") << u"hello"_qs << u"hello"_qs;
-        QTest::newRow("cut at 40 units") << forty + u"bcd"_qs << forty;
-        QTest::newRow("an emoji across the cut stays whole") << QString(39, u'a') + u"😀x"_qs
-                                                             << QString(39, u'a') + u"😀"_qs;
-        QTest::newRow("a flag across the cut stays whole") << QString(38, u'a') + u"🇨🇳x"_qs
-                                                           << QString(38, u'a') + u"🇨🇳"_qs;
-        QTest::newRow("a combining accent stays with its letter") << QString(39, u'a') + u"e\u0301x"_qs
-                                                                  << QString(39, u'a') + u"e\u0301"_qs;
-        QTest::newRow("first line only") << u"subject\nbody"_qs << u"subject"_qs;
+        QTest::newRow("short") << u"hello"_s << u"hello"_s;
+        QTest::newRow("cut at 40 units") << forty + u"bcd"_s << forty;
+        QTest::newRow("an emoji across the cut stays whole")
+            << QString(39, u'a') + u"😀x"_s << QString(39, u'a') + u"😀"_s;
+        QTest::newRow("a flag across the cut stays whole")
+            << QString(38, u'a') + u"🇨🇳x"_s << QString(38, u'a') + u"🇨🇳"_s;
+        QTest::newRow("a combining accent stays with its letter")
+            << QString(39, u'a') + u"e\u0301x"_s << QString(39, u'a') + u"e\u0301"_s;
+        QTest::newRow("first line only") << u"subject\nbody"_s << u"subject"_s;
     }
 
     void phraseTitleFromTheText()
@@ -585,21 +596,21 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, title);
         QCOMPARE(PhraseEditor::initialTitle(textItem(text)), title);
-        QCOMPARE(PhraseEditor::initialTitle(phraseItem(u"Own name"_qs, text)), u"Own name"_qs);
+        QCOMPARE(PhraseEditor::initialTitle(phraseItem(u"Own name"_s, text)), u"Own name"_s);
     }
 
     void savingAHistoryTextAddsAPhrase()
     {
-        QVERIFY(m_store->savePhrase(std::nullopt, u"Old"_qs, u"kept"_qs));
-        QVERIFY(m_store->insertItemAtFront(textItem(u"Dear team,\nthanks."_qs)));
+        QVERIFY(m_store->savePhrase(std::nullopt, u"Old"_s, u"kept"_s));
+        QVERIFY(m_store->insertItemAtFront(textItem(u"Dear team,\nthanks."_s)));
         showPanel();
         QTest::keyClick(m_panel->views().searchField, Qt::Key_Return, Qt::MetaModifier);
         auto *editor = qobject_cast<PhraseEditor *>(m_panel->sheet());
         QVERIFY(editor);
-        QCOMPARE(editor->findChild<QLabel *>(u"message"_qs)->text(), u"New Phrase"_qs);
-        QCOMPARE(editor->title(), u"Dear team,"_qs);
-        QCOMPARE(editor->content(), u"Dear team,\nthanks."_qs);
-        QCOMPARE(editor->titleField()->placeholderText(), u"Title (Optional)"_qs);
+        QCOMPARE(editor->findChild<QLabel *>(u"message"_s)->text(), u"New Phrase"_s);
+        QCOMPARE(editor->title(), u"Dear team,"_s);
+        QCOMPARE(editor->content(), u"Dear team,\nthanks."_s);
+        QCOMPARE(editor->titleField()->placeholderText(), u"Title (Optional)"_s);
         QTRY_VERIFY(editor->titleField()->hasFocus());
 
         // Return saves nothing: in the title it is ignored, in the content it types a line break.
@@ -607,43 +618,43 @@ private Q_SLOTS:
         QVERIFY(editor->isVisible());
         editor->contentView()->moveCursor(QTextCursor::End);
         QTest::keyClick(editor->contentView(), Qt::Key_Return);
-        QTest::keyClicks(editor->contentView(), u"Ann"_qs);
+        QTest::keyClicks(editor->contentView(), u"Ann"_s);
         QVERIFY(editor->isVisible());
-        editor->titleField()->setText(u"  Thanks  "_qs);
+        editor->titleField()->setText(u"  Thanks  "_s);
         QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
 
         QTRY_VERIFY(!m_panel->sheet());
         QCOMPARE(m_store->phrases().size(), 2);
-        QCOMPARE(m_store->phrases().first().phraseName(), u"Thanks"_qs);
-        QCOMPARE(m_store->phrases().first().text(), u"Dear team,\nthanks.\nAnn"_qs);
+        QCOMPARE(m_store->phrases().first().phraseName(), u"Thanks"_s);
+        QCOMPARE(m_store->phrases().first().text(), u"Dear team,\nthanks.\nAnn"_s);
         QCOMPARE(m_store->items().size(), 1);
         QCOMPARE(m_panel->selectedSection(), int(QueuePanel::Phrases));
         QCOMPARE(m_panel->views().searchField->text(), QString());
-        QCOMPARE(features(), QStringList{u"phrase_created"_qs});
+        QCOMPARE(features(), QStringList{u"phrase_created"_s});
     }
 
     void editingAPhraseReplacesItInPlace()
     {
-        const QString text = u"Best\u00a0regards"_qs;
-        QVERIFY(m_store->savePhrase(std::nullopt, u"Second"_qs, u"two"_qs));
-        QVERIFY(m_store->savePhrase(std::nullopt, u"Sig"_qs, text));
+        const QString text = u"Best\u00a0regards"_s;
+        QVERIFY(m_store->savePhrase(std::nullopt, u"Second"_s, u"two"_s));
+        QVERIFY(m_store->savePhrase(std::nullopt, u"Sig"_s, text));
         showPanel();
         m_panel->selectSection(QueuePanel::Phrases);
         m_panel->changeSection(true);
         QTest::mouseClick(m_panel->views().saveButton, Qt::LeftButton);
         auto *editor = qobject_cast<PhraseEditor *>(m_panel->sheet());
         QVERIFY(editor);
-        QCOMPARE(editor->findChild<QLabel *>(u"message"_qs)->text(), u"Edit Phrase"_qs);
-        QCOMPARE(editor->title(), u"Sig"_qs);
-        editor->titleField()->setText(u"Signature"_qs);
+        QCOMPARE(editor->findChild<QLabel *>(u"message"_s)->text(), u"Edit Phrase"_s);
+        QCOMPARE(editor->title(), u"Sig"_s);
+        editor->titleField()->setText(u"Signature"_s);
         QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
         QTRY_VERIFY(!m_panel->sheet());
         QCOMPARE(m_store->phrases().size(), 2);
-        QCOMPARE(m_store->phrases().first().phraseName(), u"Signature"_qs);
+        QCOMPARE(m_store->phrases().first().phraseName(), u"Signature"_s);
         // A no-break space survives the round trip through the editor.
         QCOMPARE(m_store->phrases().first().text(), text);
-        QCOMPARE(m_store->phrases().last().phraseName(), u"Second"_qs);
-        QCOMPARE(features(), QStringList{u"phrase_edited"_qs});
+        QCOMPARE(m_store->phrases().last().phraseName(), u"Second"_s);
+        QCOMPARE(features(), QStringList{u"phrase_edited"_s});
     }
 
     void phraseLengthLimit_data()
@@ -652,7 +663,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("saved");
         QTest::newRow("500,000 units") << QString(500000, u'x') << true;
         QTest::newRow("one unit more") << QString(500001, u'x') << false;
-        QTest::newRow("only white space") << u" \n "_qs << false;
+        QTest::newRow("only white space") << u" \n "_s << false;
     }
 
     void phraseLengthLimit()
@@ -672,9 +683,9 @@ private Q_SLOTS:
         }
         QMessageBox *alert = nullptr;
         QTRY_VERIFY((alert = qobject_cast<QMessageBox *>(m_panel->sheet())));
-        QCOMPARE(alert->text(), u"Unable to Save Phrase"_qs);
+        QCOMPARE(alert->text(), u"Unable to Save Phrase"_s);
         QCOMPARE(alert->informativeText(),
-                 u"Enter phrase content (up to 500,000 characters). The title is optional."_qs);
+                 u"Enter phrase content (up to 500,000 characters). The title is optional."_s);
         QCOMPARE(alert->buttons().size(), 1);
         QVERIFY(m_panel->isVisible());
         QVERIFY(features().isEmpty());
@@ -682,7 +693,7 @@ private Q_SLOTS:
 
     void theEditorOpensOnlyOnceAndCancelChangesNothing()
     {
-        QVERIFY(m_store->insertItemAtFront(textItem(u"alpha"_qs)));
+        QVERIFY(m_store->insertItemAtFront(textItem(u"alpha"_s)));
         showPanel();
         m_panel->newPhrase();
         QPointer<QWidget> first = m_panel->sheet();
@@ -702,7 +713,7 @@ private Q_SLOTS:
         QPointer<QWidget> editor = m_panel->sheet();
         QVERIFY(editor);
         auto *phraseEditor = static_cast<PhraseEditor *>(editor.data());
-        phraseEditor->contentView()->setPlainText(u"typed before the shortcut closed the panel"_qs);
+        phraseEditor->contentView()->setPlainText(u"typed before the shortcut closed the panel"_s);
         m_panel->hide();
         QVERIFY(!editor->isVisible());
         QVERIFY(!m_panel->sheet());
@@ -711,7 +722,7 @@ private Q_SLOTS:
         m_panel->show();
         QVERIFY(m_panel->isVisible());
         QCOMPARE(m_panel->sheet(), editor.data());
-        QCOMPARE(phraseEditor->content(), u"typed before the shortcut closed the panel"_qs);
+        QCOMPARE(phraseEditor->content(), u"typed before the shortcut closed the panel"_s);
         QVERIFY(m_store->phrases().isEmpty());
         QTest::mouseClick(phraseEditor->saveButton(), Qt::LeftButton);
         QCOMPARE(m_store->phrases().size(), 1);
@@ -734,13 +745,13 @@ private Q_SLOTS:
         m_panel->stageItem(m_store->items().at(2));
         QCOMPARE(m_panel->selectedSection(), int(QueuePanel::FileShelf));
         QCOMPARE(m_panel->shelfItems().size(), 1);
-        QCOMPARE(features(), QStringList{u"file_shelf_added"_qs});
+        QCOMPARE(features(), QStringList{u"file_shelf_added"_s});
         QCOMPARE(m_beeps, 0);
 
         // A file list none of whose files exist beeps and stays where it is.
         m_panel->selectSection(QueuePanel::History);
         m_panel->changeSection(true);
-        m_panel->stageItem(fileItem({m_home->filePath(u"gone.txt"_qs)}));
+        m_panel->stageItem(fileItem({m_home->filePath(u"gone.txt"_s)}));
         QCOMPARE(m_beeps, 1);
         QCOMPARE(m_panel->selectedSection(), int(QueuePanel::History));
 
@@ -751,7 +762,7 @@ private Q_SLOTS:
         QVERIFY(m_panel->shelfItems().isEmpty());
         QVERIFY(m_delegate->calls.isEmpty());
         QCOMPARE(m_store->items().size(), 3);
-        QCOMPARE(features().last(), u"file_shelf_removed"_qs);
+        QCOMPARE(features().last(), u"file_shelf_removed"_s);
     }
 
     void fileDrops_data()
@@ -761,17 +772,17 @@ private Q_SLOTS:
         QTest::addColumn<bool>("fromThePanel");
         QTest::addColumn<bool>("offered");
         QTest::addColumn<bool>("accepted");
-        const QUrl file = QUrl::fromLocalFile(u"%FILE%"_qs);
-        const QUrl gone = QUrl::fromLocalFile(u"/nonexistent/gorvina/drop.txt"_qs);
-        const QUrl web(u"https://example.org/a.txt"_qs);
-        QTest::newRow("a file from another program") << QList<QUrl>{file} << Qt::DropActions(Qt::CopyAction) << false
-                                                     << true << true;
-        QTest::newRow("a file that may only be moved") << QList<QUrl>{file} << Qt::DropActions(Qt::MoveAction)
-                                                       << false << false << false;
-        QTest::newRow("a web address") << QList<QUrl>{web} << Qt::DropActions(Qt::CopyAction) << false << false
-                                       << false;
-        QTest::newRow("a missing file") << QList<QUrl>{gone} << Qt::DropActions(Qt::CopyAction) << false << true
-                                        << false;
+        const QUrl file = QUrl::fromLocalFile(u"%FILE%"_s);
+        const QUrl gone = QUrl::fromLocalFile(u"/nonexistent/gorvina/drop.txt"_s);
+        const QUrl web(u"https://example.org/a.txt"_s);
+        QTest::newRow("a file from another program")
+            << QList<QUrl>{file} << Qt::DropActions(Qt::CopyAction) << false << true << true;
+        QTest::newRow("a file that may only be moved")
+            << QList<QUrl>{file} << Qt::DropActions(Qt::MoveAction) << false << false << false;
+        QTest::newRow("a web address")
+            << QList<QUrl>{web} << Qt::DropActions(Qt::CopyAction) << false << false << false;
+        QTest::newRow("a missing file")
+            << QList<QUrl>{gone} << Qt::DropActions(Qt::CopyAction) << false << true << false;
         QTest::newRow("a row dragged out of the panel itself")
             << QList<QUrl>{file} << Qt::DropActions(Qt::CopyAction) << true << false << false;
     }
@@ -784,7 +795,7 @@ private Q_SLOTS:
         QFETCH(bool, offered);
         QFETCH(bool, accepted);
         for (QUrl &url : urls) {
-            if (url.toLocalFile() == u"%FILE%"_qs)
+            if (url.toLocalFile() == u"%FILE%"_s)
                 url = QUrl::fromLocalFile(m_file);
         }
         showPanel();
@@ -798,7 +809,8 @@ private Q_SLOTS:
         GVSearchField *field = m_panel->views().searchField;
         QCOMPARE(offered && m_panel->acceptFileDrop(data), accepted);
         QCOMPARE(m_panel->shelfItems().size(), accepted ? 1 : 0);
-        QCOMPARE(m_panel->selectedSection(), accepted ? int(QueuePanel::FileShelf) : int(QueuePanel::History));
+        QCOMPARE(m_panel->selectedSection(),
+                 accepted ? int(QueuePanel::FileShelf) : int(QueuePanel::History));
         QVERIFY(!field->acceptDrops());
     }
 
@@ -849,7 +861,7 @@ private Q_SLOTS:
         QCOMPARE(data->urls(), QList<QUrl>{QUrl::fromLocalFile(m_file)});
         m_panel->draggingSessionEnded(Qt::IgnoreAction);
         m_panel->draggingSessionEnded(Qt::CopyAction);
-        QCOMPARE(features(), (QStringList{u"file_shelf_added"_qs, u"file_shelf_exported"_qs}));
+        QCOMPARE(features(), (QStringList{u"file_shelf_added"_s, u"file_shelf_exported"_s}));
 
         // The entry stays listed after its file is gone, but cannot be dragged.
         QVERIFY(QFile::remove(m_file));
@@ -861,8 +873,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("text") << 0 << u"alpha"_qs;
-        QTest::newRow("files") << 2 << u"%FILE%"_qs;
+        QTest::newRow("text") << 0 << u"alpha"_s;
+        QTest::newRow("files") << 2 << u"%FILE%"_s;
     }
 
     void fullContentViewer()
@@ -875,20 +887,20 @@ private Q_SLOTS:
         QTest::keyClick(m_panel->views().searchField, Qt::Key_Return, Qt::AltModifier);
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QVERIFY(menu);
-        findAction(menu, u"View Full Content…"_qs)->trigger();
+        findAction(menu, u"View Full Content…"_s)->trigger();
         QVERIFY(!m_panel->isVisible());
         FullContentViewer *viewer = m_panel->fullContentViewer();
         QVERIFY(viewer && viewer->isVisible());
-        QCOMPARE(viewer->windowTitle(), u"Gorvina · Full Content"_qs);
-        QCOMPARE(viewer->textView()->toPlainText(), shown == u"%FILE%"_qs ? m_file : shown);
+        QCOMPARE(viewer->windowTitle(), u"Gorvina · Full Content"_s);
+        QCOMPARE(viewer->textView()->toPlainText(), shown == u"%FILE%"_s ? m_file : shown);
         QVERIFY(viewer->textView()->isReadOnly());
         QVERIFY(viewer->textView()->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
 
         // Reused at the next opening with fresh content; images have nothing to show.
         showPanel();
-        m_panel->inspect(textItem(u"second"_qs));
+        m_panel->inspect(textItem(u"second"_s));
         QCOMPARE(m_panel->fullContentViewer(), viewer);
-        QCOMPARE(viewer->textView()->toPlainText(), u"second"_qs);
+        QCOMPARE(viewer->textView()->toPlainText(), u"second"_s);
         viewer->close();
         showPanel();
         m_panel->inspect(m_store->items().at(1));
@@ -902,7 +914,7 @@ private:
     {
         QVERIFY(m_store->insertItemAtFront(fileItem({m_file})));
         QVERIFY(m_store->insertItemAtFront(imageItem(4, 3)));
-        QVERIFY(m_store->insertItemAtFront(textItem(u"alpha"_qs)));
+        QVERIFY(m_store->insertItemAtFront(textItem(u"alpha"_s)));
     }
 
     void showPanel()

@@ -12,6 +12,8 @@
 #include <QUuid>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace gorvina;
 using namespace paneltest;
 
@@ -23,12 +25,12 @@ private Q_SLOTS:
     void init()
     {
         m_home = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_DATA_HOME", m_home->filePath(u"data"_qs).toUtf8());
-        Preferences::setShared(std::make_unique<Preferences>(m_home->filePath(u"Gorvina.conf"_qs)));
+        qputenv("XDG_DATA_HOME", m_home->filePath(u"data"_s).toUtf8());
+        Preferences::setShared(std::make_unique<Preferences>(m_home->filePath(u"Gorvina.conf"_s)));
         GVAccessibilityDisplay::shared().setReduceMotion(true);
         InfoDictionary info;
-        info.identifier = u"test.gorvina."_qs + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        info.name = u"Gorvina"_qs;
+        info.identifier = u"test.gorvina."_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        info.name = u"Gorvina"_s;
         m_controller = std::make_unique<AppController>(info);
         QVERIFY(m_controller->applicationDidFinishLaunching({}));
         QVERIFY(m_controller->panel());
@@ -61,7 +63,7 @@ private Q_SLOTS:
         QCOMPARE(panel->views().shortcutLabel->text(), m_controller->shortcutTitle());
 
         ClipboardStore *store = m_controller->store();
-        QVERIFY(store->insertItemAtFront(textItem(u"to delete"_qs)));
+        QVERIFY(store->insertItemAtFront(textItem(u"to delete"_s)));
         QCOMPARE(panel->rows().size(), store->items().size());
         m_controller->queuePanelDidDeleteItem(*panel, store->items().first());
         QVERIFY(store->items().isEmpty());

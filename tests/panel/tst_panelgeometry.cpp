@@ -123,16 +123,18 @@ private Q_SLOTS:
         // Centred on the available area, 30 above its centre: x = vx + (vw - 500) / 2,
         // y = vy + (vh - 520) / 2 - 30.
         QTest::newRow("main screen") << screens << qsizetype(0) << QPoint(100, 100) << QPoint(710, 266);
-        QTest::newRow("secondary screen") << screens << qsizetype(0) << QPoint(2500, 900) << QPoint(2310, 202);
-        QTest::newRow("screen left of the main one") << screens << qsizetype(0) << QPoint(-1, 500)
-                                                     << QPoint(-762, 294);
+        QTest::newRow("secondary screen")
+            << screens << qsizetype(0) << QPoint(2500, 900) << QPoint(2310, 202);
+        QTest::newRow("screen left of the main one")
+            << screens << qsizetype(0) << QPoint(-1, 500) << QPoint(-762, 294);
         QTest::newRow("on the first pixel of the secondary")
             << screens << qsizetype(0) << QPoint(1920, 0) << QPoint(2310, 202);
-        QTest::newRow("outside every screen: main") << screens << qsizetype(0) << QPoint(5000, 5000)
-                                                    << QPoint(710, 266);
-        QTest::newRow("outside, another main") << screens << qsizetype(1) << QPoint(-5000, 0) << QPoint(2310, 202);
-        QTest::newRow("in the gap below the secondary") << screens << qsizetype(0) << QPoint(2000, 1050)
-                                                        << QPoint(710, 266);
+        QTest::newRow("outside every screen: main")
+            << screens << qsizetype(0) << QPoint(5000, 5000) << QPoint(710, 266);
+        QTest::newRow("outside, another main")
+            << screens << qsizetype(1) << QPoint(-5000, 0) << QPoint(2310, 202);
+        QTest::newRow("in the gap below the secondary")
+            << screens << qsizetype(0) << QPoint(2000, 1050) << QPoint(710, 266);
     }
 
     void placement()

@@ -4,8 +4,8 @@
 #include "GVAccessibilityDisplay.h"
 #include "GVSearchField.h"
 #include "KeyablePanel.h"
-#include "PassiveTextView.h"
 #include "PanelTestSupport.h"
+#include "PassiveTextView.h"
 #include "Preferences.h"
 #include "QueuePanel.h"
 #include "QueuePanelDelegate.h"
@@ -16,6 +16,8 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 using namespace gorvina;
 using namespace paneltest;
@@ -60,14 +62,11 @@ class QueuePanelTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        GVAccessibilityDisplay::shared().setReduceMotion(true);
-    }
+    void initTestCase() { GVAccessibilityDisplay::shared().setReduceMotion(true); }
 
     void init()
     {
-        QLocale::setDefault(QLocale(u"en_US"_qs));
+        QLocale::setDefault(QLocale(u"en_US"_s));
         m_home = std::make_unique<QTemporaryDir>();
         m_store = storeInHome(*m_home);
         m_delegate = std::make_unique<RecordingDelegate>();
@@ -88,11 +87,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("secondRow");
         QTest::newRow("history with banner") << 0 << false << QRect(18, 153, 464, 291) << QStringList();
         QTest::newRow("history without banner") << 0 << true << QRect(18, 87, 464, 357) << QStringList();
-        QTest::newRow("phrases") << 1 << true << QRect(18, 87, 464, 357) << QStringList{u"addPhraseButton"_qs};
+        QTest::newRow("phrases") << 1 << true << QRect(18, 87, 464, 357) << QStringList{u"addPhraseButton"_s};
         QTest::newRow("file shelf") << 2 << true << QRect(18, 87, 464, 393)
-                                    << QStringList{u"closeShelfButton"_qs, u"actionsButton"_qs};
+                                    << QStringList{u"closeShelfButton"_s, u"actionsButton"_s};
         QTest::newRow("file shelf with banner") << 2 << false << QRect(18, 153, 464, 327)
-                                                << QStringList{u"closeShelfButton"_qs, u"actionsButton"_qs};
+                                                << QStringList{u"closeShelfButton"_s, u"actionsButton"_s};
     }
 
     void layoutPerSection()
@@ -135,14 +134,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("emptyText");
-        const QStringList history = {u"alpha"_qs, u"beta"_qs, u"alphabet"_qs};
+        const QStringList history = {u"alpha"_s, u"beta"_s, u"alphabet"_s};
         QTest::newRow("only spaces shows everything")
-            << history << u"   "_qs << QStringList{u"alphabet"_qs, u"beta"_qs, u"alpha"_qs} << QString();
-        QTest::newRow("spaces around a word") << history << u"  bet "_qs << QStringList{u"alphabet"_qs, u"beta"_qs}
-                                              << QString();
-        QTest::newRow("no match") << history << u"zeta"_qs << QStringList() << u"No Matching Items"_qs;
+            << history << u"   "_s << QStringList{u"alphabet"_s, u"beta"_s, u"alpha"_s} << QString();
+        QTest::newRow("spaces around a word")
+            << history << u"  bet "_s << QStringList{u"alphabet"_s, u"beta"_s} << QString();
+        QTest::newRow("no match") << history << u"zeta"_s << QStringList() << u"No Matching Items"_s;
         QTest::newRow("only spaces, nothing stored: the section's text")
-            << QStringList() << u"  "_qs << QStringList() << QueuePanel::emptyTextForSection(QueuePanel::History);
+            << QStringList() << u"  "_s << QStringList()
+            << QueuePanel::emptyTextForSection(QueuePanel::History);
     }
 
     void searchIsTrimmed()
@@ -172,10 +172,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("expectedRow");
         QTest::addColumn<QString>("expectedText");
         // History is newest first: e d c b a.
-        QTest::newRow("deleting the selected row keeps the index") << 2 << u"delete"_qs << 2 << u"b"_qs;
-        QTest::newRow("deleting the last row moves up") << 4 << u"delete"_qs << 3 << u"b"_qs;
-        QTest::newRow("a new entry: the selection follows its item") << 2 << u"insert"_qs << 3 << u"c"_qs;
-        QTest::newRow("deleting another row keeps the item") << 3 << u"delete first"_qs << 2 << u"b"_qs;
+        QTest::newRow("deleting the selected row keeps the index") << 2 << u"delete"_s << 2 << u"b"_s;
+        QTest::newRow("deleting the last row moves up") << 4 << u"delete"_s << 3 << u"b"_s;
+        QTest::newRow("a new entry: the selection follows its item") << 2 << u"insert"_s << 3 << u"c"_s;
+        QTest::newRow("deleting another row keeps the item") << 3 << u"delete first"_s << 2 << u"b"_s;
     }
 
     void selectionAfterAChange()
@@ -184,12 +184,12 @@ private Q_SLOTS:
         QFETCH(QString, change);
         QFETCH(int, expectedRow);
         QFETCH(QString, expectedText);
-        for (const QString &text : {u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs, u"e"_qs})
+        for (const QString &text : {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s})
             QVERIFY(m_store->insertItemAtFront(textItem(text)));
         m_panel->show();
         m_panel->views().table->selectOnlyRow(selected);
         if (change == u"insert")
-            QVERIFY(m_store->insertItemAtFront(textItem(u"new"_qs)));
+            QVERIFY(m_store->insertItemAtFront(textItem(u"new"_s)));
         else
             m_store->deleteItem(m_store->items().at(change == u"delete" ? selected : 0));
         QCOMPARE(m_panel->selectedRow(), expectedRow);
@@ -198,50 +198,50 @@ private Q_SLOTS:
 
     void deletingTheOnlyEntryShowsTheEmptyText()
     {
-        QVERIFY(m_store->insertItemAtFront(textItem(u"only"_qs)));
+        QVERIFY(m_store->insertItemAtFront(textItem(u"only"_s)));
         m_panel->show();
         m_store->deleteItem(m_store->items().first());
         QVERIFY(m_panel->rows().isEmpty());
         QVERIFY(m_panel->views().emptyLabel->isVisible());
         QCOMPARE(m_panel->views().emptyLabel->text(), QueuePanel::emptyTextForSection(QueuePanel::History));
-        QCOMPARE(m_panel->views().countLabel->text(), u"0"_qs);
+        QCOMPARE(m_panel->views().countLabel->text(), u"0"_s);
     }
 
     void hiddenPanelReloadsAtTheNextShow()
     {
-        QVERIFY(m_store->insertItemAtFront(textItem(u"first"_qs)));
+        QVERIFY(m_store->insertItemAtFront(textItem(u"first"_s)));
         m_panel->show();
         m_panel->hide();
-        QVERIFY(m_store->insertItemAtFront(textItem(u"second"_qs)));
-        QCOMPARE(texts(m_panel->rows()), QStringList{u"first"_qs});
+        QVERIFY(m_store->insertItemAtFront(textItem(u"second"_s)));
+        QCOMPARE(texts(m_panel->rows()), QStringList{u"first"_s});
         m_panel->show();
-        QCOMPARE(texts(m_panel->rows()), (QStringList{u"second"_qs, u"first"_qs}));
+        QCOMPARE(texts(m_panel->rows()), (QStringList{u"second"_s, u"first"_s}));
     }
 
     void showStartsInHistoryWithAnEmptySearch()
     {
-        QVERIFY(m_store->insertItemAtFront(textItem(u"kept"_qs)));
+        QVERIFY(m_store->insertItemAtFront(textItem(u"kept"_s)));
         m_panel->show();
         m_panel->selectSection(QueuePanel::FileShelf);
         m_panel->changeSection(true);
-        QTest::keyClicks(m_panel->views().searchField, u"query"_qs);
+        QTest::keyClicks(m_panel->views().searchField, u"query"_s);
         m_panel->hide();
         m_panel->show();
         QCOMPARE(m_panel->selectedSection(), int(QueuePanel::History));
         QVERIFY(m_panel->views().searchField->text().isEmpty());
-        QCOMPARE(texts(m_panel->rows()), QStringList{u"kept"_qs});
+        QCOMPARE(texts(m_panel->rows()), QStringList{u"kept"_s});
         QVERIFY(m_panel->views().closeShelfButton->isHidden());
     }
 
     void phrasesSectionListsThePhrases()
     {
-        QVERIFY(m_store->insertItemAtFront(textItem(u"history entry"_qs)));
-        QVERIFY(m_store->savePhrase(std::nullopt, u"Sign-off"_qs, u"Best regards"_qs));
+        QVERIFY(m_store->insertItemAtFront(textItem(u"history entry"_s)));
+        QVERIFY(m_store->savePhrase(std::nullopt, u"Sign-off"_s, u"Best regards"_s));
         m_panel->show();
         m_panel->selectSection(QueuePanel::Phrases);
         m_panel->changeSection(true);
-        QCOMPARE(texts(m_panel->rows()), QStringList{u"Best regards"_qs});
-        QCOMPARE(m_panel->views().secondaryButton->text(), u"Copy Only ⌘↩"_qs);
+        QCOMPARE(texts(m_panel->rows()), QStringList{u"Best regards"_s});
+        QCOMPARE(m_panel->views().secondaryButton->text(), u"Copy Only ⌘↩"_s);
         m_panel->views().secondaryButton->click();
         QCOMPARE(m_delegate->choices.size(), 1);
         QCOMPARE(m_delegate->choices.first().paste, false);
@@ -256,21 +256,22 @@ private Q_SLOTS:
         QTest::addColumn<int>("section");
         QTest::addColumn<QString>("choice");
         const QList<int> none;
-        QTest::newRow("escape hides") << QList<int>{Qt::Key_Escape} << Qt::KeyboardModifiers() << false << 0 << 0
-                                      << QString();
-        QTest::newRow("down twice") << QList<int>{Qt::Key_Down, Qt::Key_Down} << Qt::KeyboardModifiers() << true << 2
-                                    << 0 << QString();
+        QTest::newRow("escape hides")
+            << QList<int>{Qt::Key_Escape} << Qt::KeyboardModifiers() << false << 0 << 0 << QString();
+        QTest::newRow("down twice") << QList<int>{Qt::Key_Down, Qt::Key_Down} << Qt::KeyboardModifiers()
+                                    << true << 2 << 0 << QString();
         QTest::newRow("down stops at the last row")
-            << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down} << Qt::KeyboardModifiers() << true
-            << 2 << 0 << QString();
-        QTest::newRow("up stops at the first row") << QList<int>{Qt::Key_Up} << Qt::KeyboardModifiers() << true << 0
-                                                   << 0 << QString();
-        QTest::newRow("return pastes") << QList<int>{Qt::Key_Down, Qt::Key_Return} << Qt::KeyboardModifiers() << true
-                                       << 1 << 0 << u"b paste"_qs;
-        QTest::newRow("ctrl+return copies only") << QList<int>{Qt::Key_Return} << Qt::KeyboardModifiers(Qt::ControlModifier)
-                                                 << true << 0 << 0 << u"c copy"_qs;
-        QTest::newRow("left in history changes nothing") << QList<int>{Qt::Key_Left} << Qt::KeyboardModifiers() << true
-                                                         << 0 << 0 << QString();
+            << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down} << Qt::KeyboardModifiers()
+            << true << 2 << 0 << QString();
+        QTest::newRow("up stops at the first row")
+            << QList<int>{Qt::Key_Up} << Qt::KeyboardModifiers() << true << 0 << 0 << QString();
+        QTest::newRow("return pastes") << QList<int>{Qt::Key_Down, Qt::Key_Return} << Qt::KeyboardModifiers()
+                                       << true << 1 << 0 << u"b paste"_s;
+        QTest::newRow("ctrl+return copies only")
+            << QList<int>{Qt::Key_Return} << Qt::KeyboardModifiers(Qt::ControlModifier) << true << 0 << 0
+            << u"c copy"_s;
+        QTest::newRow("left in history changes nothing")
+            << QList<int>{Qt::Key_Left} << Qt::KeyboardModifiers() << true << 0 << 0 << QString();
         QTest::newRow("right twice: file shelf") << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}
                                                  << Qt::KeyboardModifiers() << true << -1 << 2 << QString();
     }
@@ -283,7 +284,7 @@ private Q_SLOTS:
         QFETCH(int, selectedRow);
         QFETCH(int, section);
         QFETCH(QString, choice);
-        for (const QString &text : {u"a"_qs, u"b"_qs, u"c"_qs})
+        for (const QString &text : {u"a"_s, u"b"_s, u"c"_s})
             QVERIFY(m_store->insertItemAtFront(textItem(text)));
         m_panel->show();
         QVERIFY(QTest::qWaitForWindowActive(m_panel->window()));
@@ -295,25 +296,27 @@ private Q_SLOTS:
         QCOMPARE(m_panel->selectedSection(), section);
         QStringList made;
         for (const Choice &c : m_delegate->choices)
-            made << c.text + (c.paste ? u" paste"_qs : u" copy"_qs);
+            made << c.text + (c.paste ? u" paste"_s : u" copy"_s);
         QCOMPARE(made, choice.isEmpty() ? QStringList() : QStringList{choice});
         // Keys the panel does not use reach the search field.
         if (visible) {
             QTest::keyClick(m_panel->views().searchField, Qt::Key_Q);
-            QCOMPARE(m_panel->views().searchField->text(), u"q"_qs);
+            QCOMPARE(m_panel->views().searchField->text(), u"q"_s);
         }
     }
 
     void selectedRowExpandsAndCollapses()
     {
-        QVERIFY(m_store->insertItemAtFront(textItem(u"short"_qs)));
+        QVERIFY(m_store->insertItemAtFront(textItem(u"short"_s)));
         QString tall;
         for (int i = 0; i < 40; ++i)
-            tall += u"line %1\n"_qs.arg(i);
+            tall += u"line %1\n"_s.arg(i);
         QVERIFY(m_store->insertItemAtFront(textItem(tall)));
         m_panel->show();
         ClickTableView *table = m_panel->views().table;
-        const auto rowHeight = [table](int row) { return table->visualRect(table->model()->index(row, 0)).height(); };
+        const auto rowHeight = [table](int row) {
+            return table->visualRect(table->model()->index(row, 0)).height();
+        };
         QVERIFY2(rowHeight(0) > 200 && rowHeight(0) <= 220 + 5, qPrintable(QString::number(rowHeight(0))));
         QCOMPARE(rowHeight(1), 48 + 5);
         // The expanded text scrolls inside its row, beside the icon.
@@ -329,7 +332,7 @@ private Q_SLOTS:
         QCOMPARE(rowHeight(0), 48 + 5);
         QCOMPARE(rowHeight(1), 48 + 5);
         QCOMPARE(table->visualRect(table->model()->index(1, 0)).top(), 48 + 5);
-        QCOMPARE(preview->toPlainText(), u"short"_qs);
+        QCOMPARE(preview->toPlainText(), u"short"_s);
         QVERIFY(table->visualRect(table->model()->index(1, 0)).contains(preview->geometry()));
 
         // A press on the text is a press on its row.
@@ -345,7 +348,7 @@ private Q_SLOTS:
 
     void clicksSelectButNeverClearTheSelection()
     {
-        for (const QString &text : {u"a"_qs, u"b"_qs})
+        for (const QString &text : {u"a"_s, u"b"_s})
             QVERIFY(m_store->insertItemAtFront(textItem(text)));
         m_panel->show();
         ClickTableView *table = m_panel->views().table;
@@ -365,16 +368,16 @@ private Q_SLOTS:
         m_delegate->shortcutTitle = QString();
         m_panel->show();
         QVERIFY(m_panel->views().banner->isVisible());
-        QCOMPARE(m_panel->views().shortcutLabel->text(), u"⌥⌘C"_qs);
+        QCOMPARE(m_panel->views().shortcutLabel->text(), u"⌥⌘C"_s);
         m_panel->views().banner->button()->click();
         QCOMPARE(m_delegate->accessibilityRequests, 1);
 
         trusted = true;
-        m_delegate->shortcutTitle = u"⌃⇧V"_qs;
+        m_delegate->shortcutTitle = u"⌃⇧V"_s;
         m_panel->hide();
         m_panel->show();
         QVERIFY(m_panel->views().banner->isHidden());
-        QCOMPARE(m_panel->views().shortcutLabel->text(), u"⌃⇧V"_qs);
+        QCOMPARE(m_panel->views().shortcutLabel->text(), u"⌃⇧V"_s);
         QVERIFY(m_panel->views().shortcutLabel->isHidden());
     }
 
@@ -427,10 +430,10 @@ private Q_SLOTS:
         QVERIFY(window->windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(window->windowFlags() & Qt::WindowStaysOnTopHint);
         QCOMPARE(window->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
-        QCOMPARE(window->windowTitle(), u"Gorvina Clipboard"_qs);
+        QCOMPARE(window->windowTitle(), u"Gorvina Clipboard"_s);
         QCOMPARE(window->size(), QSize(500, 520));
-        QLocale::setDefault(QLocale(u"zh_CN"_qs));
-        QCOMPARE(KeyablePanel().windowTitle(), u"Gorvina 剪贴板"_qs);
+        QLocale::setDefault(QLocale(u"zh_CN"_s));
+        QCOMPARE(KeyablePanel().windowTitle(), u"Gorvina 剪贴板"_s);
     }
 
 private:

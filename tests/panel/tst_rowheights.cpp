@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace gorvina;
 using namespace paneltest;
 
@@ -14,13 +16,13 @@ QString lines(int count)
 {
     QStringList list;
     for (int i = 0; i < count; ++i)
-        list << u"line %1 of a long entry"_qs.arg(i);
+        list << u"line %1 of a long entry"_s.arg(i);
     return list.join(u'\n');
 }
 
 double lineHeight()
 {
-    return measureTextHeight(u"x"_qs, ClipRowHeights::bodyFont(), 300, 1000);
+    return measureTextHeight(u"x"_s, ClipRowHeights::bodyFont(), 300, 1000);
 }
 
 } // namespace
@@ -37,7 +39,7 @@ private Q_SLOTS:
         QTest::addColumn<double>("height");
         QTest::newRow("collapsed text") << textItem(lines(30)) << false << 48.0;
         QTest::newRow("collapsed image") << imageItem(100, 1000) << false << 48.0;
-        QTest::newRow("selected one-line text is clamped up") << textItem(u"one line"_qs) << true << 48.0;
+        QTest::newRow("selected one-line text is clamped up") << textItem(u"one line"_s) << true << 48.0;
         QTest::newRow("selected empty text") << textItem(QString()) << true << 48.0;
         QTest::newRow("image without a size") << imageItem(0, 0) << true << 156.0;
         QTest::newRow("image with one dimension") << imageItem(640, 0) << true << 156.0;
@@ -46,7 +48,7 @@ private Q_SLOTS:
         QTest::newRow("image 183 high") << imageItem(350, 183) << true << 219.0;
         QTest::newRow("image 184 high jumps to the cap") << imageItem(350, 184) << true << 220.0;
         QTest::newRow("wide image is at least 64") << imageItem(1000, 10) << true << 100.0;
-        QTest::newRow("phrase without a name, short") << phraseItem(QString(), u"hi"_qs) << false << 48.0;
+        QTest::newRow("phrase without a name, short") << phraseItem(QString(), u"hi"_s) << false << 48.0;
     }
 
     void fixedHeights()
@@ -70,9 +72,9 @@ private Q_SLOTS:
     void phrasesShowTitleAndCappedBody()
     {
         ClipRowHeights heights;
-        const ClipItem named = phraseItem(u"Greeting"_qs, lines(40));
+        const ClipItem named = phraseItem(u"Greeting"_s, lines(40));
         const auto text = [&named] { return named.displayPreview(); };
-        const double title = measureTextHeight(u"Greeting"_qs, ClipRowHeights::titleFont(), 420, 1e9);
+        const double title = measureTextHeight(u"Greeting"_s, ClipRowHeights::titleFont(), 420, 1e9);
         QVERIFY(title > 0);
         // Collapsed: title, 5 and 20, then at most 32 of body.
         QCOMPARE(heights.heightOfRow(named, false, 500, text), title + 25 + 32);
@@ -88,15 +90,15 @@ private Q_SLOTS:
     void expandedHeightFollowsWidthAndText()
     {
         ClipRowHeights heights;
-        const ClipItem item = textItem(u"word "_qs.repeated(60));
+        const ClipItem item = textItem(u"word "_s.repeated(60));
         QString shown = item.displayPreview();
         const auto text = [&shown] { return shown; };
         const double wide = heights.heightOfRow(item, true, 900, text);
         const double narrow = heights.heightOfRow(item, true, 300, text);
-        QVERIFY2(narrow > wide, qPrintable(u"%1 vs %2"_qs.arg(narrow).arg(wide)));
+        QVERIFY2(narrow > wide, qPrintable(u"%1 vs %2"_s.arg(narrow).arg(wide)));
         QCOMPARE(heights.heightOfRow(item, true, 900, text), wide);
         // The File Shelf shows another text for the same item: measured anew.
-        shown = u"short"_qs;
+        shown = u"short"_s;
         QCOMPARE(heights.heightOfRow(item, true, 900, text), 48.0);
     }
 
@@ -106,17 +108,17 @@ private Q_SLOTS:
         const double limited = measureTextHeight(lines(50), ClipRowHeights::bodyFont(), 300, 200);
         QVERIFY(limited <= 200);
         QVERIFY2(limited > 200 - line - 1, qPrintable(QString::number(limited)));
-        QCOMPARE(measureTextHeight(u"a\nb\r\nc\rd"_qs, ClipRowHeights::bodyFont(), 300, 1000),
+        QCOMPARE(measureTextHeight(u"a\nb\r\nc\rd"_s, ClipRowHeights::bodyFont(), 300, 1000),
                  measureTextHeight(lines(4), ClipRowHeights::bodyFont(), 300, 1000));
         QCOMPARE(measureTextHeight(QString(), ClipRowHeights::bodyFont(), 300, 1000), 0.0);
     }
 
     void indexLabels()
     {
-        QCOMPARE(ClipCellDelegate::indexLabelText(0), u"1"_qs);
-        QCOMPARE(ClipCellDelegate::indexLabelText(8), u"9"_qs);
-        QCOMPARE(ClipCellDelegate::indexLabelText(9), u"·"_qs);
-        QCOMPARE(ClipCellDelegate::indexLabelText(9999), u"·"_qs);
+        QCOMPARE(ClipCellDelegate::indexLabelText(0), u"1"_s);
+        QCOMPARE(ClipCellDelegate::indexLabelText(8), u"9"_s);
+        QCOMPARE(ClipCellDelegate::indexLabelText(9), u"·"_s);
+        QCOMPARE(ClipCellDelegate::indexLabelText(9999), u"·"_s);
     }
 };
 

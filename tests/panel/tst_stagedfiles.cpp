@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace gorvina;
 
 // What staging accepts: existing absolute paths, standardised, each once.
@@ -17,17 +19,19 @@ private Q_SLOTS:
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<QStringList>("entries");
         // %D is a temporary folder holding the file a.txt and the folder sub; ~ is the test's home.
-        QTest::newRow("a file") << QStringList{u"%D/a.txt"_qs} << true << QStringList{u"%D/a.txt"_qs};
-        QTest::newRow("a folder") << QStringList{u"%D/sub"_qs} << true << QStringList{u"%D/sub"_qs};
+        QTest::newRow("a file") << QStringList{u"%D/a.txt"_s} << true << QStringList{u"%D/a.txt"_s};
+        QTest::newRow("a folder") << QStringList{u"%D/sub"_s} << true << QStringList{u"%D/sub"_s};
         QTest::newRow("dot and dot-dot removed")
-            << QStringList{u"%D/sub/../sub/./../a.txt"_qs} << true << QStringList{u"%D/a.txt"_qs};
+            << QStringList{u"%D/sub/../sub/./../a.txt"_s} << true << QStringList{u"%D/a.txt"_s};
         QTest::newRow("the same file twice gives one entry")
-            << QStringList{u"%D/a.txt"_qs, u"%D/./a.txt"_qs} << true << QStringList{u"%D/a.txt"_qs};
-        QTest::newRow("a relative path is skipped") << QStringList{u"a.txt"_qs} << false << QStringList();
+            << QStringList{u"%D/a.txt"_s, u"%D/./a.txt"_s} << true << QStringList{u"%D/a.txt"_s};
+        QTest::newRow("a relative path is skipped") << QStringList{u"a.txt"_s} << false << QStringList();
         QTest::newRow("a missing file is skipped")
-            << QStringList{u"%D/missing.txt"_qs, u"%D/a.txt"_qs} << true << QStringList{u"%D/a.txt"_qs};
-        QTest::newRow("nothing usable") << QStringList{u"%D/missing.txt"_qs, QString()} << false << QStringList();
-        QTest::newRow("the home folder's tilde") << QStringList{u"~/a.txt"_qs} << true << QStringList{u"~/a.txt"_qs};
+            << QStringList{u"%D/missing.txt"_s, u"%D/a.txt"_s} << true << QStringList{u"%D/a.txt"_s};
+        QTest::newRow("nothing usable")
+            << QStringList{u"%D/missing.txt"_s, QString()} << false << QStringList();
+        QTest::newRow("the home folder's tilde")
+            << QStringList{u"~/a.txt"_s} << true << QStringList{u"~/a.txt"_s};
     }
 
     void staging()
@@ -36,15 +40,15 @@ private Q_SLOTS:
         QFETCH(bool, accepted);
         QFETCH(QStringList, entries);
         QTemporaryDir dir;
-        QVERIFY(QDir(dir.path()).mkdir(u"sub"_qs));
+        QVERIFY(QDir(dir.path()).mkdir(u"sub"_s));
         QVERIFY(QDir().mkpath(QDir::homePath()));
         for (const QString &folder : {dir.path(), QDir::homePath()}) {
-            QFile file(folder + u"/a.txt"_qs);
+            QFile file(folder + u"/a.txt"_s);
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
         const auto resolve = [&dir](QStringList list) {
             for (QString &path : list)
-                path.replace(u"%D"_qs, dir.path());
+                path.replace(u"%D"_s, dir.path());
             return list;
         };
         StagedFiles shelf;
@@ -60,7 +64,7 @@ private Q_SLOTS:
         }
         QStringList expected = resolve(entries);
         for (QString &path : expected)
-            path.replace(QRegularExpression(u"^~"_qs), QDir::homePath());
+            path.replace(QRegularExpression(u"^~"_s), QDir::homePath());
         QCOMPARE(staged, expected);
 
         // Staging again adds nothing but still counts as accepted.
@@ -73,7 +77,7 @@ private Q_SLOTS:
     void removingTakesOnlyThatEntry()
     {
         QTemporaryDir dir;
-        const QString a = dir.filePath(u"a"_qs), b = dir.filePath(u"b"_qs);
+        const QString a = dir.filePath(u"a"_s), b = dir.filePath(u"b"_s);
         QVERIFY(QFile(a).open(QIODevice::WriteOnly) && QFile(b).open(QIODevice::WriteOnly));
         StagedFiles shelf;
         QVERIFY(shelf.stage({a, b}).grew);

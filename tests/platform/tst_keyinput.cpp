@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace gorvina;
 
 class KeyInputTest : public QObject
@@ -17,21 +19,22 @@ private Q_SLOTS:
         QTest::addColumn<int>("code");
         QTest::addColumn<uint>("flags");
         QTest::addColumn<QString>("characters");
-        QTest::newRow("ctrl+c is command-c") << int(Qt::Key_C) << int(Qt::ControlModifier) << u"\x03"_qs << 8
-                                             << uint(KeyInput::Command) << u"c"_qs;
-        QTest::newRow("alt+ctrl+c") << int(Qt::Key_C) << int(Qt::ControlModifier | Qt::AltModifier) << QString()
-                                    << 8 << uint(KeyInput::Command | KeyInput::Option) << u"c"_qs;
-        QTest::newRow("super+a is control-a") << int(Qt::Key_A) << int(Qt::MetaModifier) << u"a"_qs << 0
-                                              << uint(KeyInput::Control) << u"a"_qs;
-        QTest::newRow("shift+1 names the 1 key") << int(Qt::Key_Exclam) << int(Qt::ShiftModifier) << u"!"_qs << 18
-                                                 << uint(KeyInput::Shift) << u"!"_qs;
-        QTest::newRow("return") << int(Qt::Key_Return) << 0 << u"\r"_qs << 36 << 0u << QString();
-        QTest::newRow("keypad enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << u"\r"_qs << 76
+        QTest::newRow("ctrl+c is command-c") << int(Qt::Key_C) << int(Qt::ControlModifier) << u"\x03"_s << 8
+                                             << uint(KeyInput::Command) << u"c"_s;
+        QTest::newRow("alt+ctrl+c") << int(Qt::Key_C) << int(Qt::ControlModifier | Qt::AltModifier)
+                                    << QString() << 8 << uint(KeyInput::Command | KeyInput::Option) << u"c"_s;
+        QTest::newRow("super+a is control-a")
+            << int(Qt::Key_A) << int(Qt::MetaModifier) << u"a"_s << 0 << uint(KeyInput::Control) << u"a"_s;
+        QTest::newRow("shift+1 names the 1 key") << int(Qt::Key_Exclam) << int(Qt::ShiftModifier) << u"!"_s
+                                                 << 18 << uint(KeyInput::Shift) << u"!"_s;
+        QTest::newRow("return") << int(Qt::Key_Return) << 0 << u"\r"_s << 36 << 0u << QString();
+        QTest::newRow("keypad enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << u"\r"_s << 76
                                       << uint(KeyInput::NumericPad) << QString();
         QTest::newRow("down arrow") << int(Qt::Key_Down) << 0 << QString() << 125 << 0u << QString();
-        QTest::newRow("backspace is delete") << int(Qt::Key_Backspace) << 0 << QString() << 51 << 0u << QString();
+        QTest::newRow("backspace is delete")
+            << int(Qt::Key_Backspace) << 0 << QString() << 51 << 0u << QString();
         QTest::newRow("no ansi code") << int(Qt::Key_VolumeUp) << 0 << QString() << 0xFFFF << 0u << QString();
-        QTest::newRow("chinese character") << int(0x4E2D) << 0 << u"中"_qs << 0xFFFF << 0u << u"中"_qs;
+        QTest::newRow("chinese character") << int(0x4E2D) << 0 << u"中"_s << 0xFFFF << 0u << u"中"_s;
     }
     void fromEvent()
     {
@@ -52,11 +55,11 @@ private Q_SLOTS:
     {
         QObject target;
         QVERIFY(!isComposing(&target));
-        QInputMethodEvent preedit(u"zhong"_qs, {});
+        QInputMethodEvent preedit(u"zhong"_s, {});
         noteInputMethodEvent(&target, preedit);
         QVERIFY(isComposing(&target));
         QInputMethodEvent commit;
-        commit.setCommitString(u"中"_qs);
+        commit.setCommitString(u"中"_s);
         noteInputMethodEvent(&target, commit);
         QVERIFY(!isComposing(&target));
     }

@@ -14,6 +14,8 @@
 
 #include <xcb/xcb.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace gorvina;
 
 class PasteboardTest : public QObject
@@ -24,7 +26,7 @@ private Q_SLOTS:
     {
         if (QGuiApplication::platformName() != u"xcb")
             QSKIP("needs an X server");
-        if (QStandardPaths::findExecutable(u"xclip"_qs).isEmpty())
+        if (QStandardPaths::findExecutable(u"xclip"_s).isEmpty())
             QSKIP("xclip is not installed");
     }
 
@@ -42,15 +44,16 @@ private Q_SLOTS:
     void typesAreMimeTypesOnly()
     {
         Pasteboard &pasteboard = Pasteboard::general();
-        ownBy({u"text/plain=plain"_qs, u"text/html=<b>html</b>"_qs});
+        ownBy({u"text/plain=plain"_s, u"text/html=<b>html</b>"_s});
         const QStringList types = pasteboard.types();
-        QVERIFY2(types.contains(QString::fromLatin1(Pasteboard::PlainTextType)), qPrintable(types.join(u' ')));
-        QVERIFY(types.contains(u"text/html"_qs));
-        for (const QString &raw : {u"TARGETS"_qs, u"MULTIPLE"_qs, u"TIMESTAMP"_qs, u"SAVE_TARGETS"_qs,
-                                  u"UTF8_STRING"_qs, u"TEXT"_qs, u"COMPOUND_TEXT"_qs})
+        QVERIFY2(types.contains(QString::fromLatin1(Pasteboard::PlainTextType)),
+                 qPrintable(types.join(u' ')));
+        QVERIFY(types.contains(u"text/html"_s));
+        for (const QString &raw : {u"TARGETS"_s, u"MULTIPLE"_s, u"TIMESTAMP"_s, u"SAVE_TARGETS"_s,
+                                   u"UTF8_STRING"_s, u"TEXT"_s, u"COMPOUND_TEXT"_s})
             QVERIFY2(!types.contains(raw), qPrintable(raw));
-        QCOMPARE(pasteboard.string(), u"plain"_qs);
-        QCOMPARE(pasteboard.data(u"text/html"_qs), QByteArray("<b>html</b>"));
+        QCOMPARE(pasteboard.string(), u"plain"_s);
+        QCOMPARE(pasteboard.data(u"text/html"_s), QByteArray("<b>html</b>"));
         QVERIFY(pasteboard.isIntact(pasteboard.changeCount()));
     }
 
@@ -60,28 +63,28 @@ private Q_SLOTS:
         QByteArray bytes(6 * 1024 * 1024, Qt::Uninitialized);
         QRandomGenerator(3).fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
         QTemporaryDir dir;
-        QFile file(dir.filePath(u"blob"_qs));
+        QFile file(dir.filePath(u"blob"_s));
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
         file.close();
-        xclip(u"application/x-blob"_qs, file.fileName());
+        xclip(u"application/x-blob"_s, file.fileName());
 
         Pasteboard &pasteboard = Pasteboard::general();
-        QVERIFY(!pasteboard.data(u"application/x-blob"_qs, bytes.size() / 2));
+        QVERIFY(!pasteboard.data(u"application/x-blob"_s, bytes.size() / 2));
         // The owner still serves after a transfer that was too large.
-        QCOMPARE(pasteboard.data(u"application/x-blob"_qs, bytes.size()), bytes);
+        QCOMPARE(pasteboard.data(u"application/x-blob"_s, bytes.size()), bytes);
         QVERIFY(pasteboard.isIntact(pasteboard.changeCount()));
     }
 
     void filesCopiedByAGnomeFileManager()
     {
         QTemporaryDir dir;
-        QFile file(dir.filePath(u"list"_qs));
+        QFile file(dir.filePath(u"list"_s));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("copy\nfile:///tmp/one.txt\nfile:///tmp/two%20words.txt\nhttps://example.invalid/x\n");
         file.close();
         xclip(QString::fromLatin1(Pasteboard::GnomeFilesType), file.fileName());
         QCOMPARE(Pasteboard::general().fileURLs(),
-                 (QList<QUrl>{QUrl(u"file:///tmp/one.txt"_qs), QUrl(u"file:///tmp/two words.txt"_qs)}));
+                 (QList<QUrl>{QUrl(u"file:///tmp/one.txt"_s), QUrl(u"file:///tmp/two words.txt"_s)}));
     }
 
     // Our own write counts as one change and is read back without asking X.
@@ -91,13 +94,13 @@ private Q_SLOTS:
         QSignalSpy changes(&pasteboard, &Pasteboard::changed);
         const qint64 before = pasteboard.changeCount();
         auto *content = new QMimeData;
-        content->setData(u"text/rtf"_qs, "{\\rtf1 own}");
-        content->setText(u"own"_qs);
+        content->setData(u"text/rtf"_s, "{\\rtf1 own}");
+        content->setText(u"own"_s);
         QVERIFY(pasteboard.write(content));
         QCOMPARE(pasteboard.changeCount(), before + 1);
         QCOMPARE(changes.count(), 1);
-        QCOMPARE(pasteboard.string(), u"own"_qs);
-        QCOMPARE(pasteboard.data(u"text/rtf"_qs), QByteArray("{\\rtf1 own}"));
+        QCOMPARE(pasteboard.string(), u"own"_s);
+        QCOMPARE(pasteboard.data(u"text/rtf"_s), QByteArray("{\\rtf1 own}"));
     }
 
     void theFrontWindowIsDescribed()
@@ -106,11 +109,11 @@ private Q_SLOTS:
         m_owners.append(target);
         target->start(QStringLiteral(PASTE_TARGET));
         QVERIFY(target->waitForReadyRead(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(FrontWindow::frontmost().has_value()
-                                     && FrontWindow::frontmost()->processIdentifier == target->processId(),
+        QTRY_VERIFY_WITH_TIMEOUT(FrontWindow::frontmost().has_value() &&
+                                     FrontWindow::frontmost()->processIdentifier == target->processId(),
                                  5000);
         const RunningWindow front = *FrontWindow::frontmost();
-        QCOMPARE(front.className, u"gorvina-test-paste-target"_qs);
+        QCOMPARE(front.className, u"gorvina-test-paste-target"_s);
         QVERIFY(FrontWindow::isRunning(front));
         QVERIFY(!FrontWindow::belongsToThisProcess(front));
         QVERIFY(!KeyPoster::isTerminal(front));
@@ -134,10 +137,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("instance");
         QTest::addColumn<QString>("className");
         QTest::addColumn<bool>("terminal");
-        QTest::newRow("xterm") << u"xterm"_qs << u"XTerm"_qs << true;
-        QTest::newRow("gnome-terminal") << u"gnome-terminal-server"_qs << u"Gnome-terminal"_qs << true;
-        QTest::newRow("konsole") << u"konsole"_qs << u"konsole"_qs << true;
-        QTest::newRow("editor") << u"gedit"_qs << u"Gedit"_qs << false;
+        QTest::newRow("xterm") << u"xterm"_s << u"XTerm"_s << true;
+        QTest::newRow("gnome-terminal") << u"gnome-terminal-server"_s << u"Gnome-terminal"_s << true;
+        QTest::newRow("konsole") << u"konsole"_s << u"konsole"_s << true;
+        QTest::newRow("editor") << u"gedit"_s << u"Gedit"_s << false;
     }
 
     void terminalsAreKnownByTheirClass()
@@ -156,7 +159,8 @@ private Q_SLOTS:
         QVERIFY(!xcb_connection_has_error(other));
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(other)).data->root;
         auto *grab = xcb_grab_keyboard_reply(
-            other, xcb_grab_keyboard(other, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+            other,
+            xcb_grab_keyboard(other, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
             nullptr);
         QVERIFY(grab && grab->status == XCB_GRAB_STATUS_SUCCESS);
         std::free(grab);
@@ -170,7 +174,8 @@ private:
     {
         auto *process = new QProcess;
         m_owners.append(process);
-        process->start(u"xclip"_qs, {u"-quiet"_qs, u"-selection"_qs, u"clipboard"_qs, u"-t"_qs, type, u"-i"_qs, path});
+        process->start(u"xclip"_s,
+                       {u"-quiet"_s, u"-selection"_s, u"clipboard"_s, u"-t"_s, type, u"-i"_s, path});
         QTRY_VERIFY_WITH_TIMEOUT(Pasteboard::general().types().contains(type), 5000);
     }
 
@@ -188,7 +193,7 @@ private:
         m_owners.append(process);
         process->start(QStringLiteral(CLIPBOARD_OWNER), arguments);
         QVERIFY(process->waitForReadyRead(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(Pasteboard::general().types().contains(u"text/html"_qs), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(Pasteboard::general().types().contains(u"text/html"_s), 5000);
     }
 
     QTemporaryDir m_files;

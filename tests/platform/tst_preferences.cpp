@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace gorvina;
 
 class PreferencesTest : public QObject
@@ -14,7 +16,7 @@ private Q_SLOTS:
     void defaultsAnswerWithoutBeingWritten()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath(u"Gorvina/Gorvina.conf"_qs);
+        const QString path = dir.filePath(u"Gorvina/Gorvina.conf"_s);
         {
             Preferences prefs(path);
             QCOMPARE(prefs.integerValue(QString::fromLatin1(PreferenceKey::ClipboardHotKeyModifiers)), 2304);
@@ -51,27 +53,27 @@ private Q_SLOTS:
         QFETCH(bool, boolean);
         QFETCH(qint64, integer);
         QTemporaryDir dir;
-        QFile file(dir.filePath(u"p.conf"_qs));
+        QFile file(dir.filePath(u"p.conf"_s));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("[General]\n" + line + "\n");
         file.close();
         Preferences prefs(file.fileName());
-        QCOMPARE(prefs.boolValue(u"x"_qs), boolean);
-        QCOMPARE(prefs.integerValue(u"x"_qs), integer);
+        QCOMPARE(prefs.boolValue(u"x"_s), boolean);
+        QCOMPARE(prefs.integerValue(u"x"_s), integer);
     }
 
     void languageRule_data()
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<bool>("chinese");
-        QTest::newRow("mainland") << u"zh_CN"_qs << true;
-        QTest::newRow("hong kong") << u"zh_HK"_qs << true;
-        QTest::newRow("macao") << u"zh_MO"_qs << true;
-        QTest::newRow("taiwan") << u"zh_TW"_qs << true;
-        QTest::newRow("english in hong kong") << u"en_HK"_qs << true;
-        QTest::newRow("singapore chinese") << u"zh_SG"_qs << false;
-        QTest::newRow("us english") << u"en_US"_qs << false;
-        QTest::newRow("c locale") << u"C"_qs << false;
+        QTest::newRow("mainland") << u"zh_CN"_s << true;
+        QTest::newRow("hong kong") << u"zh_HK"_s << true;
+        QTest::newRow("macao") << u"zh_MO"_s << true;
+        QTest::newRow("taiwan") << u"zh_TW"_s << true;
+        QTest::newRow("english in hong kong") << u"en_HK"_s << true;
+        QTest::newRow("singapore chinese") << u"zh_SG"_s << false;
+        QTest::newRow("us english") << u"en_US"_s << false;
+        QTest::newRow("c locale") << u"C"_s << false;
     }
     void languageRule()
     {
@@ -79,7 +81,7 @@ private Q_SLOTS:
         QFETCH(bool, chinese);
         QCOMPARE(usesChinese(QLocale(locale)), chinese);
         QLocale::setDefault(QLocale(locale));
-        QCOMPARE(localized(u"Quit"_qs, u"退出"_qs), chinese ? u"退出"_qs : u"Quit"_qs);
+        QCOMPARE(localized(u"Quit"_s, u"退出"_s), chinese ? u"退出"_s : u"Quit"_s);
         QLocale::setDefault(QLocale::c());
     }
 };

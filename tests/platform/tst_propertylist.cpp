@@ -11,6 +11,8 @@
 
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 using namespace gorvina;
 
 namespace {
@@ -18,17 +20,17 @@ namespace {
 QVariant sampleTree()
 {
     QVariantMap record;
-    record.insert(u"text"_qs, u"quote \" and <tag> & more"_qs);
-    record.insert(u"count"_qs, qlonglong(42));
-    record.insert(u"negative"_qs, qlonglong(-7));
-    record.insert(u"flag"_qs, true);
-    record.insert(u"off"_qs, false);
-    record.insert(u"empty"_qs, QString());
-    record.insert(u"none"_qs, QVariantList());
-    record.insert(u"nothing"_qs, QVariantMap());
-    record.insert(u"when"_qs, QDateTime(QDate(2024, 5, 1), QTime(8, 30), QTimeZone::utc()));
-    record.insert(u"paths"_qs, QVariantList{u"/a/x.txt"_qs, u"中文 ✓"_qs});
-    return QVariantList{record, u"second"_qs};
+    record.insert(u"text"_s, u"quote \" and <tag> & more"_s);
+    record.insert(u"count"_s, qlonglong(42));
+    record.insert(u"negative"_s, qlonglong(-7));
+    record.insert(u"flag"_s, true);
+    record.insert(u"off"_s, false);
+    record.insert(u"empty"_s, QString());
+    record.insert(u"none"_s, QVariantList());
+    record.insert(u"nothing"_s, QVariantMap());
+    record.insert(u"when"_s, QDateTime(QDate(2024, 5, 1), QTime(8, 30), QTimeZone::utc()));
+    record.insert(u"paths"_s, QVariantList{u"/a/x.txt"_s, u"中文 ✓"_s});
+    return QVariantList{record, u"second"_s};
 }
 
 } // namespace
@@ -89,8 +91,8 @@ private Q_SLOTS:
         const QByteArray base64 = QByteArray(60, 'x').toBase64();
         const QByteArray tabs9(9, '\t');
         const QByteArray tabs8(8, '\t');
-        const QByteArray expected = tabs9 + "<data>\n" + tabs8 + base64.left(76) + "\n" + tabs8 + base64.mid(76)
-                                    + "\n" + tabs9 + "</data>\n";
+        const QByteArray expected = tabs9 + "<data>\n" + tabs8 + base64.left(76) + "\n" + tabs8 +
+                                    base64.mid(76) + "\n" + tabs9 + "</data>\n";
         QVERIFY2(out.contains(expected), out.constData());
         QCOMPARE(PropertyList::read(out), nested);
     }
@@ -99,11 +101,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QVariant>("tree");
         QTest::newRow("sample") << sampleTree();
-        QTest::newRow("line breaks survive") << QVariant(u"a\r\nb\rc\n\td"_qs);
-        QTest::newRow("surrogate pair") << QVariant(u"😀 emoji"_qs);
-        QTest::newRow("integer extremes")
-            << QVariant(QVariantList{std::numeric_limits<qlonglong>::min(), std::numeric_limits<qlonglong>::max(),
-                                     std::numeric_limits<qulonglong>::max()});
+        QTest::newRow("line breaks survive") << QVariant(u"a\r\nb\rc\n\td"_s);
+        QTest::newRow("surrogate pair") << QVariant(u"😀 emoji"_s);
+        QTest::newRow("integer extremes") << QVariant(QVariantList{std::numeric_limits<qlonglong>::min(),
+                                                                   std::numeric_limits<qlonglong>::max(),
+                                                                   std::numeric_limits<qulonglong>::max()});
         QTest::newRow("reals") << QVariant(QVariantList{0.1, -2.5e-300, 1e20, 3.0,
                                                         std::numeric_limits<double>::infinity(),
                                                         -std::numeric_limits<double>::infinity()});
@@ -111,7 +113,7 @@ private Q_SLOTS:
             << QVariant(QVariantList{QByteArray(), QByteArray("a"), QByteArray("ab"), QByteArray(57, '\xff'),
                                      QByteArray(58, '\x01'), QByteArray(1000, '\x80')});
         QTest::newRow("deep but allowed") << [] {
-            QVariant v = u"leaf"_qs;
+            QVariant v = u"leaf"_s;
             for (int i = 0; i < PropertyList::MaximumDepth; ++i)
                 v = QVariantList{v};
             return v;
@@ -142,12 +144,12 @@ private Q_SLOTS:
         QString error;
         const QVariantMap map = PropertyList::read(xml, &error).toMap();
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        QCOMPARE(map.value(u"hex"_qs), QVariant(qlonglong(31)));
-        QCOMPARE(map.value(u"plus"_qs), QVariant(qlonglong(5)));
-        QCOMPARE(map.value(u"cdata"_qs), QVariant(u"a<b"_qs));
-        QCOMPARE(map.value(u"entity"_qs), QVariant(u"中\"'"_qs));
-        QCOMPARE(map.value(u"data"_qs), QVariant(QByteArray("abcdef")));
-        QVERIFY(std::isnan(map.value(u"nan"_qs).toDouble()));
+        QCOMPARE(map.value(u"hex"_s), QVariant(qlonglong(31)));
+        QCOMPARE(map.value(u"plus"_s), QVariant(qlonglong(5)));
+        QCOMPARE(map.value(u"cdata"_s), QVariant(u"a<b"_s));
+        QCOMPARE(map.value(u"entity"_s), QVariant(u"中\"'"_s));
+        QCOMPARE(map.value(u"data"_s), QVariant(QByteArray("abcdef")));
+        QVERIFY(std::isnan(map.value(u"nan"_s).toDouble()));
     }
 
     void refusesBadInput_data()
@@ -211,9 +213,9 @@ private Q_SLOTS:
     void refusesValuesWithoutForm_data()
     {
         QTest::addColumn<QVariant>("tree");
-        QTest::newRow("control character") << QVariant(QVariantList{u"a\u001Bb"_qs});
+        QTest::newRow("control character") << QVariant(QVariantList{u"a\u001Bb"_s});
         QTest::newRow("lone surrogate") << QVariant(QString(QChar(0xD800)));
-        QTest::newRow("control character in key") << QVariant(QVariantMap{{u"\u0001"_qs, 1}});
+        QTest::newRow("control character in key") << QVariant(QVariantMap{{u"\u0001"_s, 1}});
         QTest::newRow("point") << QVariant(QVariantList{QPoint(1, 2)});
         QTest::newRow("invalid") << QVariant();
     }
@@ -222,7 +224,7 @@ private Q_SLOTS:
     {
         QFETCH(QVariant, tree);
         QTemporaryDir dir;
-        const QString path = dir.filePath(u"x.plist"_qs);
+        const QString path = dir.filePath(u"x.plist"_s);
         QString error;
         QVERIFY(PropertyList::write(tree, &error).isEmpty());
         QVERIFY(!error.isEmpty());
@@ -233,17 +235,17 @@ private Q_SLOTS:
     void writeFileReplacesOrFailsCleanly()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath(u"list.plist"_qs);
+        const QString path = dir.filePath(u"list.plist"_s);
         QVERIFY(PropertyList::writeFile(path, QVariantList{1}));
         QVERIFY(PropertyList::writeFile(path, sampleTree()));
         QCOMPARE(PropertyList::readFile(path), sampleTree());
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"list.plist"_qs});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"list.plist"_s});
 
         QString error;
-        QVERIFY(!PropertyList::writeFile(dir.filePath(u"missing/list.plist"_qs), sampleTree(), &error));
+        QVERIFY(!PropertyList::writeFile(dir.filePath(u"missing/list.plist"_s), sampleTree(), &error));
         QVERIFY(!error.isEmpty());
         error.clear();
-        QVERIFY(!PropertyList::readFile(dir.filePath(u"none.plist"_qs), &error).isValid());
+        QVERIFY(!PropertyList::readFile(dir.filePath(u"none.plist"_s), &error).isValid());
         QVERIFY(!error.isEmpty());
     }
 
@@ -251,20 +253,21 @@ private Q_SLOTS:
     // output for the same tree is byte for byte ours.
     void agreesWithPythonPlistlib()
     {
-        const QString python = QStandardPaths::findExecutable(u"python3"_qs);
+        const QString python = QStandardPaths::findExecutable(u"python3"_s);
         if (python.isEmpty())
             QSKIP("python3 is not installed");
         QTemporaryDir dir;
-        const QString path = dir.filePath(u"ours.plist"_qs);
+        const QString path = dir.filePath(u"ours.plist"_s);
         QVERIFY(PropertyList::writeFile(path, sampleTree()));
         QProcess process;
-        process.start(python, {u"-c"_qs, u"import plistlib, sys\n"
-                                         "with open(sys.argv[1], 'rb') as f: tree = plistlib.load(f)\n"
-                                         "assert tree[0]['text'] == 'quote \" and <tag> & more', tree\n"
-                                         "assert tree[0]['paths'][1] == '\u4e2d\u6587 \u2713'\n"
-                                         "assert tree[0]['when'].isoformat() == '2024-05-01T08:30:00'\n"
-                                         "sys.stdout.buffer.write(plistlib.dumps(tree))\n"_qs,
-                                  path});
+        process.start(python, {u"-c"_s,
+                               u"import plistlib, sys\n"
+                               "with open(sys.argv[1], 'rb') as f: tree = plistlib.load(f)\n"
+                               "assert tree[0]['text'] == 'quote \" and <tag> & more', tree\n"
+                               "assert tree[0]['paths'][1] == '\u4e2d\u6587 \u2713'\n"
+                               "assert tree[0]['when'].isoformat() == '2024-05-01T08:30:00'\n"
+                               "sys.stdout.buffer.write(plistlib.dumps(tree))\n"_s,
+                               path});
         QVERIFY(process.waitForFinished(30000));
         QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
         QFile ours(path);

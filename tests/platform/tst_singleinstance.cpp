@@ -5,13 +5,18 @@
 #include <QUuid>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace gorvina;
 
 class SingleInstanceTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { m_name = u"test.gorvina."_qs + QUuid::createUuid().toString(QUuid::WithoutBraces) + u".show"_qs; }
+    void init()
+    {
+        m_name = u"test.gorvina."_s + QUuid::createUuid().toString(QUuid::WithoutBraces) + u".show"_s;
+    }
 
     void secondClaimHandsOffAndFirstShows()
     {

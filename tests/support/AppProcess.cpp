@@ -65,7 +65,8 @@ bool AppProcess::waitForOutput(QProcess *process, const QString &text, int timeo
             return true;
         if (process->state() == QProcess::NotRunning)
             return output(process).contains(text);
-        process->waitForReadyRead(static_cast<int>(qMax<qint64>(1, qMin<qint64>(100, deadline.remainingTime()))));
+        process->waitForReadyRead(
+            static_cast<int>(qMax<qint64>(1, qMin<qint64>(100, deadline.remainingTime()))));
     }
     return output(process).contains(text);
 }

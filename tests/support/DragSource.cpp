@@ -18,6 +18,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class DragSource : public QWidget
@@ -25,7 +27,7 @@ class DragSource : public QWidget
 public:
     explicit DragSource(const QString &path) : m_path(path)
     {
-        setWindowTitle(u"drag source"_qs);
+        setWindowTitle(u"drag source"_s);
         setAcceptDrops(true);
         resize(300, 200);
     }

@@ -7,11 +7,13 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QWidget window;
-    window.setWindowTitle(u"paste target"_qs);
+    window.setWindowTitle(u"paste target"_s);
     auto *field = new QLineEdit(&window);
     auto *layout = new QVBoxLayout(&window);
     layout->addWidget(field);

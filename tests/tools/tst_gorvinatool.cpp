@@ -2,6 +2,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // More output than the tool's 64 KiB write buffer holds, with lines of several lengths.
@@ -43,13 +45,13 @@ void TestGorvinaTool::write(const QString &name, const QByteArray &bytes)
 void TestGorvinaTool::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    write(u"a.json"_qs, "{\"b\":1,\"a\":[1,2]}");
-    write(u"b.json"_qs, "{\"a\":[1],\"b\":1}");
-    write(u"bad.json"_qs, "[1,");
-    write(u"left.txt"_qs, "x\ny\nz");
-    write(u"right.txt"_qs, "x\nY\nz");
-    write(u"latin1.txt"_qs, "caf\xe9");
-    write(u"long.txt"_qs, longText().toUtf8());
+    write(u"a.json"_s, "{\"b\":1,\"a\":[1,2]}");
+    write(u"b.json"_s, "{\"a\":[1],\"b\":1}");
+    write(u"bad.json"_s, "[1,");
+    write(u"left.txt"_s, "x\ny\nz");
+    write(u"right.txt"_s, "x\nY\nz");
+    write(u"latin1.txt"_s, "caf\xe9");
+    write(u"long.txt"_s, longText().toUtf8());
 }
 
 void TestGorvinaTool::run_data()
@@ -61,60 +63,62 @@ void TestGorvinaTool::run_data()
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("error"); // the start of standard error
 
-    const QString en = u"C"_qs;
-    const QString zh = u"zh_CN.UTF-8"_qs;
-    QTest::newRow("help") << QStringList{u"--help"_qs} << QByteArray() << en << 0 << QString() << QString();
-    QTest::newRow("format a file") << QStringList{u"format"_qs, path(u"a.json"_qs)} << QByteArray() << en << 0
-                                   << u"{\n  \"a\" : [\n    1,\n    2\n  ],\n  \"b\" : 1\n}\n"_qs << QString();
+    const QString en = u"C"_s;
+    const QString zh = u"zh_CN.UTF-8"_s;
+    QTest::newRow("help") << QStringList{u"--help"_s} << QByteArray() << en << 0 << QString() << QString();
+    QTest::newRow("format a file") << QStringList{u"format"_s, path(u"a.json"_s)} << QByteArray() << en << 0
+                                   << u"{\n  \"a\" : [\n    1,\n    2\n  ],\n  \"b\" : 1\n}\n"_s << QString();
     QTest::newRow("format standard input compactly")
-        << QStringList{u"format"_qs, u"--compact"_qs} << QByteArray("{\"z\":\"/\",\"y\":\"\xe4\xb8\xad\"}") << en << 0
-        << u"{\"y\":\"\u4e2d\",\"z\":\"\\/\"}\n"_qs << QString();
+        << QStringList{u"format"_s, u"--compact"_s} << QByteArray("{\"z\":\"/\",\"y\":\"\xe4\xb8\xad\"}")
+        << en << 0 << u"{\"y\":\"\u4e2d\",\"z\":\"\\/\"}\n"_s << QString();
     QTest::newRow("format invalid JSON")
-        << QStringList{u"format"_qs, path(u"bad.json"_qs)} << QByteArray() << en << 2 << QString()
-        << u"Invalid JSON at line 1, column 4: Incomplete input: expected a JSON value\n"_qs;
+        << QStringList{u"format"_s, path(u"bad.json"_s)} << QByteArray() << en << 2 << QString()
+        << u"Invalid JSON at line 1, column 4: Incomplete input: expected a JSON value\n"_s;
     QTest::newRow("format invalid JSON, Chinese")
-        << QStringList{u"format"_qs, u"-"_qs} << QByteArray("[1,") << zh << 2 << QString()
-        << u"JSON 格式异常：第 1 行，第 4 列：内容不完整，需要 JSON 值\n"_qs;
+        << QStringList{u"format"_s, u"-"_s} << QByteArray("[1,") << zh << 2 << QString()
+        << u"JSON 格式异常：第 1 行，第 4 列：内容不完整，需要 JSON 值\n"_s;
     QTest::newRow("compare-json with differences")
-        << QStringList{u"compare-json"_qs, path(u"a.json"_qs), path(u"b.json"_qs)} << QByteArray() << en << 1
-        << u"\u2212 /a/1 = 2\n"_qs << QString();
+        << QStringList{u"compare-json"_s, path(u"a.json"_s), path(u"b.json"_s)} << QByteArray() << en << 1
+        << u"\u2212 /a/1 = 2\n"_s << QString();
     QTest::newRow("compare-json identical")
-        << QStringList{u"compare-json"_qs, path(u"a.json"_qs), u"-"_qs} << QByteArray("{\"a\":[1,2.0],\"b\":1}") << en
-        << 0 << QString() << QString();
+        << QStringList{u"compare-json"_s, path(u"a.json"_s), u"-"_s} << QByteArray("{\"a\":[1,2.0],\"b\":1}")
+        << en << 0 << QString() << QString();
     QTest::newRow("compare-json with a broken side")
-        << QStringList{u"compare-json"_qs, path(u"a.json"_qs), path(u"bad.json"_qs)} << QByteArray() << en << 2
-        << QString() << u"Right: Invalid JSON at line 1"_qs;
+        << QStringList{u"compare-json"_s, path(u"a.json"_s), path(u"bad.json"_s)} << QByteArray() << en << 2
+        << QString() << u"Right: Invalid JSON at line 1"_s;
     QTest::newRow("compare-text with differences")
-        << QStringList{u"compare-text"_qs, path(u"left.txt"_qs), path(u"right.txt"_qs)} << QByteArray() << en << 1
-        << u"  x\n\u2212 y\n+ Y\n  z\nCompared: 1 removed / changed lines on the left, 1 added / changed on the right.\n"_qs
+        << QStringList{u"compare-text"_s, path(u"left.txt"_s), path(u"right.txt"_s)} << QByteArray() << en
+        << 1
+        << u"  x\n\u2212 y\n+ Y\n  z\nCompared: 1 removed / changed lines on the left, 1 added / changed on the right.\n"_s
         << QString();
     QTest::newRow("compare-text identical, Chinese")
-        << QStringList{u"compare-text"_qs, path(u"left.txt"_qs), path(u"left.txt"_qs)} << QByteArray() << zh << 0
-        << u"  x\n  y\n  z\n两侧内容相同。\n"_qs << QString();
+        << QStringList{u"compare-text"_s, path(u"left.txt"_s), path(u"left.txt"_s)} << QByteArray() << zh << 0
+        << u"  x\n  y\n  z\n两侧内容相同。\n"_s << QString();
     QTest::newRow("compare-text output larger than the write buffer")
-        << QStringList{u"compare-text"_qs, path(u"long.txt"_qs), path(u"long.txt"_qs)} << QByteArray() << en << 0
-        << u"  "_qs + longText().replace(u'\n', u"\n  "_qs) + u"\nBoth sides are identical.\n"_qs << QString();
-    QTest::newRow("clean into one line") << QStringList{u"clean"_qs, u"--mode"_qs, u"2"_qs} << QByteArray(" a\n\tb ")
-                                         << en << 0 << u"a b\n"_qs << QString();
+        << QStringList{u"compare-text"_s, path(u"long.txt"_s), path(u"long.txt"_s)} << QByteArray() << en << 0
+        << u"  "_s + longText().replace(u'\n', u"\n  "_s) + u"\nBoth sides are identical.\n"_s << QString();
+    QTest::newRow("clean into one line") << QStringList{u"clean"_s, u"--mode"_s, u"2"_s}
+                                         << QByteArray(" a\n\tb ") << en << 0 << u"a b\n"_s << QString();
     QTest::newRow("clean a file, mode given with =")
-        << QStringList{u"clean"_qs, u"--mode=1"_qs, path(u"left.txt"_qs)} << QByteArray() << en << 0
-        << u"x\ny\nz\n"_qs << QString();
-    QTest::newRow("missing file") << QStringList{u"format"_qs, path(u"none.json"_qs)} << QByteArray() << en << 2
-                                  << QString() << u"File not found: "_qs;
-    QTest::newRow("not UTF-8") << QStringList{u"clean"_qs, u"--mode"_qs, u"0"_qs, path(u"latin1.txt"_qs)}
-                               << QByteArray() << en << 2 << QString() << path(u"latin1.txt"_qs) + u" is not valid UTF-8";
-    QTest::newRow("not UTF-8, Chinese") << QStringList{u"format"_qs} << QByteArray("\"\xff\"") << zh << 2 << QString()
-                                        << u"标准输入 不是有效的 UTF-8 文本。"_qs;
-    QTest::newRow("directory") << QStringList{u"format"_qs, m_dir.path()} << QByteArray() << en << 2 << QString()
-                               << u"Cannot read "_qs;
-    QTest::newRow("unknown command") << QStringList{u"frobnicate"_qs} << QByteArray() << en << 2 << QString()
-                                     << u"Unknown command \"frobnicate\"."_qs;
-    QTest::newRow("mode not a number") << QStringList{u"clean"_qs, u"--mode"_qs, u"two"_qs} << QByteArray() << en << 2
-                                       << QString() << u"--mode needs a number"_qs;
-    QTest::newRow("one side missing") << QStringList{u"compare-text"_qs, path(u"left.txt"_qs)} << QByteArray() << en
-                                      << 2 << QString() << u"Two inputs are needed"_qs;
-    QTest::newRow("option of another command") << QStringList{u"clean"_qs, u"--compact"_qs} << QByteArray() << en << 2
-                                               << QString() << u"Unknown option \"--compact\"."_qs;
+        << QStringList{u"clean"_s, u"--mode=1"_s, path(u"left.txt"_s)} << QByteArray() << en << 0
+        << u"x\ny\nz\n"_s << QString();
+    QTest::newRow("missing file") << QStringList{u"format"_s, path(u"none.json"_s)} << QByteArray() << en << 2
+                                  << QString() << u"File not found: "_s;
+    QTest::newRow("not UTF-8") << QStringList{u"clean"_s, u"--mode"_s, u"0"_s, path(u"latin1.txt"_s)}
+                               << QByteArray() << en << 2 << QString()
+                               << path(u"latin1.txt"_s) + u" is not valid UTF-8";
+    QTest::newRow("not UTF-8, Chinese") << QStringList{u"format"_s} << QByteArray("\"\xff\"") << zh << 2
+                                        << QString() << u"标准输入 不是有效的 UTF-8 文本。"_s;
+    QTest::newRow("directory") << QStringList{u"format"_s, m_dir.path()} << QByteArray() << en << 2
+                               << QString() << u"Cannot read "_s;
+    QTest::newRow("unknown command") << QStringList{u"frobnicate"_s} << QByteArray() << en << 2 << QString()
+                                     << u"Unknown command \"frobnicate\"."_s;
+    QTest::newRow("mode not a number") << QStringList{u"clean"_s, u"--mode"_s, u"two"_s} << QByteArray() << en
+                                       << 2 << QString() << u"--mode needs a number"_s;
+    QTest::newRow("one side missing") << QStringList{u"compare-text"_s, path(u"left.txt"_s)} << QByteArray()
+                                      << en << 2 << QString() << u"Two inputs are needed"_s;
+    QTest::newRow("option of another command") << QStringList{u"clean"_s, u"--compact"_s} << QByteArray()
+                                               << en << 2 << QString() << u"Unknown option \"--compact\"."_s;
 }
 
 void TestGorvinaTool::run()
@@ -128,7 +132,7 @@ void TestGorvinaTool::run()
 
     QProcess tool;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"LC_ALL"_qs, language);
+    environment.insert(u"LC_ALL"_s, language);
     tool.setProcessEnvironment(environment);
     tool.start(QStringLiteral(GORVINA_TOOL_PATH), arguments);
     QVERIFY(tool.waitForStarted());

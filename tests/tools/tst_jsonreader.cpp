@@ -6,6 +6,8 @@
 #include <array>
 #include <charconv>
 
+using namespace Qt::StringLiterals;
+
 using namespace gorvina;
 
 namespace {
@@ -102,7 +104,8 @@ void TestJSONReader::faults_data()
     const QString literalZh = QStringLiteral("无效的 JSON 常量");
     const QString trailing = QStringLiteral("Unexpected content after JSON value");
     const QString trailingZh = QStringLiteral("JSON 值后存在多余内容");
-    const QString control = QStringLiteral("Unescaped line breaks or control characters are not allowed in strings");
+    const QString control =
+        QStringLiteral("Unescaped line breaks or control characters are not allowed in strings");
     const QString controlZh = QStringLiteral("字符串中不能出现未转义的换行或控制字符");
     const QString quote = QStringLiteral("Missing closing quote");
     const QString quoteZh = QStringLiteral("字符串缺少结束引号");
@@ -117,52 +120,52 @@ void TestJSONReader::faults_data()
     const QString number = QStringLiteral("Invalid number");
     const QString numberZh = QStringLiteral("无效的数字");
 
-    auto row = [](const char *name, const QString &text, const QString &en, const QString &zh, qsizetype offset,
-                  qsizetype line, qsizetype column) {
-        QTest::newRow(name) << text << en << zh << offset << line << column;
-    };
-    row("empty text", u""_qs, incomplete, incompleteZh, 0, 1, 1);
-    row("white space only", u"  \n "_qs, incomplete, incompleteZh, 4, 2, 2);
-    row("NUL where a value belongs", QStringLiteral("[") + QChar(0) + u"]", incomplete, incompleteZh, 1, 1, 2);
-    row("trailing comma in array", u"[1,2,]"_qs, expected, expectedZh, 5, 1, 6);
-    row("plus sign", u"+1"_qs, expected, expectedZh, 0, 1, 1);
-    row("point first", u".5"_qs, expected, expectedZh, 0, 1, 1);
-    row("unfinished literal", u"tru"_qs, literal, literalZh, 3, 1, 4);
-    row("misspelt literal", u"nUll"_qs, literal, literalZh, 1, 1, 2);
-    row("literal with a letter after it", u"truex"_qs, trailing, trailingZh, 4, 1, 5);
-    row("leading zero", u"01"_qs, trailing, trailingZh, 1, 1, 2);
-    row("second value", u"1 2"_qs, trailing, trailingZh, 2, 1, 3);
-    row("lone minus", u"-"_qs, number, numberZh, 1, 1, 2);
-    row("minus before a letter", u"-x"_qs, number, numberZh, 1, 1, 2);
-    row("point without digits", u"1."_qs, QStringLiteral("Missing digits after decimal point"),
+    auto row = [](const char *name, const QString &text, const QString &en, const QString &zh,
+                  qsizetype offset, qsizetype line,
+                  qsizetype column) { QTest::newRow(name) << text << en << zh << offset << line << column; };
+    row("empty text", u""_s, incomplete, incompleteZh, 0, 1, 1);
+    row("white space only", u"  \n "_s, incomplete, incompleteZh, 4, 2, 2);
+    row("NUL where a value belongs", QStringLiteral("[") + QChar(0) + u"]", incomplete, incompleteZh, 1, 1,
+        2);
+    row("trailing comma in array", u"[1,2,]"_s, expected, expectedZh, 5, 1, 6);
+    row("plus sign", u"+1"_s, expected, expectedZh, 0, 1, 1);
+    row("point first", u".5"_s, expected, expectedZh, 0, 1, 1);
+    row("unfinished literal", u"tru"_s, literal, literalZh, 3, 1, 4);
+    row("misspelt literal", u"nUll"_s, literal, literalZh, 1, 1, 2);
+    row("literal with a letter after it", u"truex"_s, trailing, trailingZh, 4, 1, 5);
+    row("leading zero", u"01"_s, trailing, trailingZh, 1, 1, 2);
+    row("second value", u"1 2"_s, trailing, trailingZh, 2, 1, 3);
+    row("lone minus", u"-"_s, number, numberZh, 1, 1, 2);
+    row("minus before a letter", u"-x"_s, number, numberZh, 1, 1, 2);
+    row("point without digits", u"1."_s, QStringLiteral("Missing digits after decimal point"),
         QStringLiteral("小数点后缺少数字"), 2, 1, 3);
-    row("exponent without digits", u"1e+"_qs, QStringLiteral("Missing exponent digits"),
+    row("exponent without digits", u"1e+"_s, QStringLiteral("Missing exponent digits"),
         QStringLiteral("指数部分缺少数字"), 3, 1, 4);
     row("control character in string", QStringLiteral("\"a") + QChar(1) + u"\"", control, controlZh, 2, 1, 3);
     // White space is skipped after a fault too, so a raw tab or line feed is reported just past itself.
-    row("raw tab in string", u"\"a\tb\""_qs, control, controlZh, 3, 1, 4);
-    row("raw line feed in string", u"\"a\nb\""_qs, control, controlZh, 3, 2, 1);
-    row("literal broken by a space", u"tru e"_qs, literal, literalZh, 4, 1, 5);
-    row("unicode escape with G", u"\"\\u12G4\""_qs, hex, hexZh, 5, 1, 6);
-    row("unicode escape cut short", u"\"\\u12"_qs, hex, hexZh, 5, 1, 6);
-    row("invalid escape", u"\"\\x\""_qs, QStringLiteral("Invalid escape character"), QStringLiteral("无效的转义字符"),
-        2, 1, 3);
-    row("escape at end", u"\"\\"_qs, QStringLiteral("Incomplete escape sequence"), QStringLiteral("转义序列不完整"), 2,
-        1, 3);
-    row("lone quote", u"\""_qs, quote, quoteZh, 1, 1, 2);
-    row("unterminated string", u"[\"abc"_qs, quote, quoteZh, 5, 1, 6);
-    row("unterminated after escape", u"\"\\n"_qs, quote, quoteZh, 3, 1, 4);
-    row("trailing comma in object", u"{\"a\":1,}"_qs, key, keyZh, 7, 1, 8);
-    row("unquoted key", u"{a:1}"_qs, key, keyZh, 1, 1, 2);
-    row("unclosed object", u"{"_qs, key, keyZh, 1, 1, 2);
-    row("carriage return counts as a column", u"{\r\n  x"_qs, key, keyZh, 5, 2, 3);
-    row("missing colon", u"{\"a\" 1}"_qs, QStringLiteral("Missing colon after key"), QStringLiteral("键后缺少冒号"), 5, 1,
-        6);
-    row("missing comma in object", u"{\"a\":1 \"b\":2}"_qs, brace, braceZh, 7, 1, 8);
-    row("missing comma in array", u"[1 2]"_qs, bracket, bracketZh, 3, 1, 4);
-    row("unclosed array", u"[1"_qs, bracket, bracketZh, 2, 1, 3);
-    row("fault on a later line", u"[\n  1,\n  x\n]"_qs, expected, expectedZh, 9, 3, 3);
-    row("offsets count UTF-16 code units", u"[\"\U0001F600\", x]"_qs, expected, expectedZh, 7, 1, 8);
+    row("raw tab in string", u"\"a\tb\""_s, control, controlZh, 3, 1, 4);
+    row("raw line feed in string", u"\"a\nb\""_s, control, controlZh, 3, 2, 1);
+    row("literal broken by a space", u"tru e"_s, literal, literalZh, 4, 1, 5);
+    row("unicode escape with G", u"\"\\u12G4\""_s, hex, hexZh, 5, 1, 6);
+    row("unicode escape cut short", u"\"\\u12"_s, hex, hexZh, 5, 1, 6);
+    row("invalid escape", u"\"\\x\""_s, QStringLiteral("Invalid escape character"),
+        QStringLiteral("无效的转义字符"), 2, 1, 3);
+    row("escape at end", u"\"\\"_s, QStringLiteral("Incomplete escape sequence"),
+        QStringLiteral("转义序列不完整"), 2, 1, 3);
+    row("lone quote", u"\""_s, quote, quoteZh, 1, 1, 2);
+    row("unterminated string", u"[\"abc"_s, quote, quoteZh, 5, 1, 6);
+    row("unterminated after escape", u"\"\\n"_s, quote, quoteZh, 3, 1, 4);
+    row("trailing comma in object", u"{\"a\":1,}"_s, key, keyZh, 7, 1, 8);
+    row("unquoted key", u"{a:1}"_s, key, keyZh, 1, 1, 2);
+    row("unclosed object", u"{"_s, key, keyZh, 1, 1, 2);
+    row("carriage return counts as a column", u"{\r\n  x"_s, key, keyZh, 5, 2, 3);
+    row("missing colon", u"{\"a\" 1}"_s, QStringLiteral("Missing colon after key"),
+        QStringLiteral("键后缺少冒号"), 5, 1, 6);
+    row("missing comma in object", u"{\"a\":1 \"b\":2}"_s, brace, braceZh, 7, 1, 8);
+    row("missing comma in array", u"[1 2]"_s, bracket, bracketZh, 3, 1, 4);
+    row("unclosed array", u"[1"_s, bracket, bracketZh, 2, 1, 3);
+    row("fault on a later line", u"[\n  1,\n  x\n]"_s, expected, expectedZh, 9, 3, 3);
+    row("offsets count UTF-16 code units", u"[\"\U0001F600\", x]"_s, expected, expectedZh, 7, 1, 8);
 }
 
 void TestJSONReader::faults()
@@ -176,12 +179,13 @@ void TestJSONReader::faults()
 
     GVToolError error;
     QVERIFY(!GVParseJSON(text, &error));
-    QCOMPARE(error.domain, u"Gorvina"_qs);
+    QCOMPARE(error.domain, u"Gorvina"_s);
     QCOMPARE(error.code, GVToolErrorCode::Syntax);
     QCOMPARE(error.offset, offset);
     QCOMPARE(error.line, line);
     QVERIFY(!error.side);
-    QCOMPARE(error.description, QStringLiteral("Invalid JSON at line %1, column %2: %3").arg(line).arg(column).arg(english));
+    QCOMPARE(error.description,
+             QStringLiteral("Invalid JSON at line %1, column %2: %3").arg(line).arg(column).arg(english));
 
     QLocale::setDefault(chineseLocale);
     QVERIFY(!GVParseJSON(text, &error));
@@ -198,7 +202,7 @@ void TestJSONReader::sizeLimit_data()
     QTest::newRow("exactly 2 MiB") << limit << true;
     QTest::newRow("one byte more") << stringOfBytes(GVJSONSizeLimit + 1) << false;
     // Two-byte characters: the code-unit count alone would pass this text.
-    QTest::newRow("one two-byte character more") << QString(limit).replace(1, 1, u"\u00e9"_qs) << false;
+    QTest::newRow("one two-byte character more") << QString(limit).replace(1, 1, u"\u00e9"_s) << false;
     QTest::newRow("three-byte characters up to the limit")
         << u'"' + repeated(u"\u4e2d", (GVJSONSizeLimit - 2) / 3) + u'"' << true;
     const QString pairs = u'"' + repeated(u"\U0001F600", (GVJSONSizeLimit - 4) / 4) + u"aa\"";
@@ -227,10 +231,10 @@ void TestJSONReader::sizeLimitMessage()
     const QString text = stringOfBytes(GVJSONSizeLimit + 1);
     GVToolError error;
     GVParseJSON(text, &error);
-    QCOMPARE(error.description, u"JSON input must not exceed 2 MiB."_qs);
+    QCOMPARE(error.description, u"JSON input must not exceed 2 MiB."_s);
     QLocale::setDefault(chineseLocale);
     GVParseJSON(text, &error);
-    QCOMPARE(error.description, u"JSON 输入不能超过 2 MiB。"_qs);
+    QCOMPARE(error.description, u"JSON 输入不能超过 2 MiB。"_s);
 }
 
 void TestJSONReader::nesting_data()
@@ -238,7 +242,9 @@ void TestJSONReader::nesting_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<qsizetype>("faultOffset"); // -1: accepted
 
-    auto arrays = [](int depth, QStringView inner) -> QString { return repeated(u"[", depth) + inner + repeated(u"]", depth); };
+    auto arrays = [](int depth, QStringView inner) -> QString {
+        return repeated(u"[", depth) + inner + repeated(u"]", depth);
+    };
     QTest::newRow("512 arrays around a value") << arrays(512, u"1") << qsizetype(-1);
     QTest::newRow("513 empty arrays") << arrays(513, u"") << qsizetype(-1);
     QTest::newRow("513 arrays around a value") << arrays(513, u"1") << qsizetype(513);
@@ -246,8 +252,8 @@ void TestJSONReader::nesting_data()
     QTest::newRow("white space before the value too deep") << arrays(513, u" \"s\"") << qsizetype(514);
     QTest::newRow("513 objects around a value")
         << repeated(u"{\"a\":", 513) + u"null" + repeated(u"}", 513) << qsizetype(513 * 5);
-    QTest::newRow("513 objects, innermost empty") << repeated(u"{\"a\":", 512) + u"{}" + repeated(u"}", 512)
-                                                  << qsizetype(-1);
+    QTest::newRow("513 objects, innermost empty")
+        << repeated(u"{\"a\":", 512) + u"{}" + repeated(u"}", 512) << qsizetype(-1);
 }
 
 void TestJSONReader::nesting()
@@ -273,15 +279,16 @@ void TestJSONReader::refusedByBuilder_data()
     QTest::addColumn<QString>("message"); // empty: accepted
 
     const QString surrogate = QStringLiteral("A string holds an unpaired UTF-16 surrogate");
-    QTest::newRow("lone high surrogate escape") << u"\"\\ud800\""_qs << surrogate;
-    QTest::newRow("lone low surrogate escape") << u"[\"\\udc00x\"]"_qs << surrogate;
-    QTest::newRow("surrogate escapes in the wrong order") << u"\"\\udc00\\ud800\""_qs << surrogate;
+    QTest::newRow("lone high surrogate escape") << u"\"\\ud800\""_s << surrogate;
+    QTest::newRow("lone low surrogate escape") << u"[\"\\udc00x\"]"_s << surrogate;
+    QTest::newRow("surrogate escapes in the wrong order") << u"\"\\udc00\\ud800\""_s << surrogate;
     QTest::newRow("raw unpaired surrogate") << QString(u"{\"k\":\"a" + QChar(0xD800) + u"b\"}") << surrogate;
     QTest::newRow("raw surrogate as the last code unit of a key")
         << QString(u"{\"k" + QChar(0xD83D) + u"\":1}") << surrogate;
-    QTest::newRow("number beyond double") << u"[1e400]"_qs << QStringLiteral("A number is too large to represent");
-    QTest::newRow("escaped surrogate pair") << u"\"\\ud83d\\ude00\""_qs << QString();
-    QTest::newRow("raw surrogate pair") << u"\"\U0001F600\""_qs << QString();
+    QTest::newRow("number beyond double")
+        << u"[1e400]"_s << QStringLiteral("A number is too large to represent");
+    QTest::newRow("escaped surrogate pair") << u"\"\\ud83d\\ude00\""_s << QString();
+    QTest::newRow("raw surrogate pair") << u"\"\U0001F600\""_s << QString();
 }
 
 void TestJSONReader::refusedByBuilder()
@@ -305,24 +312,26 @@ void TestJSONReader::tree_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("tree");
 
-    QTest::newRow("top-level integer") << u"42"_qs << u"i:42"_qs;
-    QTest::newRow("top-level string") << u" \"x\" "_qs << u"s:x"_qs;
-    QTest::newRow("booleans are not numbers") << u"[true,false,null,1,0]"_qs << u"[b:true,b:false,null,i:1,i:0]"_qs;
-    QTest::newRow("a fraction makes a double") << u"[1.0,1e2,-0.0,-0]"_qs << u"[d:1,d:100,d:-0,i:0]"_qs;
-    QTest::newRow("64-bit integer range")
-        << u"[9223372036854775807,-9223372036854775808]"_qs << u"[i:9223372036854775807,i:-9223372036854775808]"_qs;
+    QTest::newRow("top-level integer") << u"42"_s << u"i:42"_s;
+    QTest::newRow("top-level string") << u" \"x\" "_s << u"s:x"_s;
+    QTest::newRow("booleans are not numbers")
+        << u"[true,false,null,1,0]"_s << u"[b:true,b:false,null,i:1,i:0]"_s;
+    QTest::newRow("a fraction makes a double") << u"[1.0,1e2,-0.0,-0]"_s << u"[d:1,d:100,d:-0,i:0]"_s;
+    QTest::newRow("64-bit integer range") << u"[9223372036854775807,-9223372036854775808]"_s
+                                          << u"[i:9223372036854775807,i:-9223372036854775808]"_s;
     QTest::newRow("integers beyond 64 bits become doubles")
-        << u"[9223372036854775808,-9223372036854775809]"_qs << u"[d:9223372036854775808,d:-9223372036854775808]"_qs;
+        << u"[9223372036854775808,-9223372036854775809]"_s
+        << u"[d:9223372036854775808,d:-9223372036854775808]"_s;
     QTest::newRow("correct rounding of long and small numbers")
-        << u"[0.1000000000000000055511151231257827,2.2250738585072011e-308,1e-400,123456789012345678e-5]"_qs
-        << u"[d:0.1,d:2.225073858507201e-308,d:0,d:1234567890123.4568]"_qs;
-    QTest::newRow("escapes decoded") << u"\"a\\n\\u00e9\\/\\\"\\\\\\t\""_qs << u"s:a\n\u00e9/\"\\\t"_qs;
-    QTest::newRow("keys sorted") << u"{\"b\":1,\"a\":{\"d\":[],\"c\":{}}}"_qs << u"{a={c={},d=[]},b=i:1}"_qs;
+        << u"[0.1000000000000000055511151231257827,2.2250738585072011e-308,1e-400,123456789012345678e-5]"_s
+        << u"[d:0.1,d:2.225073858507201e-308,d:0,d:1234567890123.4568]"_s;
+    QTest::newRow("escapes decoded") << u"\"a\\n\\u00e9\\/\\\"\\\\\\t\""_s << u"s:a\n\u00e9/\"\\\t"_s;
+    QTest::newRow("keys sorted") << u"{\"b\":1,\"a\":{\"d\":[],\"c\":{}}}"_s << u"{a={c={},d=[]},b=i:1}"_s;
     QTest::newRow("keys sorted by code unit")
-        << u"{\"\\uffff\":1,\"\U0001F600\":2,\"z\":3,\"Z\":4,\"\u00e9\":5}"_qs
-        << u"{Z=i:4,z=i:3,\u00e9=i:5,\U0001F600=i:2,\uffff=i:1}"_qs;
-    QTest::newRow("duplicate key: the last one wins") << u"{\"a\":1,\"b\":2,\"a\":3}"_qs << u"{a=i:3,b=i:2}"_qs;
-    QTest::newRow("escaped and raw keys sort together") << u"{\"\\u0062\":1,\"a\":2}"_qs << u"{a=i:2,b=i:1}"_qs;
+        << u"{\"\\uffff\":1,\"\U0001F600\":2,\"z\":3,\"Z\":4,\"\u00e9\":5}"_s
+        << u"{Z=i:4,z=i:3,\u00e9=i:5,\U0001F600=i:2,\uffff=i:1}"_s;
+    QTest::newRow("duplicate key: the last one wins") << u"{\"a\":1,\"b\":2,\"a\":3}"_s << u"{a=i:3,b=i:2}"_s;
+    QTest::newRow("escaped and raw keys sort together") << u"{\"\\u0062\":1,\"a\":2}"_s << u"{a=i:2,b=i:1}"_s;
 }
 
 void TestJSONReader::tree()

@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace gorvina;
 
 namespace {
@@ -46,21 +48,21 @@ MiddlePair middleOf(qsizetype leftSize, qsizetype rightSize, qsizetype commonLin
     QStringList left;
     QStringList right;
     if (commonLines > 0) {
-        left.append(numberedLines(u"head "_qs, commonLines));
+        left.append(numberedLines(u"head "_s, commonLines));
         right.append(left.first());
     }
-    left.append(u"old first"_qs);
-    right.append(u"new first"_qs);
+    left.append(u"old first"_s);
+    right.append(u"new first"_s);
     for (qsizetype i = 1; i < std::max(leftSize, rightSize) - 1; ++i) {
         if (i < leftSize - 1)
-            left.append(u"line "_qs + QString::number(i));
+            left.append(u"line "_s + QString::number(i));
         if (i < rightSize - 1)
-            right.append(u"line "_qs + QString::number(i));
+            right.append(u"line "_s + QString::number(i));
     }
-    left.append(u"old last"_qs);
-    right.append(u"new last"_qs);
+    left.append(u"old last"_s);
+    right.append(u"new last"_s);
     if (commonLines > 0) {
-        left.append(numberedLines(u"tail "_qs, commonLines));
+        left.append(numberedLines(u"tail "_s, commonLines));
         right.append(left.last());
     }
     return MiddlePair{left.join(u'\n'), right.join(u'\n')};
@@ -84,7 +86,9 @@ QStringList referenceComparison(const QString &left, const QString &right)
     const qsizetype a = n - p - s;
     const qsizetype b = m - p - s;
     std::vector<quint32> T(static_cast<size_t>((a + 1) * (b + 1)), 0);
-    auto at = [&T, b](qsizetype i, qsizetype j) -> quint32 & { return T[static_cast<size_t>(i * (b + 1) + j)]; };
+    auto at = [&T, b](qsizetype i, qsizetype j) -> quint32 & {
+        return T[static_cast<size_t>(i * (b + 1) + j)];
+    };
     for (qsizetype i = a - 1; i >= 0; --i) {
         for (qsizetype j = b - 1; j >= 0; --j)
             at(i, j) = L[p + i] == R[p + j] ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
@@ -148,33 +152,34 @@ void TestTextCompare::records_data()
     QTest::addColumn<QList<qsizetype>>("rightLines");
 
     using Lines = QList<qsizetype>;
-    QTest::newRow("identical") << u"a\nb"_qs << u"a\nb"_qs << QStringList{u"  a"_qs, u"  b"_qs} << Lines() << Lines();
-    QTest::newRow("both empty") << QString() << QString() << QStringList{u"  "_qs} << Lines() << Lines();
-    QTest::newRow("one changed line") << u"x\ny\nz"_qs << u"x\nY\nz"_qs
-                                      << QStringList{u"  x"_qs, u"\u2212 y"_qs, u"+ Y"_qs, u"  z"_qs} << Lines{1}
-                                      << Lines{1};
+    QTest::newRow("identical") << u"a\nb"_s << u"a\nb"_s << QStringList{u"  a"_s, u"  b"_s} << Lines()
+                               << Lines();
+    QTest::newRow("both empty") << QString() << QString() << QStringList{u"  "_s} << Lines() << Lines();
+    QTest::newRow("one changed line")
+        << u"x\ny\nz"_s << u"x\nY\nz"_s << QStringList{u"  x"_s, u"\u2212 y"_s, u"+ Y"_s, u"  z"_s}
+        << Lines{1} << Lines{1};
     QTest::newRow("final line feed on the left only")
-        << u"a\n"_qs << u"a"_qs << QStringList{u"  a"_qs, u"\u2212 "_qs} << Lines{1} << Lines();
-    QTest::newRow("CRLF against LF")
-        << u"a\r\nb\r\nc"_qs << u"a\nb\nc"_qs
-        << QStringList{u"\u2212 a\r"_qs, u"\u2212 b\r"_qs, u"+ a"_qs, u"+ b"_qs, u"  c"_qs} << Lines{0, 1}
-        << Lines{0, 1};
-    QTest::newRow("inserted line") << u"a\nc"_qs << u"a\nb\nc"_qs << QStringList{u"  a"_qs, u"+ b"_qs, u"  c"_qs}
+        << u"a\n"_s << u"a"_s << QStringList{u"  a"_s, u"\u2212 "_s} << Lines{1} << Lines();
+    QTest::newRow("CRLF against LF") << u"a\r\nb\r\nc"_s << u"a\nb\nc"_s
+                                     << QStringList{u"\u2212 a\r"_s, u"\u2212 b\r"_s, u"+ a"_s, u"+ b"_s,
+                                                    u"  c"_s}
+                                     << Lines{0, 1} << Lines{0, 1};
+    QTest::newRow("inserted line") << u"a\nc"_s << u"a\nb\nc"_s << QStringList{u"  a"_s, u"+ b"_s, u"  c"_s}
                                    << Lines() << Lines{1};
-    QTest::newRow("aligned middle") << u"a\nx\nb\ny\nc"_qs << u"a\nb\nz\nc"_qs
-                                    << QStringList{u"  a"_qs, u"\u2212 x"_qs, u"  b"_qs, u"\u2212 y"_qs, u"+ z"_qs,
-                                                   u"  c"_qs}
+    QTest::newRow("aligned middle") << u"a\nx\nb\ny\nc"_s << u"a\nb\nz\nc"_s
+                                    << QStringList{u"  a"_s,      u"\u2212 x"_s, u"  b"_s,
+                                                   u"\u2212 y"_s, u"+ z"_s,      u"  c"_s}
                                     << Lines{1, 3} << Lines{2};
     QTest::newRow("tail never overlaps the head")
-        << u"a\nb\na"_qs << u"a"_qs << QStringList{u"  a"_qs, u"\u2212 b"_qs, u"\u2212 a"_qs} << Lines{1, 2}
+        << u"a\nb\na"_s << u"a"_s << QStringList{u"  a"_s, u"\u2212 b"_s, u"\u2212 a"_s} << Lines{1, 2}
         << Lines();
     QTest::newRow("tail taken off before the table")
-        << u"p\nq\nz"_qs << u"q\nz"_qs << QStringList{u"\u2212 p"_qs, u"  q"_qs, u"  z"_qs} << Lines{0} << Lines();
+        << u"p\nq\nz"_s << u"q\nz"_s << QStringList{u"\u2212 p"_s, u"  q"_s, u"  z"_s} << Lines{0} << Lines();
     QTest::newRow("no folding of case or spaces")
-        << u"a \nB"_qs << u"a\nb"_qs << QStringList{u"\u2212 a "_qs, u"\u2212 B"_qs, u"+ a"_qs, u"+ b"_qs}
+        << u"a \nB"_s << u"a\nb"_s << QStringList{u"\u2212 a "_s, u"\u2212 B"_s, u"+ a"_s, u"+ b"_s}
         << Lines{0, 1} << Lines{0, 1};
     QTest::newRow("equal records carry the left text")
-        << u"s\nt"_qs << u"s\nu\nt"_qs << QStringList{u"  s"_qs, u"+ u"_qs, u"  t"_qs} << Lines() << Lines{1};
+        << u"s\nt"_s << u"s\nu\nt"_s << QStringList{u"  s"_s, u"+ u"_s, u"  t"_s} << Lines() << Lines{1};
 }
 
 void TestTextCompare::records()
@@ -229,14 +234,14 @@ void TestTextCompare::sameAsCounterTable()
 // cost a scan of its million-cell rows at every step of the walk.
 void TestTextCompare::lopsidedTable()
 {
-    QStringList right = numberedLines(u"line "_qs, 999'999).split(u'\n');
-    right[500'000] = u"a"_qs;
-    right[700'000] = u"b"_qs;
-    const QList<GVChangeRecord> records = GVCompareText(u"a\nb"_qs, right.join(u'\n'));
+    QStringList right = numberedLines(u"line "_s, 999'999).split(u'\n');
+    right[500'000] = u"a"_s;
+    right[700'000] = u"b"_s;
+    const QList<GVChangeRecord> records = GVCompareText(u"a\nb"_s, right.join(u'\n'));
     const GVTextChangeSummary summary = GVSummarizeTextComparison(records);
     QVERIFY(summary.leftLines.isEmpty());
     QCOMPARE(summary.rightLines.size(), 999'997);
-    QCOMPARE(records[500'000].text, u"  a"_qs);
+    QCOMPARE(records[500'000].text, u"  a"_s);
 }
 
 void TestTextCompare::cellBudget_data()
@@ -246,13 +251,18 @@ void TestTextCompare::cellBudget_data()
     QTest::addColumn<qsizetype>("commonLines");
     QTest::addColumn<bool>("aligned");
 
-    QTest::newRow("1,999 lines a side: 4,000,000 cells") << qsizetype(1999) << qsizetype(1999) << qsizetype(0) << true;
-    QTest::newRow("2,000 lines a side: above the budget") << qsizetype(2000) << qsizetype(2000) << qsizetype(0) << false;
+    QTest::newRow("1,999 lines a side: 4,000,000 cells")
+        << qsizetype(1999) << qsizetype(1999) << qsizetype(0) << true;
+    QTest::newRow("2,000 lines a side: above the budget")
+        << qsizetype(2000) << qsizetype(2000) << qsizetype(0) << false;
     QTest::newRow("1,999 lines inside 5,000 common lines")
         << qsizetype(1999) << qsizetype(1999) << qsizetype(5000) << true;
-    QTest::newRow("3,999 by 999 lines: 4,000,000 cells") << qsizetype(3999) << qsizetype(999) << qsizetype(0) << true;
-    QTest::newRow("4,000 by 999 lines: above the budget") << qsizetype(4000) << qsizetype(999) << qsizetype(0) << false;
-    QTest::newRow("999 by 4,000 lines: above the budget") << qsizetype(999) << qsizetype(4000) << qsizetype(0) << false;
+    QTest::newRow("3,999 by 999 lines: 4,000,000 cells")
+        << qsizetype(3999) << qsizetype(999) << qsizetype(0) << true;
+    QTest::newRow("4,000 by 999 lines: above the budget")
+        << qsizetype(4000) << qsizetype(999) << qsizetype(0) << false;
+    QTest::newRow("999 by 4,000 lines: above the budget")
+        << qsizetype(999) << qsizetype(4000) << qsizetype(0) << false;
 }
 
 void TestTextCompare::cellBudget()
@@ -269,14 +279,14 @@ void TestTextCompare::cellBudget()
         const qsizetype shorter = std::min(leftSize, rightSize);
         QCOMPARE(summary.leftLines.size(), leftSize - shorter + 2);
         QCOMPARE(summary.rightLines.size(), rightSize - shorter + 2);
-        QCOMPARE(records[commonLines].text, u"\u2212 old first"_qs);
-        QCOMPARE(records[commonLines + 1].text, u"+ new first"_qs);
+        QCOMPARE(records[commonLines].text, u"\u2212 old first"_s);
+        QCOMPARE(records[commonLines + 1].text, u"+ new first"_s);
     } else {
         QCOMPARE(summary.leftLines.size(), leftSize);
         QCOMPARE(summary.rightLines.size(), rightSize);
         // Without the table every removed middle line comes before every added one.
-        QCOMPARE(records[commonLines + leftSize - 1].text, u"\u2212 old last"_qs);
-        QCOMPARE(records[commonLines + leftSize].text, u"+ new first"_qs);
+        QCOMPARE(records[commonLines + leftSize - 1].text, u"\u2212 old last"_s);
+        QCOMPARE(records[commonLines + leftSize].text, u"+ new first"_s);
     }
     QCOMPARE(summary.leftLines.first(), commonLines);
     QCOMPARE(records.size() - summary.leftLines.size() - summary.rightLines.size(),
@@ -290,14 +300,16 @@ void TestTextCompare::status_data()
     QTest::addColumn<QString>("right");
     QTest::addColumn<QString>("status");
 
-    QTest::newRow("identical") << englishLocale << u"a"_qs << u"a"_qs << u"Both sides are identical."_qs;
-    QTest::newRow("identical, Chinese") << chineseLocale << u"a"_qs << u"a"_qs << u"两侧内容相同。"_qs;
-    QTest::newRow("changes") << englishLocale << u"a\nb\nc"_qs << u"x\nb"_qs
-                             << u"Compared: 2 removed / changed lines on the left, 1 added / changed on the right."_qs;
-    QTest::newRow("changes, Chinese") << chineseLocale << u"a\nb\nc"_qs << u"x\nb"_qs
-                                      << u"对比完成：左侧 2 行删除 / 修改，右侧 1 行新增 / 修改。"_qs;
-    QTest::newRow("additions only") << englishLocale << u"a"_qs << u"a\nb"_qs
-                                    << u"Compared: 0 removed / changed lines on the left, 1 added / changed on the right."_qs;
+    QTest::newRow("identical") << englishLocale << u"a"_s << u"a"_s << u"Both sides are identical."_s;
+    QTest::newRow("identical, Chinese") << chineseLocale << u"a"_s << u"a"_s << u"两侧内容相同。"_s;
+    QTest::newRow("changes")
+        << englishLocale << u"a\nb\nc"_s << u"x\nb"_s
+        << u"Compared: 2 removed / changed lines on the left, 1 added / changed on the right."_s;
+    QTest::newRow("changes, Chinese") << chineseLocale << u"a\nb\nc"_s << u"x\nb"_s
+                                      << u"对比完成：左侧 2 行删除 / 修改，右侧 1 行新增 / 修改。"_s;
+    QTest::newRow("additions only")
+        << englishLocale << u"a"_s << u"a\nb"_s
+        << u"Compared: 0 removed / changed lines on the left, 1 added / changed on the right."_s;
 }
 
 void TestTextCompare::status()

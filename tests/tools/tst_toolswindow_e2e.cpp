@@ -4,9 +4,11 @@
 
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kTitle = u"JSON & Text Tools · Gorvina"_qs;
+const QString kTitle = u"JSON & Text Tools · Gorvina"_s;
 // The window's fixed header: 20 pt inset, 28 pt high rows, then 12 pt to the panes.
 constexpr int kInset = 20;
 constexpr int kRow = 28;
@@ -28,13 +30,13 @@ QString run(const QString &program, const QStringList &arguments, const QByteArr
 bool xdotool(const QStringList &arguments)
 {
     QProcess p;
-    p.start(u"xdotool"_qs, arguments);
+    p.start(u"xdotool"_s, arguments);
     return p.waitForFinished() && p.exitCode() == 0;
 }
 
 QString mapState(const QString &window)
 {
-    for (const QString &line : run(u"xwininfo"_qs, {u"-id"_qs, window}).split(u'\n')) {
+    for (const QString &line : run(u"xwininfo"_s, {u"-id"_s, window}).split(u'\n')) {
         if (line.trimmed().startsWith(u"Map State:"))
             return line.section(u':', 1).trimmed();
     }
@@ -43,13 +45,13 @@ QString mapState(const QString &window)
 
 QString activeWindowName()
 {
-    return run(u"xdotool"_qs, {u"getactivewindow"_qs, u"getwindowname"_qs}).trimmed();
+    return run(u"xdotool"_s, {u"getactivewindow"_s, u"getwindowname"_s}).trimmed();
 }
 
 QRect geometry(const QString &window)
 {
     QRect rect;
-    for (const QString &line : run(u"xwininfo"_qs, {u"-id"_qs, window}).split(u'\n')) {
+    for (const QString &line : run(u"xwininfo"_s, {u"-id"_s, window}).split(u'\n')) {
         const QString field = line.section(u':', 0, 0).trimmed();
         const int value = line.section(u':', 1).trimmed().toInt();
         if (field == u"Absolute upper-left X")
@@ -66,13 +68,13 @@ QRect geometry(const QString &window)
 
 bool click(const QPoint &at)
 {
-    return xdotool({u"mousemove"_qs, QString::number(at.x()), QString::number(at.y())}) &&
-           xdotool({u"click"_qs, u"1"_qs});
+    return xdotool({u"mousemove"_s, QString::number(at.x()), QString::number(at.y())}) &&
+           xdotool({u"click"_s, u"1"_s});
 }
 
 QString clipboardText()
 {
-    return run(u"xclip"_qs, {u"-selection"_qs, u"clipboard"_qs, u"-o"_qs});
+    return run(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-o"_s});
 }
 
 // xclip serves the clipboard until another program copies; it ends with the test.
@@ -81,7 +83,7 @@ class Copier
 public:
     explicit Copier(const QString &text)
     {
-        m_process.start(u"xclip"_qs, {u"-quiet"_qs, u"-selection"_qs, u"clipboard"_qs});
+        m_process.start(u"xclip"_s, {u"-quiet"_s, u"-selection"_s, u"clipboard"_s});
         m_process.write(text.toUtf8());
         m_process.closeWriteChannel();
     }
@@ -103,8 +105,8 @@ class ToolsWindowE2ETest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (QStandardPaths::findExecutable(u"xclip"_qs).isEmpty() ||
-            QStandardPaths::findExecutable(u"xdotool"_qs).isEmpty())
+        if (QStandardPaths::findExecutable(u"xclip"_s).isEmpty() ||
+            QStandardPaths::findExecutable(u"xdotool"_s).isEmpty())
             QSKIP("xclip and xdotool are needed");
     }
 
@@ -112,30 +114,29 @@ private Q_SLOTS:
     void clipboardEntryGoesIntoTheFocusedPane()
     {
         // What is on the clipboard at launch becomes the first history entry.
-        Copier entry(u"[42]"_qs);
-        QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), u"[42]"_qs, 10000);
+        Copier entry(u"[42]"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), u"[42]"_s, 10000);
         AppProcess app(QStringLiteral(GORVINA_BINARY));
         QProcess *gorvina = app.start();
-        QVERIFY2(AppProcess::waitForOutput(gorvina, u"Gorvina 已启动。"_qs),
+        QVERIFY2(AppProcess::waitForOutput(gorvina, u"Gorvina 已启动。"_s),
                  qPrintable(AppProcess::output(gorvina)));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile(app.home() + u"/data/DidoZidad/history.json"_qs).size() > 0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile(app.home() + u"/data/DidoZidad/history.json"_s).size() > 0, 20000);
 
-        QVERIFY(xdotool({u"key"_qs, u"super+ctrl+j"_qs}));
+        QVERIFY(xdotool({u"key"_s, u"super+ctrl+j"_s}));
         QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), kTitle, 20000);
         // The opening run of the empty window has finished.
         QTRY_VERIFY_WITH_TIMEOUT(
-            AppProcess::output(gorvina).count(u"status: Paste or type to process automatically."_qs) >= 3,
+            AppProcess::output(gorvina).count(u"status: Paste or type to process automatically."_s) >= 3,
             20000);
         // The clipboard panel's shortcut, ⌥⌘C: Alt+Ctrl+C.
-        QVERIFY(xdotool({u"key"_qs, u"alt+ctrl+c"_qs}));
-        QTRY_VERIFY2_WITH_TIMEOUT(activeWindowName() == u"Gorvina Clipboard"_qs,
+        QVERIFY(xdotool({u"key"_s, u"alt+ctrl+c"_s}));
+        QTRY_VERIFY2_WITH_TIMEOUT(activeWindowName() == u"Gorvina Clipboard"_s,
                                   qPrintable(AppProcess::output(gorvina)), 20000);
-        QVERIFY(xdotool({u"key"_qs, u"Return"_qs}));
+        QVERIFY(xdotool({u"key"_s, u"Return"_s}));
         QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), kTitle, 20000);
-        QVERIFY2(
-            AppProcess::waitForOutput(gorvina, u"usage event developer_tools_clipboard_pasted"_qs, 20000),
-            qPrintable(AppProcess::output(gorvina)));
-        QVERIFY2(AppProcess::waitForOutput(gorvina, u"status: Formatting complete."_qs, 20000),
+        QVERIFY2(AppProcess::waitForOutput(gorvina, u"usage event developer_tools_clipboard_pasted"_s, 20000),
+                 qPrintable(AppProcess::output(gorvina)));
+        QVERIFY2(AppProcess::waitForOutput(gorvina, u"status: Formatting complete."_s, 20000),
                  qPrintable(AppProcess::output(gorvina)));
     }
 
@@ -143,54 +144,54 @@ private Q_SLOTS:
     {
         AppProcess app(QStringLiteral(GORVINA_BINARY));
         QProcess *gorvina = app.start();
-        QVERIFY2(AppProcess::waitForOutput(gorvina, u"Gorvina 已启动。"_qs),
+        QVERIFY2(AppProcess::waitForOutput(gorvina, u"Gorvina 已启动。"_s),
                  qPrintable(AppProcess::output(gorvina)));
 
-        QVERIFY(xdotool({u"key"_qs, u"super+ctrl+j"_qs}));
+        QVERIFY(xdotool({u"key"_s, u"super+ctrl+j"_s}));
         QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), kTitle, 20000);
-        const QString window = run(u"xdotool"_qs, {u"getactivewindow"_qs}).trimmed();
+        const QString window = run(u"xdotool"_s, {u"getactivewindow"_s}).trimmed();
         QVERIFY(!window.isEmpty());
         const QRect frame = geometry(window);
         QVERIFY2(frame.width() >= 900 && frame.height() >= 520,
-                 qPrintable(u"%1x%2"_qs.arg(frame.width()).arg(frame.height())));
+                 qPrintable(u"%1x%2"_s.arg(frame.width()).arg(frame.height())));
 
         // The left pane has the focus once the window opens.
-        Copier json(u"{\"name\":\"Gorvina\",\"tags\":[\"a\",\"b\"],\"n\":1}"_qs);
-        QTRY_VERIFY_WITH_TIMEOUT(clipboardText().startsWith(u"{\"name\""_qs), 10000);
-        QVERIFY(xdotool({u"key"_qs, u"--window"_qs, window, u"ctrl+v"_qs}));
-        QVERIFY2(AppProcess::waitForOutput(gorvina, u"status: Formatting complete."_qs, 20000),
+        Copier json(u"{\"name\":\"Gorvina\",\"tags\":[\"a\",\"b\"],\"n\":1}"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(clipboardText().startsWith(u"{\"name\""_s), 10000);
+        QVERIFY(xdotool({u"key"_s, u"--window"_s, window, u"ctrl+v"_s}));
+        QVERIFY2(AppProcess::waitForOutput(gorvina, u"status: Formatting complete."_s, 20000),
                  qPrintable(AppProcess::output(gorvina)));
 
         const QString formatted =
-            u"{\n  \"n\" : 1,\n  \"name\" : \"Gorvina\",\n  \"tags\" : [\n    \"a\",\n    \"b\"\n  ]\n}"_qs;
+            u"{\n  \"n\" : 1,\n  \"name\" : \"Gorvina\",\n  \"tags\" : [\n    \"a\",\n    \"b\"\n  ]\n}"_s;
         const QPoint copyButton =
             frame.topLeft() + QPoint(frame.width() - kInset - 14, kInset + kRow + 12 + kRow / 2);
         QVERIFY(click(copyButton));
-        QVERIFY2(AppProcess::waitForOutput(gorvina, u"status: All content on the right has been copied."_qs,
-                                           10000),
-                 qPrintable(AppProcess::output(gorvina)));
+        QVERIFY2(
+            AppProcess::waitForOutput(gorvina, u"status: All content on the right has been copied."_s, 10000),
+            qPrintable(AppProcess::output(gorvina)));
         QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), formatted, 10000);
 
         // Compare Text: the right pane becomes editable; one changed line on each side.
         QVERIFY(click(frame.topLeft() +
                       QPoint(kSegmentLeft + 2 * kSegmentWidth + kSegmentWidth / 2, kInset + kRow / 2)));
         QVERIFY2(
-            AppProcess::waitForOutput(gorvina, u"status: Paste or type to process automatically."_qs, 10000),
+            AppProcess::waitForOutput(gorvina, u"status: Paste or type to process automatically."_s, 10000),
             qPrintable(AppProcess::output(gorvina)));
-        QVERIFY(xdotool({u"type"_qs, u"--window"_qs, window, u"same\nold"_qs}));
+        QVERIFY(xdotool({u"type"_s, u"--window"_s, window, u"same\nold"_s}));
         const QPoint rightPane = frame.topLeft() + QPoint(frame.width() * 3 / 4, frame.height() / 2);
         QVERIFY(click(rightPane));
-        QVERIFY(xdotool({u"type"_qs, u"--window"_qs, window, u"same\nnew"_qs}));
+        QVERIFY(xdotool({u"type"_s, u"--window"_s, window, u"same\nnew"_s}));
         QVERIFY2(
             AppProcess::waitForOutput(
                 gorvina,
-                u"status: Compared: 1 removed / changed lines on the left, 1 added / changed on the right."_qs,
+                u"status: Compared: 1 removed / changed lines on the left, 1 added / changed on the right."_s,
                 20000),
             qPrintable(AppProcess::output(gorvina)));
 
-        QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
+        QVERIFY(xdotool({u"key"_s, u"Escape"_s}));
         // Closed: unmapped, or gone altogether.
-        QTRY_VERIFY_WITH_TIMEOUT(mapState(window) != u"IsViewable"_qs, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(mapState(window) != u"IsViewable"_s, 10000);
         QCOMPARE(gorvina->state(), QProcess::Running);
     }
 };

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QSlider>
 
+using namespace Qt::StringLiterals;
+
 namespace gorvina {
 
 namespace {
@@ -38,7 +40,7 @@ QFont systemFont(int points, QFont::Weight weight = QFont::Normal)
 // Button titles read "&" as the mark of a keyboard mnemonic; these titles mean the character.
 QString plainTitle(QString title)
 {
-    return title.replace(u'&', u"&&"_qs);
+    return title.replace(u'&', u"&&"_s);
 }
 
 QComboBox *borderlessPopUp(const QStringList &titles)
@@ -59,48 +61,48 @@ struct ToolTexts
 QList<ToolTexts> toolTexts()
 {
     return {
-        {gorvina::ClipboardTool, localized(u"Clipboard"_qs, u"剪贴板"_qs),
-         localized(u"Open Clipboard"_qs, u"打开剪贴板"_qs)},
-        {gorvina::ScreenshotTool, localized(u"Capture Screenshot"_qs, u"框选截图"_qs),
-         localized(u"Capture Screenshot"_qs, u"框选截图"_qs)},
-        {gorvina::DeveloperTools, localized(u"JSON & Text"_qs, u"JSON 与文本"_qs),
-         localized(u"JSON & Text Panel"_qs, u"JSON 与文本面板"_qs)},
+        {gorvina::ClipboardTool, localized(u"Clipboard"_s, u"剪贴板"_s),
+         localized(u"Open Clipboard"_s, u"打开剪贴板"_s)},
+        {gorvina::ScreenshotTool, localized(u"Capture Screenshot"_s, u"框选截图"_s),
+         localized(u"Capture Screenshot"_s, u"框选截图"_s)},
+        {gorvina::DeveloperTools, localized(u"JSON & Text"_s, u"JSON 与文本"_s),
+         localized(u"JSON & Text Panel"_s, u"JSON 与文本面板"_s)},
     };
 }
 
 void addAppearanceRows(SettingsStack &stack, SettingsControls &c)
 {
-    c.themePicker = borderlessPopUp({localized(u"System"_qs, u"跟随系统"_qs),
-                                     localized(u"Light"_qs, u"浅色"_qs), localized(u"Dark"_qs, u"深色"_qs)});
-    stack.addRowWithTitle(localized(u"Appearance"_qs, u"外观"_qs), c.themePicker);
+    c.themePicker = borderlessPopUp({localized(u"System"_s, u"跟随系统"_s), localized(u"Light"_s, u"浅色"_s),
+                                     localized(u"Dark"_s, u"深色"_s)});
+    stack.addRowWithTitle(localized(u"Appearance"_s, u"外观"_s), c.themePicker);
 
     QStringList palettes;
     for (qint64 palette = GVPanelStyle::SystemDefault; palette <= GVPanelStyle::Custom; ++palette)
         palettes << GVPanelStyle::paletteName(palette);
     c.palettePicker = borderlessPopUp(palettes);
-    c.palettePicker->setAccessibleName(localized(u"Panel Color Scheme"_qs, u"面板配色"_qs));
+    c.palettePicker->setAccessibleName(localized(u"Panel Color Scheme"_s, u"面板配色"_s));
     c.palettePicker->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     c.colorWell = new ColorWell;
     c.colorWell->setFixedSize(40, 24);
-    c.colorWell->setToolTip(localized(u"Customize the panel color for the current light or dark mode"_qs,
-                                      u"自定义当前浅色或深色模式的面板颜色"_qs));
-    c.colorWell->setAccessibleName(localized(u"Custom Panel Color"_qs, u"自定义面板颜色"_qs));
+    c.colorWell->setToolTip(localized(u"Customize the panel color for the current light or dark mode"_s,
+                                      u"自定义当前浅色或深色模式的面板颜色"_s));
+    c.colorWell->setAccessibleName(localized(u"Custom Panel Color"_s, u"自定义面板颜色"_s));
     auto *colors = new QWidget;
     auto *colorsLayout = new QHBoxLayout(colors);
     colorsLayout->setContentsMargins(0, 0, 0, 0);
     colorsLayout->setSpacing(SettingsStack::RowSpacing);
     colorsLayout->addWidget(c.palettePicker, 1);
     colorsLayout->addWidget(c.colorWell);
-    stack.addRowWithTitle(localized(u"Panel Color"_qs, u"面板颜色"_qs), colors);
+    stack.addRowWithTitle(localized(u"Panel Color"_s, u"面板颜色"_s), colors);
 
     c.transparencySlider = new QSlider(Qt::Horizontal);
     c.transparencySlider->setRange(0, int(GVPanelStyle::MaximumTransparency));
     c.transparencySlider->setTracking(true);
-    c.transparencySlider->setAccessibleName(localized(u"Panel Transparency"_qs, u"面板透明度"_qs));
+    c.transparencySlider->setAccessibleName(localized(u"Panel Transparency"_s, u"面板透明度"_s));
     c.transparencySlider->setToolTip(
-        localized(u"0% is opaque. Only the background changes; text stays clear."_qs,
-                  u"0% 为不透明；只调整背景，文字保持清晰"_qs));
-    c.transparencyLabel = new QLabel(u"0%"_qs);
+        localized(u"0% is opaque. Only the background changes; text stays clear."_s,
+                  u"0% 为不透明；只调整背景，文字保持清晰"_s));
+    c.transparencyLabel = new QLabel(u"0%"_s);
     c.transparencyLabel->setFont(systemFont(12));
     c.transparencyLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     c.transparencyLabel->setFixedWidth(40);
@@ -110,20 +112,20 @@ void addAppearanceRows(SettingsStack &stack, SettingsControls &c)
     transparencyLayout->setSpacing(SettingsStack::RowSpacing);
     transparencyLayout->addWidget(c.transparencySlider, 1);
     transparencyLayout->addWidget(c.transparencyLabel);
-    stack.addRowWithTitle(localized(u"Panel Transparency"_qs, u"面板透明度"_qs), transparency);
+    stack.addRowWithTitle(localized(u"Panel Transparency"_s, u"面板透明度"_s), transparency);
 
     QHBoxLayout *blurRow = stack.addRow();
-    c.blurToggle = new QCheckBox(localized(u"Blur Background"_qs, u"背景模糊"_qs));
+    c.blurToggle = new QCheckBox(localized(u"Blur Background"_s, u"背景模糊"_s));
     c.blurToggle->setToolTip(
-        localized(u"Blur content behind the panel. Respects Reduce Transparency in system settings."_qs,
-                  u"透明背景下柔化后面的内容；遵循系统的减少透明度设置"_qs));
-    c.resetButton = new RecessedButton(localized(u"Reset Panel Appearance"_qs, u"恢复面板默认外观"_qs));
+        localized(u"Blur content behind the panel. Respects Reduce Transparency in system settings."_s,
+                  u"透明背景下柔化后面的内容；遵循系统的减少透明度设置"_s));
+    c.resetButton = new RecessedButton(localized(u"Reset Panel Appearance"_s, u"恢复面板默认外观"_s));
     blurRow->addWidget(c.blurToggle);
     blurRow->addStretch(1);
     blurRow->addWidget(c.resetButton);
 
-    auto *note = new ToneLabel(localized(u"Saved immediately. Customize light and dark colors separately."_qs,
-                                         u"实时生效并保存，浅色与深色可分别设置自定义颜色。"_qs));
+    auto *note = new ToneLabel(localized(u"Saved immediately. Customize light and dark colors separately."_s,
+                                         u"实时生效并保存，浅色与深色可分别设置自定义颜色。"_s));
     note->setFont(systemFont(11));
     note->setWordWrap(true);
     stack.addFullWidthView(note);
@@ -132,7 +134,7 @@ void addAppearanceRows(SettingsStack &stack, SettingsControls &c)
 
 void addToolRows(SettingsStack &stack, SettingsControls &c)
 {
-    auto *heading = new QLabel(localized(u"Tools"_qs, u"工具"_qs));
+    auto *heading = new QLabel(localized(u"Tools"_s, u"工具"_s));
     heading->setFont(systemFont(kStandardFontSize, QFont::Bold));
     stack.addView(heading);
 
@@ -144,7 +146,7 @@ void addToolRows(SettingsStack &stack, SettingsControls &c)
         auto *shortcut = new RecessedButton;
         shortcut->setFixedWidth(ShortcutButtonWidth);
         shortcut->setToolTip(tool.shortcutLabel);
-        shortcut->setAccessibleName(tool.shortcutLabel + localized(u" Shortcut"_qs, u"快捷键"_qs));
+        shortcut->setAccessibleName(tool.shortcutLabel + localized(u" Shortcut"_s, u"快捷键"_s));
         c.shortcutButtons[tool.action] = shortcut;
         row->addWidget(toggle);
         row->addStretch(1);
@@ -152,19 +154,19 @@ void addToolRows(SettingsStack &stack, SettingsControls &c)
     }
 
     QHBoxLayout *limitRow = stack.addRow();
-    const QString limitTitle = localized(u"Clipboard History Limit"_qs, u"剪贴板保存条数"_qs);
-    c.historyLimitField = new QLineEdit(u"50"_qs);
+    const QString limitTitle = localized(u"Clipboard History Limit"_s, u"剪贴板保存条数"_s);
+    c.historyLimitField = new QLineEdit(u"50"_s);
     c.historyLimitField->setFixedWidth(HistoryLimitFieldWidth);
     c.historyLimitField->setAccessibleName(limitTitle);
-    c.applyButton = new QPushButton(localized(u"Apply"_qs, u"应用"_qs));
+    c.applyButton = new QPushButton(localized(u"Apply"_s, u"应用"_s));
     c.applyButton->setAutoDefault(false);
     limitRow->addWidget(new QLabel(limitTitle));
     limitRow->addWidget(c.historyLimitField);
     limitRow->addWidget(c.applyButton);
     limitRow->addStretch(1);
 
-    stack.addView(new QLabel(localized(u"Default: 50 (1–10,000). Lower limits keep only recent items."_qs,
-                                       u"默认 50 条；调小后仅保留最新记录（1–10000 条）"_qs)));
+    stack.addView(new QLabel(localized(u"Default: 50 (1–10,000). Lower limits keep only recent items."_s,
+                                       u"默认 50 条；调小后仅保留最新记录（1–10000 条）"_s)));
 
     c.statusLabel = new ToneLabel;
     c.statusLabel->setFont(systemFont(12));
@@ -177,9 +179,9 @@ void addToolRows(SettingsStack &stack, SettingsControls &c)
 
 void addPreferenceRows(SettingsStack &stack, SettingsControls &c, bool usageStatistics)
 {
-    QList<QString> titles{localized(u"Launch at Login"_qs, u"登录时启动"_qs)};
+    QList<QString> titles{localized(u"Launch at Login"_s, u"登录时启动"_s)};
     if (usageStatistics)
-        titles << localized(u"Send Usage Statistics and Crash Diagnostics"_qs, u"发送使用统计与崩溃诊断"_qs);
+        titles << localized(u"Send Usage Statistics and Crash Diagnostics"_s, u"发送使用统计与崩溃诊断"_s);
     for (int tag = 0; tag < titles.size(); ++tag) {
         auto *toggle = new QCheckBox(titles[tag]);
         toggle->setProperty("tag", tag);
