@@ -4,6 +4,7 @@
 #include "FrontWindowService.h"
 #include "HotKeyService.h"
 #include "KeyPosterService.h"
+#include "QtScreenCapture.h"
 #include "SessionService.h"
 #include "WindowEffectsService.h"
 
@@ -62,6 +63,7 @@ public:
     FrontWindowService &frontWindow() override { return m_frontWindow; }
     KeyPosterService &keyPoster() override { return m_keyPoster; }
     WindowEffectsService &windowEffects() override { return m_windowEffects; }
+    ScreenCaptureService &screenCapture() override { return m_screenCapture; }
     std::unique_ptr<HotKeyService> createHotKeys() override { return std::make_unique<NoHotKeys>(); }
     std::unique_ptr<ClipboardReader> createClipboardReader() override { return nullptr; }
 
@@ -70,6 +72,7 @@ private:
     NoFrontWindow m_frontWindow;
     NoKeyPoster m_keyPoster;
     NoWindowEffects m_windowEffects;
+    QtScreenCapture m_screenCapture;
 };
 
 } // namespace

@@ -13,6 +13,7 @@ class DesktopSettingsService;
 class FrontWindowService;
 class HotKeyService;
 class KeyPosterService;
+class ScreenCaptureService;
 class SessionService;
 class WindowEffectsService;
 
@@ -32,6 +33,7 @@ public:
     virtual FrontWindowService &frontWindow() = 0;
     virtual KeyPosterService &keyPoster() = 0;
     virtual WindowEffectsService &windowEffects() = 0;
+    virtual ScreenCaptureService &screenCapture() = 0;
     // A new hot-key service; each owner keeps its own registrations.
     virtual std::unique_ptr<HotKeyService> createHotKeys() = 0;
     // A reader with its own connection, or null where QClipboard is the only way to read.

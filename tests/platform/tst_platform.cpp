@@ -34,6 +34,7 @@ public:
     FrontWindowService &frontWindow() override { return *this; }
     KeyPosterService &keyPoster() override { return m_fallback->keyPoster(); }
     WindowEffectsService &windowEffects() override { return m_fallback->windowEffects(); }
+    ScreenCaptureService &screenCapture() override { return m_fallback->screenCapture(); }
     std::unique_ptr<HotKeyService> createHotKeys() override { return m_fallback->createHotKeys(); }
     std::unique_ptr<ClipboardReader> createClipboardReader() override { return nullptr; }
 

@@ -1,6 +1,7 @@
 #include "X11Platform.h"
 
 #include "GlobalHotKeys.h"
+#include "QtScreenCapture.h"
 #include "SelectionReader.h"
 #include "X11FrontWindow.h"
 #include "X11KeyPoster.h"
@@ -26,6 +27,7 @@ public:
     FrontWindowService &frontWindow() override { return m_frontWindow; }
     KeyPosterService &keyPoster() override { return m_keyPoster; }
     WindowEffectsService &windowEffects() override { return m_windowEffects; }
+    ScreenCaptureService &screenCapture() override { return m_screenCapture; }
     std::unique_ptr<HotKeyService> createHotKeys() override { return std::make_unique<GlobalHotKeys>(); }
 
     std::unique_ptr<ClipboardReader> createClipboardReader() override
@@ -43,6 +45,7 @@ private:
     X11FrontWindow m_frontWindow;
     X11KeyPoster m_keyPoster;
     X11WindowEffects m_windowEffects;
+    QtScreenCapture m_screenCapture;
 };
 
 } // namespace
