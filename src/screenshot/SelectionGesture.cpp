@@ -1,0 +1,89 @@
+#include "SelectionGesture.h"
+
+#include "CaptureGeometry.h"
+
+#include <QLineF>
+
+#include <cmath>
+
+namespace gorvina {
+
+namespace {
+
+QPointF clamped(const QPointF &p, const QSizeF &size)
+{
+    return {std::clamp(p.x(), 0.0, size.width()), std::clamp(p.y(), 0.0, size.height())};
+}
+
+} // namespace
+
+SelectionGesture::Press SelectionGesture::press(const QPointF &p, const QList<QRectF> &suggestions)
+{
+    m_clickedWindow = m_selection.isEmpty() ? windowSuggestionAt(suggestions, p) : std::nullopt;
+    const QRectF s = m_selection;
+    const qreal d = kEdgeGrabDistance;
+    const bool near = s.adjusted(-d, -d, d, d).contains(p);
+    const bool onX = std::abs(p.x() - s.left()) < d || std::abs(p.x() - s.right()) < d;
+    const bool onY = std::abs(p.y() - s.top()) < d || std::abs(p.y() - s.bottom()) < d;
+    if (!s.isEmpty() && near && (onX || onY)) {
+        // The edge farther from the press stays put; on a tie the right (bottom) edge is grabbed.
+        const qreal x =
+            onX ? (std::abs(p.x() - s.left()) < std::abs(p.x() - s.right()) ? s.right() : s.left()) : p.x();
+        const qreal y =
+            onY ? (std::abs(p.y() - s.top()) < std::abs(p.y() - s.bottom()) ? s.bottom() : s.top()) : p.y();
+        m_resizing = true;
+        m_anchor = QPointF(x, y);
+        m_resizeStart = s;
+        m_resizeX = onX;
+        m_resizeY = onY;
+        return Press::Resize;
+    }
+    m_resizing = false;
+    m_anchor = p;
+    m_selection = QRectF();
+    m_resizeStart = m_selection;
+    m_resizeX = m_resizeY = false;
+    return Press::NewSelection;
+}
+
+bool SelectionGesture::drag(const QPointF &position, const QSizeF &viewSize)
+{
+    if (!m_anchor)
+        return false;
+    const QPointF q = clamped(position, viewSize);
+    if (m_clickedWindow) {
+        if (QLineF(*m_anchor, q).length() < kWindowClickSlop)
+            return false;
+        m_clickedWindow.reset();
+    }
+    QRectF r(QPointF(std::min(m_anchor->x(), q.x()), std::min(m_anchor->y(), q.y())),
+             QPointF(std::max(m_anchor->x(), q.x()), std::max(m_anchor->y(), q.y())));
+    if (m_resizing) {
+        if (!m_resizeX) {
+            r.setLeft(m_resizeStart.left());
+            r.setWidth(m_resizeStart.width());
+        }
+        if (!m_resizeY) {
+            r.setTop(m_resizeStart.top());
+            r.setHeight(m_resizeStart.height());
+        }
+    }
+    if (r == m_selection)
+        return false;
+    m_selection = r;
+    return true;
+}
+
+void SelectionGesture::release()
+{
+    if (m_resizing && (m_selection.width() < kMinimumSide || m_selection.height() < kMinimumSide))
+        m_selection = m_resizeStart;
+    m_anchor.reset();
+    if (m_clickedWindow) {
+        m_selection = *m_clickedWindow;
+        m_clickedWindow.reset();
+    }
+    m_resizing = false;
+}
+
+} // namespace gorvina
