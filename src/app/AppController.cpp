@@ -7,6 +7,7 @@
 #include "GVCodeTextView.h"
 #include "GVDeveloperTools.h"
 #include "GVToolsPanel.h"
+#include "GVUsage.h"
 #include "InfoDictionary.h"
 #include "Language.h"
 #include "LoginItem.h"
@@ -15,6 +16,7 @@
 #include "Platform.h"
 #include "Preferences.h"
 #include "QueuePanel.h"
+#include "ScreenshotEntry.h"
 #include "SettingsPanel.h"
 #include "ShortcutRegistry.h"
 #include "ShortcutTitle.h"
@@ -106,6 +108,8 @@ bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
     if (handOffToExistingInstance())
         return false;
 
+    GorvinaSetScreenshotUsageReporter([](const char *event) { GVReportUsage(QString::fromUtf8(event)); });
+
     applySavedApplicationTheme();
 
     m_store = std::make_unique<ClipboardStore>();
@@ -178,9 +182,10 @@ bool AppController::recordShortcutForAction(int action, std::uint16_t keyCode, s
 
 void AppController::performHotKeyAction(int action)
 {
-    // The screenshot and tools windows are reached only through their own subsystems.
     if (action == ClipboardTool)
         hotkeyPressed();
+    else if (action == ScreenshotTool)
+        startScreenshot();
     else if (action == DeveloperTools)
         toggleDeveloperTools();
 }
@@ -219,6 +224,8 @@ QMenu *AppController::buildMenu()
         return action;
     };
     add(localized(u"Open Clipboard"_s, u"打开剪贴板"_s), TagOpenClipboard, [this] { showPanel(); });
+    add(localized(u"Capture Screenshot"_s, u"框选截图"_s), TagCaptureScreenshot,
+        [this] { startScreenshot(); });
     menu->addSeparator();
     for (const auto &[tag, english, chinese] :
          {std::tuple{TagFormatJSON, u"Format JSON…"_s, u"JSON 格式化…"_s},
@@ -267,12 +274,17 @@ void AppController::menuWillOpen()
     if (m_clipboard)
         m_clipboard->rememberFrontApp();
     checkAvailableUpdate();
-    if (QAction *open = menuItemWithTag(TagOpenClipboard)) {
-        open->setVisible(toolIsEnabledForAction(ClipboardTool));
-        QString title = localized(u"Open Clipboard"_s, u"打开剪贴板"_s);
-        if (m_shortcuts->isRegistered(ClipboardTool))
-            title = QStringLiteral("%1  %2").arg(title, shortcutTitleForAction(ClipboardTool));
-        open->setText(title);
+    for (const auto &[tag, action, english, chinese] :
+         {std::tuple{TagOpenClipboard, ClipboardTool, u"Open Clipboard"_s, u"打开剪贴板"_s},
+          {TagCaptureScreenshot, ScreenshotTool, u"Capture Screenshot"_s, u"框选截图"_s}}) {
+        QAction *item = menuItemWithTag(tag);
+        if (!item)
+            continue;
+        item->setVisible(toolIsEnabledForAction(action));
+        QString title = localized(english, chinese);
+        if (m_shortcuts->isRegistered(action))
+            title = QStringLiteral("%1  %2").arg(title, shortcutTitleForAction(action));
+        item->setText(title);
     }
     for (int tag : {TagFormatJSON, TagCompareJSON, TagCompareText}) {
         if (QAction *tool = menuItemWithTag(tag))
@@ -286,7 +298,7 @@ void AppController::menuWillOpen()
 
 void AppController::showPanel()
 {
-    if (!toolIsEnabledForAction(ClipboardTool))
+    if (!toolIsEnabledForAction(ClipboardTool) || GorvinaScreenshotIsActive())
         return;
     ++m_pasteGeneration;
     if (m_clipboard) {
@@ -297,6 +309,18 @@ void AppController::showPanel()
     Q_EMIT panelRequested();
     if (m_panel)
         m_panel->show();
+}
+
+void AppController::startScreenshot()
+{
+    // The menu or hot-key handler returns first.
+    QTimer::singleShot(0, this, [this] {
+        if (!toolIsEnabledForAction(ScreenshotTool))
+            return;
+        if (m_panel)
+            m_panel->hide();
+        GorvinaStartScreenshot();
+    });
 }
 
 void AppController::togglePanel()
@@ -351,7 +375,8 @@ void AppController::showDeveloperTool(int tag)
 
 void AppController::toggleDeveloperTools()
 {
-    // There is no screenshot capture yet that would make this wait.
+    if (GorvinaScreenshotIsActive())
+        return;
     GVDeveloperTools *tools = developerTools();
     if (!tools)
         return;

@@ -42,6 +42,7 @@ public:
     enum MenuTag {
         TagAccessibility = 4,
         TagOpenClipboard = 10,
+        TagCaptureScreenshot = 11,
         TagUpdateAvailable = 12,
         TagFormatJSON = 100,
         TagCompareJSON = 101,
@@ -64,6 +65,8 @@ public:
 
     void showPanel();
     void togglePanel();
+    // The screenshot hot key and menu item: starts a capture on the next turn of the event loop.
+    void startScreenshot();
     void showAbout();
     void showSettings();
     // Status menu items 100 to 102: the tools window in mode tag - 100.

@@ -71,13 +71,15 @@ private Q_SLOTS:
         controller.menuWillOpen();
         // The offscreen platform has no XTest, so auto-paste is unavailable and the hint shows.
         QCOMPARE(visibleTitles(*menu),
-                 (QStringList{u"Open Clipboard"_s, u"-"_s, u"Format JSON…"_s, u"Compare JSON…"_s,
-                              u"Compare Text…"_s, u"-"_s, u"Settings"_s, u"About Gorvina"_s,
-                              u"Allow Accessibility…"_s, u"-"_s, u"Quit"_s}));
+                 (QStringList{u"Open Clipboard"_s, u"Capture Screenshot"_s, u"-"_s, u"Format JSON…"_s,
+                              u"Compare JSON…"_s, u"Compare Text…"_s, u"-"_s, u"Settings"_s,
+                              u"About Gorvina"_s, u"Allow Accessibility…"_s, u"-"_s, u"Quit"_s}));
         controller.setToolEnabled(false, ClipboardTool);
         controller.setToolEnabled(false, DeveloperTools);
+        controller.setToolEnabled(false, ScreenshotTool);
         controller.menuWillOpen();
         QVERIFY(!visibleTitles(*menu).contains(u"Open Clipboard"_s));
+        QVERIFY(!visibleTitles(*menu).contains(u"Capture Screenshot"_s));
         QVERIFY(!visibleTitles(*menu).contains(u"Format JSON…"_s));
     }
 

@@ -1,0 +1,47 @@
+#include "CapturePanel.h"
+
+#include "CaptureView.h"
+#include "Platform.h"
+#include "ScreenCaptureService.h"
+
+#include <QScreen>
+#include <QWindow>
+
+namespace gorvina {
+
+CapturePanel::CapturePanel(QScreen *screen, CaptureView *editor)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_screen(screen),
+      m_editor(editor)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setWindowTitle(QStringLiteral("Gorvina Capture"));
+    editor->setParent(this);
+    setGeometry(screen->geometry());
+    editor->setGeometry(rect());
+    setFocusProxy(editor);
+    winId();
+    windowHandle()->setScreen(screen);
+    platform().screenCapture().prepareCaptureWindow(windowHandle());
+}
+
+void CapturePanel::present(bool focus)
+{
+    if (isHidden())
+        show();
+    raise();
+    if (focus) {
+        activateWindow();
+        platform().screenCapture().focusCaptureWindow(windowHandle());
+        m_editor->setFocus(Qt::ActiveWindowFocusReason);
+    }
+}
+
+void CapturePanel::resizeEvent(QResizeEvent *)
+{
+    if (m_editor)
+        m_editor->setGeometry(rect());
+}
+
+} // namespace gorvina

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "CaptureSession.h"
+#include "RunningWindow.h"
+
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+
+#include <optional>
+
+class QScreen;
+
+namespace gorvina {
+
+class CapturePanel;
+class PinSink;
+
+// Runs one screenshot capture at a time: freezes every screen, covers each with a panel holding its
+// canvas, offers the visible windows as ready-made selections, and ends the capture by closing the
+// panels, saving a file, pinning the result or handing it to a drag.
+class ScreenshotController : public QObject
+{
+    Q_OBJECT
+public:
+    static ScreenshotController &shared();
+    explicit ScreenshotController(QObject *parent = nullptr);
+    ~ScreenshotController() override;
+
+    // Where pinned results go; none leaves pinning refused with a beep.
+    void setPinSink(PinSink *sink) { m_pins = sink; }
+
+    void startCapture();
+    void closeCapture(bool restore);
+    bool isActive() const { return m_session.isActive(); }
+    CaptureSession::State state() const { return m_session.state(); }
+    QList<CapturePanel *> panels() const;
+
+Q_SIGNALS:
+    void captureShown();
+    void captureClosed();
+
+private:
+    struct Frozen
+    {
+        QScreen *screen;
+        QRect geometry;
+        QImage image;
+    };
+    std::optional<QList<Frozen>> freezeScreens();
+    CapturePanel *makePanel(const Frozen &frozen, const QList<QRect> &windowFrames);
+    void showPanels(CapturePanel *focusing);
+    void save(const QByteArray &png, CapturePanel *panel);
+    void pin(const QImage &image, const QRectF &rect);
+    void setDragVisible(bool visible, CapturePanel *panel);
+    bool owns(const CapturePanel *panel) const;
+    int indexOf(const CapturePanel *panel) const;
+    void applicationStateChanged(Qt::ApplicationState state);
+    void screensChanged();
+    void watchScreen(QScreen *screen);
+    void showAlert(const QString &title, const QString &text);
+    // The capture cannot start: the alert, then back to where the user was.
+    void failCapture(const QString &title, const QString &text);
+    void restorePrevious();
+
+    CaptureSession m_session;
+    QList<QPointer<CapturePanel>> m_panels;
+    PinSink *m_pins = nullptr;
+    std::optional<RunningWindow> m_previous;
+};
+
+} // namespace gorvina

@@ -1,0 +1,351 @@
+// The real program on a real X server: the screenshot hot key, selecting by dragging and by
+// clicking a window, copying, cancelling, dragging the result out and pinning it.
+#include "AppProcess.h"
+#include "Platform.h"
+#include "ScreenCaptureService.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kCaptureTitle = u"Gorvina Capture"_s;
+
+QByteArray runBytes(const QString &program, const QStringList &arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    p.waitForFinished();
+    return p.readAllStandardOutput();
+}
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    return QString::fromUtf8(runBytes(program, arguments)).trimmed();
+}
+
+bool xdotool(const QStringList &arguments)
+{
+    QProcess p;
+    p.start(u"xdotool"_s, arguments);
+    const bool done = p.waitForFinished() && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (!done)
+        qWarning("xdotool %s: %s", qPrintable(arguments.join(u' ')), p.readAllStandardError().constData());
+    return done;
+}
+
+bool moveTo(QPoint p)
+{
+    return xdotool({u"mousemove"_s, QString::number(p.x()), QString::number(p.y())});
+}
+
+QRect windowGeometry(const QString &window)
+{
+    QRect rect;
+    for (const QString &line : run(u"xwininfo"_s, {u"-id"_s, window}).split(u'\n')) {
+        const QString field = line.section(u':', 0, 0).trimmed();
+        const int value = line.section(u':', 1).trimmed().toInt();
+        if (field == u"Absolute upper-left X")
+            rect.moveLeft(value);
+        else if (field == u"Absolute upper-left Y")
+            rect.moveTop(value);
+        else if (field == u"Width")
+            rect.setWidth(value);
+        else if (field == u"Height")
+            rect.setHeight(value);
+    }
+    return rect;
+}
+
+// The outer frame the window manager draws around a window, decorations included.
+QRect frameGeometry(const QString &window)
+{
+    const QString extents = run(u"xprop"_s, {u"-id"_s, window, u"_NET_FRAME_EXTENTS"_s}).section(u'=', 1);
+    const QStringList parts = extents.split(u',');
+    const QRect client = windowGeometry(window);
+    if (parts.size() != 4)
+        return client;
+    return client.adjusted(-parts[0].trimmed().toInt(), -parts[2].trimmed().toInt(),
+                           parts[1].trimmed().toInt(), parts[3].trimmed().toInt());
+}
+
+QStringList captureWindows()
+{
+    const QString found =
+        run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u'^' + kCaptureTitle + u'$'});
+    return found.isEmpty() ? QStringList() : found.split(u'\n');
+}
+
+QList<QRect> monitors()
+{
+    QList<QRect> rects;
+    static const QRegularExpression geometry(u"(\\d+)/\\d+x(\\d+)/\\d+\\+(\\d+)\\+(\\d+)"_s);
+    for (const QString &line : run(u"xrandr"_s, {u"--listmonitors"_s}).split(u'\n')) {
+        const QRegularExpressionMatch m = geometry.match(line);
+        if (m.hasMatch())
+            rects.append(QRect(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(1).toInt(),
+                               m.captured(2).toInt()));
+    }
+    return rects;
+}
+
+QStringList clipboardTargets()
+{
+    return run(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-t"_s, u"TARGETS"_s, u"-o"_s}).split(u'\n');
+}
+
+QImage clipboardImage()
+{
+    QImage image;
+    image.loadFromData(
+        runBytes(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-t"_s, u"image/png"_s, u"-o"_s}), "PNG");
+    return image;
+}
+
+// The whole desktop as the X server has it, read by Qt on its own connection.
+QImage screenPixels(QRect area)
+{
+    QScreen *screen = QGuiApplication::screenAt(area.center());
+    const QRect local = area.translated(-screen->geometry().topLeft());
+    return screen->grabWindow(0, local.x(), local.y(), local.width(), local.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// A helper program that ends with the test function, however the function returns.
+class Helper
+{
+public:
+    Helper(const QString &program, const QStringList &arguments) { m_process.start(program, arguments); }
+    ~Helper()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    QProcess *get() { return &m_process; }
+
+private:
+    QProcess m_process;
+};
+
+} // namespace
+
+class CaptureE2ETest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable(u"xclip"_s).isEmpty() ||
+            QStandardPaths::findExecutable(u"xdotool"_s).isEmpty())
+            QSKIP("xclip and xdotool are needed");
+    }
+
+    void init()
+    {
+        m_app = std::make_unique<AppProcess>(QStringLiteral(GORVINA_BINARY));
+        m_gorvina = m_app->start();
+        QVERIFY2(AppProcess::waitForOutput(m_gorvina, u"Gorvina 已启动。"_s),
+                 qPrintable(AppProcess::output(m_gorvina)));
+        QVERIFY(moveTo({20, 20}));
+    }
+
+    void cleanup()
+    {
+        if (std::exchange(m_buttonDown, false))
+            xdotool({u"mouseup"_s, u"1"_s});
+        xdotool({u"key"_s, u"Escape"_s});
+        m_app.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(captureWindows().isEmpty(), 10000);
+    }
+
+    // One capture window covers each monitor exactly; Escape closes them and copies nothing.
+    void hotKeyShowsACaptureWindowPerScreenAndEscapeCopiesNothing()
+    {
+        Helper text(u"xclip"_s, {u"-quiet"_s, u"-selection"_s, u"clipboard"_s});
+        text.get()->write("before the capture");
+        text.get()->closeWriteChannel();
+        QTRY_COMPARE_WITH_TIMEOUT(run(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-o"_s}),
+                                  u"before the capture"_s, 10000);
+
+        startCapture();
+        QList<QRect> covered;
+        for (const QString &window : captureWindows())
+            covered.append(windowGeometry(window));
+        QList<QRect> expected = monitors();
+        const auto byPosition = [](const QRect &a, const QRect &b) { return a.x() < b.x(); };
+        std::sort(covered.begin(), covered.end(), byPosition);
+        std::sort(expected.begin(), expected.end(), byPosition);
+        QCOMPARE(covered, expected);
+        if (expected.size() < 2)
+            qWarning("this X server shows one monitor; the capture was checked on one screen only");
+
+        QVERIFY(xdotool({u"key"_s, u"Escape"_s}));
+        QTRY_VERIFY_WITH_TIMEOUT(captureWindows().isEmpty(), 10000);
+        QVERIFY(!clipboardTargets().contains(u"image/png"_s));
+        QCOMPARE(run(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-o"_s}), u"before the capture"_s);
+    }
+
+    // Dragging 400 × 300 and pressing Return puts exactly those screen pixels on the clipboard.
+    void dragAndReturnCopiesTheSelectedPixels()
+    {
+        Helper window(QStringLiteral(PASTE_TARGET), {});
+        QVERIFY(AppProcess::waitForOutput(window.get(), u"ready"_s));
+        QTest::qWait(500);
+        const QRect area(150, 120, 400, 300);
+        const QImage expected = screenPixels(area);
+
+        startCapture();
+        dragSelection(area);
+        QVERIFY(xdotool({u"key"_s, u"Return"_s}));
+        QTRY_VERIFY_WITH_TIMEOUT(captureWindows().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(clipboardTargets().contains(u"image/png"_s), 10000);
+        const QImage copied = clipboardImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(copied.size(), QSize(400, 300));
+        QCOMPARE(copied, expected);
+    }
+
+    // A click on another program's window, without dragging, selects exactly its outer frame.
+    void clickOnAWindowSelectsItsFrame()
+    {
+        Helper window(QStringLiteral(PASTE_TARGET), {});
+        QVERIFY(AppProcess::waitForOutput(window.get(), u"ready"_s));
+        QString id;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !(id = run(u"xdotool"_s, {u"search"_s, u"--name"_s, u"^paste target$"_s}).section(u'\n', 0, 0))
+                 .isEmpty(),
+            10000);
+        QVERIFY(xdotool({u"windowmove"_s, id, u"300"_s, u"200"_s}));
+        QTRY_COMPARE_WITH_TIMEOUT(windowGeometry(id).topLeft().x() >= 300, true, 10000);
+        QTest::qWait(300);
+        const QRect frame = frameGeometry(id);
+        bool listed = false;
+        for (const gorvina::OnScreenWindow &w : gorvina::platform().screenCapture().onScreenWindows())
+            listed = listed || w.frame == frame;
+        if (!listed)
+            QSKIP("this platform backend does not list the windows on screen");
+        const QImage expected = screenPixels(frame);
+
+        startCapture();
+        QVERIFY(moveTo(frame.center()));
+        QTest::qWait(200);
+        QVERIFY(xdotool({u"click"_s, u"1"_s}));
+        QVERIFY(xdotool({u"key"_s, u"Return"_s}));
+        QTRY_VERIFY_WITH_TIMEOUT(clipboardTargets().contains(u"image/png"_s), 10000);
+        const QImage copied = clipboardImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(copied.size(), frame.size());
+        QCOMPARE(copied, expected);
+    }
+
+    // The drag button hands a PNG file to another program by a real drag and drop.
+    void dragButtonDropsAPngFile()
+    {
+        Helper target(QStringLiteral(DRAG_SOURCE), {QCoreApplication::applicationFilePath()});
+        QVERIFY(AppProcess::waitForOutput(target.get(), u"ready"_s));
+        QString id;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !(id = run(u"xdotool"_s, {u"search"_s, u"--name"_s, u"^drag source$"_s}).section(u'\n', 0, 0))
+                 .isEmpty(),
+            10000);
+        QVERIFY(xdotool({u"windowmove"_s, id, u"900"_s, u"500"_s}));
+        QTRY_VERIFY_WITH_TIMEOUT(windowGeometry(id).x() >= 900, 10000);
+
+        startCapture();
+        dragSelection({100, 100, 400, 300});
+        QVERIFY(AppProcess::waitForOutput(m_gorvina, u"drag button at"_s, 10000));
+        static const QRegularExpression at(u"drag button at (\\d+),(\\d+)"_s);
+        const QRegularExpressionMatch m = at.match(AppProcess::output(m_gorvina));
+        QVERIFY(m.hasMatch());
+        const QPoint button(m.captured(1).toInt(), m.captured(2).toInt());
+        const QPoint drop = windowGeometry(id).center();
+
+        QVERIFY(moveTo(button));
+        QVERIFY(xdotool({u"mousedown"_s, u"1"_s}));
+        m_buttonDown = true;
+        constexpr int steps = 10;
+        for (int step = 1; step <= steps; ++step) {
+            QVERIFY(moveTo(button + (drop - button) * step / steps));
+            QTest::qWait(60);
+        }
+        QVERIFY2(AppProcess::waitForOutput(target.get(), u"entered"_s, 20000),
+                 "the drag did not reach the window");
+        QVERIFY(xdotool({u"mouseup"_s, u"1"_s}));
+        m_buttonDown = false;
+        QVERIFY(AppProcess::waitForOutput(target.get(), u"received:"_s, 20000));
+        AppProcess::waitForOutput(m_gorvina, u"drag out ended"_s, 5000);
+        static const QRegularExpression received(u"received:(\\S+)"_s);
+        const QUrl url =
+            QUrl::fromEncoded(received.match(AppProcess::output(target.get())).captured(1).toUtf8());
+        const QFileInfo file(url.toLocalFile());
+        QVERIFY2(file.exists(), qPrintable(AppProcess::output(target.get()) + u" "_s + AppProcess::output(m_gorvina)));
+        QVERIFY(file.fileName().startsWith(u"Screenshot "_s) && file.fileName().endsWith(u".png"_s));
+        QVERIFY(file.absolutePath().section(u'/', -1).startsWith(u"Capvella-"_s));
+        QCOMPARE(QFile::permissions(file.absolutePath()) &
+                     (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther),
+                 QFile::Permissions());
+        QImage image;
+        QVERIFY(image.load(file.absoluteFilePath(), "PNG"));
+        QCOMPARE(image.size(), QSize(400, 300));
+        // A drop ends the capture.
+        QTRY_VERIFY_WITH_TIMEOUT(captureWindows().isEmpty(), 10000);
+    }
+
+    // Ctrl+D pins the selection in a window of its size at its place.
+    void ctrlDPinsTheSelection()
+    {
+        startCapture();
+        const QRect area(200, 150, 400, 300);
+        dragSelection(area);
+        QVERIFY(xdotool({u"key"_s, u"ctrl+d"_s}));
+        if (AppProcess::waitForOutput(m_gorvina, u"no pinned screenshots"_s, 2000))
+            QSKIP("pinned screenshots are not connected in this build");
+        QTRY_VERIFY_WITH_TIMEOUT(captureWindows().isEmpty(), 10000);
+        QString pinned;
+        QTRY_VERIFY_WITH_TIMEOUT(!(pinned = pinnedWindowAt(area)).isEmpty(), 10000);
+    }
+
+private:
+    void startCapture()
+    {
+        QVERIFY(xdotool({u"key"_s, u"super+ctrl+a"_s}));
+        QTRY_COMPARE_WITH_TIMEOUT(captureWindows().size(), qMax<qsizetype>(1, monitors().size()), 10000);
+        QVERIFY(AppProcess::waitForOutput(m_gorvina, u"capture shown"_s, 10000));
+        // The keyboard must reach the canvas, not only the picture the screen.
+        QTRY_COMPARE_WITH_TIMEOUT(run(u"xdotool"_s, {u"getactivewindow"_s, u"getwindowname"_s}),
+                                  kCaptureTitle, 10000);
+    }
+
+    void dragSelection(const QRect &area)
+    {
+        QVERIFY(moveTo(area.topLeft()));
+        QVERIFY(xdotool({u"mousedown"_s, u"1"_s}));
+        m_buttonDown = true;
+        QVERIFY(moveTo(area.center()));
+        QVERIFY(moveTo(area.topLeft() + QPoint(area.width(), area.height())));
+        QVERIFY(xdotool({u"mouseup"_s, u"1"_s}));
+        m_buttonDown = false;
+        QTest::qWait(200);
+    }
+
+    static QString pinnedWindowAt(const QRect &area)
+    {
+        const QString all = run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u""_s});
+        for (const QString &window : all.split(u'\n', Qt::SkipEmptyParts)) {
+            if (windowGeometry(window) == area)
+                return window;
+        }
+        return {};
+    }
+
+    std::unique_ptr<AppProcess> m_app;
+    QProcess *m_gorvina = nullptr;
+    bool m_buttonDown = false;
+};
+
+QTEST_MAIN(CaptureE2ETest)
+#include "tst_capture_e2e.moc"

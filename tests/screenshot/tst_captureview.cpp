@@ -1,0 +1,196 @@
+#include "CaptureGeometry.h"
+#include "CaptureSegments.h"
+#include "CaptureToolbar.h"
+#include "CaptureView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace gorvina;
+
+namespace {
+
+QImage screen(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb(x % 256, y % 256, 128));
+    }
+    return image;
+}
+
+void drag(QWidget *view, QPoint from, QPoint to)
+{
+    QTest::mousePress(view, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), view->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+}
+
+} // namespace
+
+class CaptureViewTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_view = std::make_unique<CaptureView>(screen({800, 600}), QList<QRectF>{{100, 100, 300, 200}});
+        m_view->resize(800, 600);
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        m_view->onClose = [this](bool restore) { m_closed.append(restore); };
+    }
+
+    void cleanup()
+    {
+        m_view.reset();
+        m_closed.clear();
+    }
+
+    // Before anything is selected only the selection tool exists; once the toolbar is up, letters
+    // and buttons switch tools and show the rows that belong to them.
+    void toolsNeedASelection_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<CaptureTool>("tool");
+        QTest::addColumn<bool>("styles");
+        QTest::newRow("R") << int(Qt::Key_R) << Qt::KeyboardModifiers() << CaptureTool::rectangle << true;
+        QTest::newRow("Shift+A") << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                                 << CaptureTool::arrow << true;
+        QTest::newRow("M") << int(Qt::Key_M) << Qt::KeyboardModifiers() << CaptureTool::mosaic << false;
+        QTest::newRow("X") << int(Qt::Key_X) << Qt::KeyboardModifiers() << CaptureTool::ocr << false;
+        QTest::newRow("Alt+R") << int(Qt::Key_R) << Qt::KeyboardModifiers(Qt::AltModifier)
+                               << CaptureTool::select << false;
+    }
+
+    void toolsNeedASelection()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(CaptureTool, tool);
+        QFETCH(bool, styles);
+        QTest::keyClick(m_view.get(), Qt::Key(key), modifiers);
+        QCOMPARE(m_view->tool(), CaptureTool::select);
+        QVERIFY(m_view->toolbar()->isHidden());
+
+        drag(m_view.get(), {450, 50}, {650, 250});
+        QCOMPARE(m_view->selection(), QRectF(450, 50, 200, 200));
+        QVERIFY(m_view->toolbar()->isVisible());
+        QTest::keyClick(m_view.get(), Qt::Key(key), modifiers);
+        QCOMPARE(m_view->tool(), tool);
+        QCOMPARE(m_view->toolbar()->toolButton(tool)->isChecked(), true);
+        QCOMPARE(m_view->toolbar()->styles()->isVisible(), styles);
+        QCOMPARE(m_view->toolbar()->ocrControls()->isVisible(), tool == CaptureTool::ocr);
+        // A new drag hides the toolbar; tools other than select wait for the release.
+        QTest::keyClick(m_view.get(), Qt::Key_V);
+        QTest::mousePress(m_view.get(), Qt::LeftButton, {}, {10, 10});
+        QVERIFY(m_view->toolbar()->isHidden());
+        QTest::keyClick(m_view.get(), Qt::Key_R);
+        QCOMPARE(m_view->tool(), CaptureTool::select);
+        QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, {10, 10});
+    }
+
+    void toolbarSitsNextToTheSelection()
+    {
+        drag(m_view.get(), {450, 50}, {650, 250});
+        const QRect frame = m_view->toolbar()->geometry();
+        QCOMPARE(QPointF(frame.topLeft()), toolbarOrigin(m_view->selection(), frame.size(), m_view->size()));
+        QCOMPARE(frame.right() + 1, 650);
+        // A one-point selection keeps it hidden.
+        m_view->setSelection({10, 10, 1, 100});
+        QVERIFY(m_view->toolbar()->isHidden());
+    }
+
+    void pointerOverAWindowSuggestsIt()
+    {
+        QTest::mouseMove(m_view.get(), {150, 150});
+        QCOMPARE(m_view->suggestedWindow(), std::optional<QRectF>(QRectF(100, 100, 300, 200)));
+        QTest::mouseMove(m_view.get(), {500, 500});
+        QVERIFY(!m_view->suggestedWindow());
+        // A click selects the window itself.
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, {150, 150});
+        QCOMPARE(m_view->selection(), QRectF(100, 100, 300, 200));
+        // With a selection nothing is suggested any more.
+        QTest::mouseMove(m_view.get(), {120, 120});
+        QVERIFY(!m_view->suggestedWindow());
+    }
+
+    void styleControlsFollowTheTool()
+    {
+        drag(m_view.get(), {100, 100}, {500, 400});
+        CaptureToolbar *toolbar = m_view->toolbar();
+        QTest::keyClick(m_view.get(), Qt::Key_T);
+        QCOMPARE(toolbar->sizePicker()->label(0), u"Large"_s);
+        QCOMPARE(toolbar->sizePicker()->selectedSegment(), 1);
+        QTest::keyClick(m_view.get(), Qt::Key_R);
+        QCOMPARE(toolbar->sizePicker()->label(0), u"Thin"_s);
+        QVERIFY(toolbar->linePicker()->isVisible());
+        QVERIFY(!toolbar->arrowPicker()->isVisible());
+        QVERIFY(toolbar->colorButtons().at(0)->isChecked());
+        // Redaction has its own colour, black at first, and no size.
+        QTest::keyClick(m_view.get(), Qt::Key_B);
+        QVERIFY(toolbar->colorButtons().at(5)->isChecked());
+        QVERIFY(!toolbar->sizePicker()->isVisible());
+        toolbar->colorButtons().at(3)->click();
+        QVERIFY(toolbar->colorButtons().at(3)->isChecked());
+        QTest::keyClick(m_view.get(), Qt::Key_A);
+        QVERIFY(toolbar->colorButtons().at(0)->isChecked());
+        QVERIFY(toolbar->arrowPicker()->isVisible());
+        QCOMPARE(toolbar->arrowPicker()->selectedSegment(), 1);
+    }
+
+    // Return copies the selected pixels as PNG and closes the capture; a second Return while the
+    // first is encoding changes nothing.
+    void returnCopiesThePixels()
+    {
+        int exports = 0;
+        m_view->beginExport = [&exports] { return ++exports == 1; };
+        m_view->endExport = [] {};
+        drag(m_view.get(), {100, 50}, {500, 350});
+        QTest::keyClick(m_view.get(), Qt::Key_Return);
+        QVERIFY(m_view->isEncodingPNG());
+        QVERIFY(!m_view->toolbar()->copyButton()->isEnabled());
+        QTest::keyClick(m_view.get(), Qt::Key_Return);
+        QCOMPARE(exports, 1);
+        QTRY_COMPARE(m_closed, QList<bool>{true});
+        QVERIFY(!m_view->isEncodingPNG());
+        const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(copied && copied->hasFormat(u"image/png"_s));
+        QImage image;
+        QVERIFY(image.loadFromData(copied->data(u"image/png"_s), "PNG"));
+        QCOMPARE(image.convertToFormat(QImage::Format_RGB32), m_view->screenshot().copy(100, 50, 400, 300));
+    }
+
+    void escapeCancels()
+    {
+        QTest::keyClick(m_view.get(), Qt::Key_Escape);
+        QCOMPARE(m_closed, QList<bool>{true});
+    }
+
+    // Pinning hands over the snapped selection in global coordinates.
+    void pinHandsOverTheSnappedSelection()
+    {
+        QRectF pinnedAt;
+        m_view->onPin = [&pinnedAt](const QImage &, const QRectF &rect) { pinnedAt = rect; };
+        m_view->setSelection({10.5, 20, 100, 50});
+        QTest::keyClick(m_view.get(), Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(pinnedAt, QRectF(10, 20, 101, 50).translated(m_view->mapToGlobal(QPointF(0, 0))));
+    }
+
+private:
+    std::unique_ptr<CaptureView> m_view;
+    QList<bool> m_closed;
+};
+
+QTEST_MAIN(CaptureViewTest)
+#include "tst_captureview.moc"
