@@ -6,11 +6,10 @@
 #include "CaptureView.h"
 #include "FrontWindowService.h"
 #include "Language.h"
-#include "PinSink.h"
+#include "PinnedScreenshotController.h"
 #include "Platform.h"
 #include "ScreenCaptureService.h"
 #include "ScreenshotUsage.h"
-#include "SystemBeep.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -34,7 +33,8 @@ ScreenshotController &ScreenshotController::shared()
     return *controller;
 }
 
-ScreenshotController::ScreenshotController(QObject *parent) : QObject(parent)
+ScreenshotController::ScreenshotController(QObject *parent)
+    : QObject(parent), m_pins(new PinnedScreenshotController(this))
 {
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             &ScreenshotController::applicationStateChanged);
@@ -106,7 +106,8 @@ void ScreenshotController::startCapture()
         return;
     }
 
-    QSet<std::uint32_t> pinned = m_pins ? m_pins->windowIds() : QSet<std::uint32_t>();
+    const QList<std::uint32_t> pinnedIds = m_pins->windowIds();
+    const QSet<std::uint32_t> pinned(pinnedIds.begin(), pinnedIds.end());
     const QList<QRect> frames = visibleWindowFrames(capture.onScreenWindows(), pinned);
     for (const Frozen &f : *frozen)
         m_panels.append(makePanel(f, frames));
@@ -207,8 +208,7 @@ void ScreenshotController::showPanels(CapturePanel *focusing)
     target->present(true);
     if (CaptureView *editor = target->editor())
         editor->updateWindowSuggestion(editor->mapFromGlobal(QCursor::pos()));
-    if (m_pins)
-        m_pins->captureShown(true);
+    m_pins->setCaptureShown(true);
 }
 
 void ScreenshotController::closeCapture(bool restore)
@@ -218,8 +218,7 @@ void ScreenshotController::closeCapture(bool restore)
     m_session.closed();
     for (CapturePanel *panel : closing)
         panel->close();
-    if (m_pins)
-        m_pins->captureShown(false);
+    m_pins->setCaptureShown(false);
     if (restore)
         restorePrevious();
     m_previous.reset();
@@ -267,13 +266,8 @@ void ScreenshotController::pin(const QImage &image, const QRectF &rect)
 {
     if (!m_session.mayPin())
         return;
-    if (!m_pins) {
-        qCInfo(lcCapture, "no pinned screenshots to take the result");
-        systemBeep();
-        return;
-    }
     closeCapture(true);
-    m_pins->show(image, rect);
+    m_pins->show(image, rect.toRect());
     ScreenshotUsage::send(ScreenshotUsage::Pinned);
 }
 
@@ -296,8 +290,7 @@ void ScreenshotController::applicationStateChanged(Qt::ApplicationState state)
 
 void ScreenshotController::screensChanged()
 {
-    if (m_pins)
-        m_pins->screensChanged();
+    m_pins->fitToScreens();
     if (m_session.isShown())
         closeCapture(false);
 }

@@ -16,7 +16,7 @@ class QScreen;
 namespace gorvina {
 
 class CapturePanel;
-class PinSink;
+class PinnedScreenshotController;
 
 // Runs one screenshot capture at a time: freezes every screen, covers each with a panel holding its
 // canvas, offers the visible windows as ready-made selections, and ends the capture by closing the
@@ -28,9 +28,6 @@ public:
     static ScreenshotController &shared();
     explicit ScreenshotController(QObject *parent = nullptr);
     ~ScreenshotController() override;
-
-    // Where pinned results go; none leaves pinning refused with a beep.
-    void setPinSink(PinSink *sink) { m_pins = sink; }
 
     void startCapture();
     void closeCapture(bool restore);
@@ -67,7 +64,7 @@ private:
 
     CaptureSession m_session;
     QList<QPointer<CapturePanel>> m_panels;
-    PinSink *m_pins = nullptr;
+    PinnedScreenshotController *m_pins;
     std::optional<RunningWindow> m_previous;
 };
 

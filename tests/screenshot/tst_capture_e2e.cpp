@@ -302,8 +302,6 @@ private Q_SLOTS:
         const QRect area(200, 150, 400, 300);
         dragSelection(area);
         QVERIFY(xdotool({u"key"_s, u"ctrl+d"_s}));
-        if (AppProcess::waitForOutput(m_gorvina, u"no pinned screenshots"_s, 2000))
-            QSKIP("pinned screenshots are not connected in this build");
         QTRY_VERIFY_WITH_TIMEOUT(captureWindows().isEmpty(), 10000);
         QString pinned;
         QTRY_VERIFY_WITH_TIMEOUT(!(pinned = pinnedWindowAt(area)).isEmpty(), 10000);

@@ -1,10 +1,10 @@
 #include "X11Platform.h"
 
 #include "GlobalHotKeys.h"
-#include "QtScreenCapture.h"
 #include "SelectionReader.h"
 #include "X11FrontWindow.h"
 #include "X11KeyPoster.h"
+#include "X11ScreenCapture.h"
 #include "X11SessionFacts.h"
 #include "X11WindowEffects.h"
 
@@ -45,7 +45,7 @@ private:
     X11FrontWindow m_frontWindow;
     X11KeyPoster m_keyPoster;
     X11WindowEffects m_windowEffects;
-    QtScreenCapture m_screenCapture;
+    X11ScreenCapture m_screenCapture;
 };
 
 } // namespace
