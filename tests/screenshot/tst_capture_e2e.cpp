@@ -282,7 +282,8 @@ private Q_SLOTS:
         const QUrl url =
             QUrl::fromEncoded(received.match(AppProcess::output(target.get())).captured(1).toUtf8());
         const QFileInfo file(url.toLocalFile());
-        QVERIFY2(file.exists(), qPrintable(AppProcess::output(target.get()) + u" "_s + AppProcess::output(m_gorvina)));
+        QVERIFY2(file.exists(),
+                 qPrintable(AppProcess::output(target.get()) + u" "_s + AppProcess::output(m_gorvina)));
         QVERIFY(file.fileName().startsWith(u"Screenshot "_s) && file.fileName().endsWith(u".png"_s));
         QVERIFY(file.absolutePath().section(u'/', -1).startsWith(u"Capvella-"_s));
         QCOMPARE(QFile::permissions(file.absolutePath()) &
