@@ -120,10 +120,29 @@ QImage X11ScreenCapture::grabScreen(QScreen *screen, QString *error)
             *error = localized(u"The screen is no longer connected."_s, u"屏幕已断开连接。"_s);
         return {};
     }
-    X11ScreenGrabber grabber(X11Connection::shared());
-    QImage image = grabber.grab(nativeGeometry(screen), error);
+    QImage image = grabber().grab(nativeGeometry(screen), error);
+    m_releaseTimer.start();
     image.setDevicePixelRatio(screen->devicePixelRatio());
     return image;
+}
+
+X11ScreenCapture::X11ScreenCapture()
+{
+    m_releaseTimer.setSingleShot(true);
+    m_releaseTimer.setInterval(30000);
+    m_releaseTimer.callOnTimeout([this] {
+        if (m_grabber)
+            m_grabber->releaseSegment();
+    });
+}
+
+X11ScreenCapture::~X11ScreenCapture() = default;
+
+X11ScreenGrabber &X11ScreenCapture::grabber()
+{
+    if (!m_grabber)
+        m_grabber = std::make_unique<X11ScreenGrabber>(X11Connection::shared());
+    return *m_grabber;
 }
 
 QList<OnScreenWindow> X11ScreenCapture::onScreenWindows()

@@ -4,9 +4,14 @@
 
 #include <QList>
 #include <QPointer>
+#include <QTimer>
 #include <QWindow>
 
+#include <memory>
+
 namespace gorvina {
+
+class X11ScreenGrabber;
 
 // Screen capture on an X server: the root window read per screen, the window manager's stacking list,
 // and EWMH states that keep capture and pinned windows where the tool needs them. Without a window
@@ -14,6 +19,9 @@ namespace gorvina {
 class X11ScreenCapture final : public ScreenCaptureService
 {
 public:
+    X11ScreenCapture();
+    ~X11ScreenCapture() override;
+
     // X11 has no per-program gate on reading the screen.
     bool permissionGranted() override { return true; }
     bool requestPermission() override { return true; }
@@ -25,6 +33,12 @@ public:
     void setClickThrough(QWindow *window, bool clickThrough) override;
 
 private:
+    X11ScreenGrabber &grabber();
+
+    std::unique_ptr<X11ScreenGrabber> m_grabber;
+    // Captures in a row reuse the shared memory of the last one; it goes back half a minute after the
+    // last grab, so an idle program does not hold a screen's worth of pixels.
+    QTimer m_releaseTimer;
     // The capture windows prepared so far; the window list leaves out those still alive.
     QList<QPointer<QWindow>> m_captureWindows;
 };

@@ -8,7 +8,9 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -48,14 +50,17 @@ QString readFailure(int code)
         .arg(code);
 }
 
-void detachSegment(void *address)
-{
-    shmdt(address);
-}
-
 } // namespace
 
 X11ScreenGrabber::X11ScreenGrabber(xcb_connection_t *connection) : m_connection(connection) {}
+
+X11ScreenGrabber::~X11ScreenGrabber()
+{
+    // The connection may already be closed at exit, and closing it releases the server's side; only
+    // our own mapping is undone here.
+    if (m_segment.address)
+        shmdt(m_segment.address);
+}
 
 X11ScreenGrabber::PixelLayout X11ScreenGrabber::rootLayout() const
 {
@@ -126,20 +131,28 @@ QImage X11ScreenGrabber::grab(const QRect &nativeRect, QString *error)
     return grabPlain(rect, layout, error);
 }
 
-QImage X11ScreenGrabber::grabShared(const QRect &rect, const PixelLayout &layout, QString *error)
+void X11ScreenGrabber::releaseSegment()
 {
-    const qsizetype stride = layout.stride(rect.width());
-    const qsizetype size = stride * rect.height();
+    if (!m_segment.address)
+        return;
+    xcb_shm_detach(m_connection, m_segment.id);
+    xcb_flush(m_connection);
+    shmdt(m_segment.address);
+    m_segment = {};
+}
+
+bool X11ScreenGrabber::reserveSegment(qsizetype size)
+{
+    if (m_segment.address && m_segment.size >= size)
+        return true;
+    releaseSegment();
     const int segmentId = shmget(IPC_PRIVATE, size_t(size), IPC_CREAT | 0600);
-    if (segmentId < 0) {
-        m_sharedMemoryRefused = true;
-        return {};
-    }
+    if (segmentId < 0)
+        return false;
     void *address = shmat(segmentId, nullptr, 0);
     if (address == reinterpret_cast<void *>(-1)) {
         shmctl(segmentId, IPC_RMID, nullptr);
-        m_sharedMemoryRefused = true;
-        return {};
+        return false;
     }
     const xcb_shm_seg_t segment = xcb_generate_id(m_connection);
     Reply<xcb_generic_error_t> attachError(
@@ -151,6 +164,17 @@ QImage X11ScreenGrabber::grabShared(const QRect &rect, const PixelLayout &layout
     shmctl(segmentId, IPC_RMID, nullptr);
     if (attachError) {
         shmdt(address);
+        return false;
+    }
+    m_segment = {segment, address, size};
+    return true;
+}
+
+QImage X11ScreenGrabber::grabShared(const QRect &rect, const PixelLayout &layout, QString *error)
+{
+    const qsizetype stride = layout.stride(rect.width());
+    if (!reserveSegment(stride * rect.height())) {
+        // A server on another machine cannot map our memory; it is not asked again.
         m_sharedMemoryRefused = true;
         return {};
     }
@@ -161,22 +185,28 @@ QImage X11ScreenGrabber::grabShared(const QRect &rect, const PixelLayout &layout
                                 xcb_shm_get_image(m_connection, screen->root, std::int16_t(rect.x()),
                                                   std::int16_t(rect.y()), std::uint16_t(rect.width()),
                                                   std::uint16_t(rect.height()), ~0u,
-                                                  XCB_IMAGE_FORMAT_Z_PIXMAP, segment, 0),
+                                                  XCB_IMAGE_FORMAT_Z_PIXMAP, m_segment.id, 0),
                                 &rawError),
         &std::free);
     Reply<xcb_generic_error_t> getError(rawError, &std::free);
-    xcb_shm_detach(m_connection, segment);
-    xcb_flush(m_connection);
     if (!reply) {
-        shmdt(address);
         if (error)
             *error = readFailure(getError ? getError->error_code : 0);
         return {};
     }
+    QImage image(rect.size(), layout.format);
+    if (image.isNull()) {
+        if (error)
+            *error = localized(u"There is not enough memory for the screen's picture."_s,
+                               u"内存不足，无法保存屏幕图像。"_s);
+        return {};
+    }
+    const auto *source = static_cast<const uchar *>(m_segment.address);
+    const qsizetype rowBytes = std::min(stride, image.bytesPerLine());
+    for (int y = 0; y < rect.height(); ++y)
+        std::memcpy(image.scanLine(y), source + y * stride, size_t(rowBytes));
     m_usedSharedMemory = true;
-    // The picture stays in the segment; it is unmapped when the last copy of the image goes.
-    return QImage(static_cast<uchar *>(address), rect.width(), rect.height(), stride, layout.format,
-                  &detachSegment, address);
+    return image;
 }
 
 QImage X11ScreenGrabber::grabPlain(const QRect &rect, const PixelLayout &layout, QString *error)

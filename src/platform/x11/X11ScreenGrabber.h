@@ -17,11 +17,16 @@ public:
     enum class Method { Automatic, PlainGetImage };
 
     explicit X11ScreenGrabber(xcb_connection_t *connection);
+    ~X11ScreenGrabber();
+    X11ScreenGrabber(const X11ScreenGrabber &) = delete;
+    X11ScreenGrabber &operator=(const X11ScreenGrabber &) = delete;
 
     // The root's pixels inside `nativeRect` (device pixels); a null image and a readable reason
     // when they cannot be read.
     QImage grab(const QRect &nativeRect, QString *error);
     void setMethod(Method method) { m_method = method; }
+    // Gives the shared segment back; the next grab makes a new one.
+    void releaseSegment();
     // Whether the last grab went through shared memory.
     bool usedSharedMemory() const { return m_usedSharedMemory; }
 
@@ -42,6 +47,7 @@ private:
 
     PixelLayout rootLayout() const;
     bool sharedMemoryOffered();
+    bool reserveSegment(qsizetype size);
     QImage grabShared(const QRect &rect, const PixelLayout &layout, QString *error);
     QImage grabPlain(const QRect &rect, const PixelLayout &layout, QString *error);
 
@@ -50,6 +56,14 @@ private:
     // Set once attaching a segment failed (a server on another machine); later grabs go plain.
     bool m_sharedMemoryRefused = false;
     bool m_usedSharedMemory = false;
+    // One segment kept attached on both sides: fresh shared pages cost the server and us a page
+    // fault each, which made every grab slower than a plain GetImage.
+    struct Segment
+    {
+        std::uint32_t id = 0;
+        void *address = nullptr;
+        qsizetype size = 0;
+    } m_segment;
 };
 
 } // namespace gorvina
