@@ -110,24 +110,39 @@ Copy makeCopy(int number, const QString &filesFolder)
     return copy;
 }
 
-// The offered data, noting when the program asks for it.
+// The offered data, noting when the program asks for which type.
 class OfferedData : public QMimeData
 {
 public:
-    explicit OfferedData(std::function<void()> fetched) : m_fetched(std::move(fetched)) {}
+    explicit OfferedData(std::function<void(const QString &)> fetched) : m_fetched(std::move(fetched)) {}
 
 protected:
     QVariant retrieveData(const QString &type, QMetaType preferred) const override
     {
-        m_fetched();
+        m_fetched(type);
         return QMimeData::retrieveData(type, preferred);
     }
 
 private:
-    std::function<void()> m_fetched;
+    std::function<void(const QString &)> m_fetched;
 };
 
-QMimeData *offer(const Copy &copy, std::function<void()> fetched)
+// The type the program reads last for each kind: once it is fetched, the clipboard may change.
+QString lastReadType(Kind kind)
+{
+    switch (kind) {
+    case Kind::Html:
+        return u"text/html"_s;
+    case Kind::Image:
+        return u"image/png"_s;
+    case Kind::Text:
+    case Kind::Files:
+        break;
+    }
+    return u"text/plain"_s;
+}
+
+QMimeData *offer(const Copy &copy, std::function<void(const QString &)> fetched)
 {
     auto *data = new OfferedData(std::move(fetched));
     switch (copy.kind) {
@@ -261,9 +276,12 @@ private:
     QProcess m_program;
     std::map<int, Copy> m_recent;
     QElapsedTimer m_clock;
+    int m_offered = 0;
     qint64 m_lastFetchMs = -1;
+    bool m_lastTypeFetched = false;
     int m_unfetched = 0;
     int m_panelFailures = 0;
+    QByteArray m_programOutput;
     int m_historyFaults = 0;
     qint64 m_largestFolder = 0;
     std::map<int, qint64> m_resident;
@@ -287,11 +305,17 @@ bool Soak::startProgram()
     environment.insert(u"XDG_CACHE_HOME"_s, m_home + u"/cache"_s);
     environment.insert(u"XDG_RUNTIME_DIR"_s, m_home + u"/runtime"_s);
     environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"disabled:"_s);
-    environment.insert(u"QT_LOGGING_RULES"_s, u"qt.qpa.*=false"_s);
+    // The capture says when it let a copy go because the clipboard changed while it was read.
+    environment.insert(u"QT_LOGGING_RULES"_s, u"qt.qpa.*=false;gorvina.clipboard.capture.info=true"_s);
     m_program.setProcessEnvironment(environment);
     m_program.setProcessChannelMode(QProcess::MergedChannels);
     m_program.start(m_binary);
-    return waitUntil([this] { return m_program.readAll().contains("Gorvina"); }, 30000) &&
+    return waitUntil(
+               [this] {
+                   m_programOutput += m_program.readAll();
+                   return m_programOutput.contains("Gorvina");
+               },
+               30000) &&
            m_program.state() == QProcess::Running;
 }
 
@@ -299,12 +323,23 @@ bool Soak::startProgram()
 bool Soak::copyOne(const Copy &copy)
 {
     const qint64 offered = m_clock.elapsed();
+    const QString last = lastReadType(copy.kind);
     m_lastFetchMs = -1;
-    QGuiApplication::clipboard()->setMimeData(offer(copy, [this] { m_lastFetchMs = m_clock.elapsed(); }));
+    m_lastTypeFetched = false;
+    m_offered = copy.number;
+    // The clipboard keeps the offer after this returns, so what it notes lives in the driver, and a
+    // late request for an older copy is not taken for this one.
+    QGuiApplication::clipboard()->setMimeData(
+        offer(copy, [this, number = copy.number, last](const QString &type) {
+            if (number != m_offered)
+                return;
+            m_lastFetchMs = m_clock.elapsed();
+            m_lastTypeFetched = m_lastTypeFetched || type == last;
+        }));
     const bool fetched = waitUntil(
         [&] {
             const qint64 now = m_clock.elapsed();
-            return m_lastFetchMs >= 0 && now - m_lastFetchMs >= QuietAfterFetchMs &&
+            return m_lastTypeFetched && now - m_lastFetchMs >= QuietAfterFetchMs &&
                    now - offered >= qint64(m_intervalMs);
         },
         FetchTimeoutMs);
@@ -342,7 +377,9 @@ QString Soak::checkHistory(const QJsonArray &records) const
     for (qsizetype i = 0; i < records.size(); ++i) {
         const auto copy = m_recent.find(newest - int(i));
         if (copy == m_recent.end() || !recordIsCopy(records[i].toObject(), copy->second))
-            return u"entry %1 is not copy %2"_s.arg(i).arg(newest - i);
+            return u"entry %1 is not copy %2 but %3 \"%4\""_s.arg(i)
+                .arg(newest - i)
+                .arg(records[i][u"kind"_s].toString(), records[i][u"text"_s].toString().left(40));
     }
     const int oldestKept = newest - int(records.size()) + 1;
     const auto older = m_recent.find(oldestKept - 1);
@@ -377,6 +414,7 @@ void Soak::togglePanel()
 
 void Soak::sample(int copies)
 {
+    m_programOutput += m_program.readAll();
     const QJsonArray records = history();
     const QString fault = checkHistory(records);
     if (!fault.isEmpty()) {
@@ -433,12 +471,15 @@ int Soak::run()
 
     m_program.terminate();
     m_program.waitForFinished(10000);
+    m_programOutput += m_program.readAll();
+    const qsizetype abandoned = m_programOutput.count("nothing recorded");
 
     const qint64 settledResident = m_resident.lower_bound(std::min(2000, m_copies))->second;
     const qint64 finalResident = m_resident.rbegin()->second;
     const bool flat = finalResident <= settledResident * 11 / 10;
-    std::printf("copies offered %d in %.0f s (%.1f/s); not read by the program %d\n", m_copies, seconds,
-                m_copies / seconds, m_unfetched);
+    std::printf("copies offered %d in %.0f s (%.1f/s); not read by the program %d; reads the program "
+                "abandoned %lld\n",
+                m_copies, seconds, m_copies / seconds, m_unfetched, static_cast<long long>(abandoned));
     std::printf("entries kept %lld (limit %d); history %s\n", static_cast<long long>(records.size()), m_limit,
                 fault.isEmpty() ? "exactly the newest copies, in order" : qPrintable(fault));
     std::printf("picture files %lld, referenced %lld, orphans %lld, missing %lld\n",
