@@ -1,6 +1,7 @@
 #include "AppController.h"
 
 #include "ActivationPolicy.h"
+#include "AppPaths.h"
 #include "ApplicationTheme.h"
 #include "ClipboardController.h"
 #include "ClipboardStore.h"
@@ -8,6 +9,7 @@
 #include "GVDeveloperTools.h"
 #include "GVToolsPanel.h"
 #include "GVUsage.h"
+#include "HistoryFolderLock.h"
 #include "InfoDictionary.h"
 #include "Language.h"
 #include "LoginItem.h"
@@ -26,11 +28,13 @@
 #include "UpdateChecker.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QIcon>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMessageBox>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -57,6 +61,10 @@ AppController *&sharedSlot()
 }
 
 constexpr int kShowDelayMs = 300;
+// How long a launch waits for the holder of the history folder to name its channel: a holder that
+// has just started names it moments after taking the lock.
+constexpr int kHistoryHandOffMs = 3000;
+constexpr unsigned long kHistoryRetryMs = 100;
 
 QString key(const char *name)
 {
@@ -103,16 +111,60 @@ bool AppController::handOffToExistingInstance()
     return m_instance->claim() == SingleInstance::Role::HandedOff;
 }
 
+// Copies that cannot meet on their own show channel (another runtime folder: su, a terminal outside
+// the login session, a private display) still meet here: each would otherwise rewrite the history
+// from its own memory and bring back what the other deleted.
+bool AppController::claimHistoryFolder(const QString &folder)
+{
+    m_historyLock = std::make_unique<HistoryFolderLock>(folder);
+    const QString channelPrefix = showPanelNotificationName() + u'.';
+    const QDeadlineTimer deadline(kHistoryHandOffMs);
+    for (;;) {
+        switch (m_historyLock->acquire()) {
+        case HistoryFolderLock::State::Held:
+            if (m_instance->isListening())
+                m_historyLock->publishChannel(m_instance->socketName());
+            return true;
+        case HistoryFolderLock::State::Failed:
+            // Nobody can write such a folder, so there is no second writer to keep out.
+            std::fprintf(stderr, "Gorvina: %s; running without the history folder's lock\n",
+                         qPrintable(m_historyLock->errorString()));
+            return true;
+        case HistoryFolderLock::State::Unclaimed:
+        case HistoryFolderLock::State::HeldElsewhere:
+            break;
+        }
+        const QString holder = m_historyLock->publishedChannel();
+        if (holder.startsWith(channelPrefix) && holder != m_instance->socketName() &&
+            m_instance->handOffTo(holder))
+            return false;
+        if (deadline.hasExpired())
+            break;
+        QThread::msleep(kHistoryRetryMs);
+    }
+    const QString message =
+        localized(u"Gorvina is already running with the history folder %1 and cannot be reached. Quit that "
+                  u"copy first.\n"_s,
+                  u"Gorvina 已在使用历史目录 %1 运行，且无法联系到它。请先退出那个 Gorvina。\n"_s)
+            .arg(folder);
+    std::fputs(message.toLocal8Bit().constData(), stderr);
+    m_launchExitCode = 1;
+    return false;
+}
+
 bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
 {
     if (handOffToExistingInstance())
+        return false;
+    const QString historyFolder = ClipboardStore::supportDirectoryIn(AppPaths::applicationSupportDirectory());
+    if (!claimHistoryFolder(historyFolder))
         return false;
 
     GorvinaSetScreenshotUsageReporter([](const char *event) { GVReportUsage(QString::fromUtf8(event)); });
 
     applySavedApplicationTheme();
 
-    m_store = std::make_unique<ClipboardStore>();
+    m_store = std::make_unique<ClipboardStore>(historyFolder);
     m_store->load();
 
     m_panel = std::make_unique<QueuePanel>(*m_store);

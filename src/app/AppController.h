@@ -23,6 +23,7 @@ class ShortcutRegistry;
 
 class ClipboardController;
 class ClipboardStore;
+class HistoryFolderLock;
 class QueuePanel;
 class SingleInstance;
 class StatusItem;
@@ -57,8 +58,10 @@ public:
 
     static AppController *shared();
 
-    // The launch sequence. Returns false when another copy took over and this process must exit 0.
+    // The launch sequence. Returns false when this process must exit, with launchExitCode(): 0 when
+    // another copy took over, non-zero when one holds the history folder and could not be reached.
     bool applicationDidFinishLaunching(const QStringList &arguments);
+    int launchExitCode() const { return m_launchExitCode; }
     void applicationWillTerminate();
 
     QString showPanelNotificationName() const;
@@ -122,6 +125,7 @@ Q_SIGNALS:
 
 private:
     bool handOffToExistingInstance();
+    bool claimHistoryFolder(const QString &folder);
     void performHotKeyAction(int action);
     void installStatusItem();
     QMenu *buildMenu();
@@ -129,6 +133,8 @@ private:
 
     gorvina::InfoDictionary m_info;
     ShortcutRegistry *m_shortcuts = nullptr;
+    // Declared before the store, so the folder stays locked until the store is gone.
+    std::unique_ptr<gorvina::HistoryFolderLock> m_historyLock;
     std::unique_ptr<gorvina::ClipboardStore> m_store;
     std::unique_ptr<gorvina::ClipboardController> m_clipboard;
     // Declared after the store and the clipboard controller, so it goes first: it refers to both.
@@ -141,6 +147,7 @@ private:
     QPointer<QMessageBox> m_about;
     gorvina::SingleInstance *m_instance = nullptr;
     quint64 m_pasteGeneration = 0;
+    int m_launchExitCode = 0;
 };
 
 } // namespace gorvina

@@ -27,6 +27,6 @@ int main(int argc, char *argv[])
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &controller,
                      &gorvina::AppController::applicationWillTerminate);
     if (!controller.applicationDidFinishLaunching(QCoreApplication::arguments()))
-        return 0;
+        return controller.launchExitCode();
     return QApplication::exec();
 }

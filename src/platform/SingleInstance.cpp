@@ -6,6 +6,8 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
+#include <utility>
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -63,6 +65,15 @@ SingleInstance::Role SingleInstance::claim()
         return Role::HandedOff;
     qCWarning(lcInstance) << "cannot open the show channel" << m_socketName;
     return Role::Unavailable;
+}
+
+bool SingleInstance::handOffTo(const QString &socketName)
+{
+    // The request is the one this copy's own channel would carry; only the address differs.
+    const QString own = std::exchange(m_socketName, socketName);
+    const bool delivered = sendShow();
+    m_socketName = own;
+    return delivered;
 }
 
 bool SingleInstance::sendShow()

@@ -26,7 +26,11 @@ public:
     // Unavailable: neither worked; the program runs without the channel.
     Role claim();
 
+    // Tells the copy listening on `socketName`, a channel named by another copy, to show.
+    bool handOffTo(const QString &socketName);
+
     QString socketName() const { return m_socketName; }
+    bool isListening() const { return m_server != nullptr; }
     static QString channelName(const QString &name);
 
 Q_SIGNALS:

@@ -1,5 +1,8 @@
 #include "AppProcess.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -34,6 +37,17 @@ bool dockedInTray()
         }
     }
     return false;
+}
+
+QStringList historyTexts(const AppProcess &app)
+{
+    QFile file(app.home() + u"/data/DidoZidad/history.json"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList texts;
+    for (const QJsonValue &record : QJsonDocument::fromJson(file.readAll()).array())
+        texts << record[u"text"_s].toString();
+    return texts;
 }
 
 bool panelIsVisible()
@@ -132,6 +146,89 @@ private Q_SLOTS:
                 ++running;
         }
         QCOMPARE(running, 1);
+    }
+
+    // Copies that cannot meet on their own show channel (another runtime folder, or none at all)
+    // meet at the history folder: the later one hands off to the holder through the channel the
+    // holder named there, and only the holder writes the history.
+    void oneCopyPerHistoryFolder_data()
+    {
+        QTest::addColumn<bool>("ownRuntimeFolder");
+        QTest::newRow("another runtime folder") << true;
+        QTest::newRow("no runtime folder") << false;
+    }
+    void oneCopyPerHistoryFolder()
+    {
+        QFETCH(bool, ownRuntimeFolder);
+        if (QStandardPaths::findExecutable(u"xclip"_s).isEmpty())
+            QSKIP("xclip is not installed");
+        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        QProcess *holder = app.start();
+        QVERIFY2(AppProcess::waitForOutput(holder, u"Gorvina 已启动。"_s),
+                 qPrintable(AppProcess::output(holder)));
+
+        QProcessEnvironment environment = app.environment();
+        if (ownRuntimeFolder) {
+            const QString runtime = app.home() + u"/other-runtime"_s;
+            QVERIFY(QDir().mkpath(runtime));
+            QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            environment.insert(u"XDG_RUNTIME_DIR"_s, runtime);
+        } else {
+            environment.remove(u"XDG_RUNTIME_DIR"_s);
+        }
+        QProcess second;
+        second.setProcessEnvironment(environment);
+        second.setProcessChannelMode(QProcess::MergedChannels);
+        second.start(QStringLiteral(GORVINA_BINARY));
+        QVERIFY(second.waitForFinished(30000));
+        const QString secondOutput = QString::fromUtf8(second.readAll());
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(second.exitCode() == 0, qPrintable(secondOutput));
+        QVERIFY2(!secondOutput.contains(u"已启动"_s), qPrintable(secondOutput));
+        QVERIFY2(AppProcess::waitForOutput(holder, u"opening the clipboard panel"_s),
+                 qPrintable(AppProcess::output(holder)));
+        QCOMPARE(holder->state(), QProcess::Running);
+
+        QProcess copy;
+        copy.start(u"xclip"_s, {u"-selection"_s, u"clipboard"_s});
+        copy.write("copied after the second launch");
+        copy.closeWriteChannel();
+        QVERIFY(copy.waitForFinished(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(historyTexts(app).contains(u"copied after the second launch"_s), 10000);
+        QVERIFY2(AppProcess::output(holder).contains(u"history holds"_s),
+                 qPrintable(AppProcess::output(holder)));
+    }
+
+    // A holder that cannot be reached (flock(1) here, which names no channel) is reported and the
+    // folder is left alone; once the holder is gone, the next launch takes the folder over.
+    void unreachableHolderIsReported()
+    {
+        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        const QString folder = app.home() + u"/data/DidoZidad"_s;
+        QVERIFY(QDir().mkpath(folder));
+        QProcess holder;
+        holder.start(u"sh"_s, {u"-c"_s, u"exec 9>\"$1\" && flock -n 9 && echo locked && exec sleep 60"_s,
+                               u"sh"_s, folder + u"/instance.lock"_s});
+        QVERIFY(holder.waitForReadyRead(10000));
+        QCOMPARE(holder.readAllStandardOutput(), QByteArray("locked\n"));
+
+        QProcess *refused = app.start();
+        QVERIFY(refused->waitForFinished(30000));
+        const QString output = AppProcess::output(refused);
+        QCOMPARE(refused->exitStatus(), QProcess::NormalExit);
+        QVERIFY2(refused->exitCode() != 0, qPrintable(output));
+        QVERIFY2(output.contains(u"Gorvina is already running with the history folder "_s + folder),
+                 qPrintable(output));
+        QVERIFY(!output.contains(u"已启动"_s));
+        QVERIFY(!QFileInfo::exists(folder + u"/history.json"_s));
+        QVERIFY(!QFileInfo::exists(folder + u"/images"_s));
+
+        holder.kill();
+        QVERIFY(holder.waitForFinished(5000));
+        QProcess *next = app.start();
+        QVERIFY2(AppProcess::waitForOutput(next, u"Gorvina 已启动。"_s),
+                 qPrintable(AppProcess::output(next)));
+        QVERIFY(QFileInfo(folder + u"/images"_s).isDir());
     }
 };
 

@@ -1,0 +1,116 @@
+#include "HistoryFolderLock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace gorvina {
+
+namespace {
+
+// Abstract socket names are limited by sockaddr_un's path field.
+constexpr qsizetype MaximumChannelLength = 107;
+
+bool isPlausibleChannel(const QByteArray &name)
+{
+    if (name.isEmpty() || name.size() > MaximumChannelLength)
+        return false;
+    for (const char c : name) {
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                             c == '.' || c == '-' || c == '_';
+        if (!allowed)
+            return false;
+    }
+    return true;
+}
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace
+
+HistoryFolderLock::HistoryFolderLock(const QString &folder) : m_folder(folder) {}
+
+HistoryFolderLock::~HistoryFolderLock()
+{
+    if (m_state == State::Held)
+        QFile::remove(channelFilePath());
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
+
+QString HistoryFolderLock::lockFilePath() const
+{
+    return m_folder + u'/' + QLatin1String(LockFileName);
+}
+
+QString HistoryFolderLock::channelFilePath() const
+{
+    return m_folder + u'/' + QLatin1String(ChannelFileName);
+}
+
+HistoryFolderLock::State HistoryFolderLock::acquire()
+{
+    if (m_state == State::Held)
+        return m_state;
+    m_error.clear();
+    if (!QDir().mkpath(m_folder)) {
+        m_error = u"cannot create the history folder %1"_s.arg(m_folder);
+        return m_state = State::Failed;
+    }
+    const QByteArray path = QFile::encodeName(lockFilePath());
+    const int descriptor = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (descriptor < 0) {
+        m_error = u"cannot open the lock file %1: %2"_s.arg(lockFilePath(), systemReason(errno));
+        return m_state = State::Failed;
+    }
+    int result = 0;
+    do {
+        result = ::flock(descriptor, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        const int error = errno;
+        ::close(descriptor);
+        if (error == EWOULDBLOCK)
+            return m_state = State::HeldElsewhere;
+        m_error = u"cannot lock %1: %2"_s.arg(lockFilePath(), systemReason(error));
+        return m_state = State::Failed;
+    }
+    m_descriptor = descriptor;
+    // A name left by a holder that is gone would send later launches to nobody.
+    QFile::remove(channelFilePath());
+    return m_state = State::Held;
+}
+
+bool HistoryFolderLock::publishChannel(const QString &channel)
+{
+    if (m_state != State::Held || !isPlausibleChannel(channel.toLatin1()))
+        return false;
+    QSaveFile file(channelFilePath());
+    const QByteArray line = channel.toLatin1() + '\n';
+    return file.open(QIODevice::WriteOnly) && file.write(line) == line.size() && file.commit();
+}
+
+QString HistoryFolderLock::publishedChannel() const
+{
+    QFile file(channelFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray content = file.read(MaximumChannelLength + 2);
+    if (!content.endsWith('\n'))
+        return {};
+    const QByteArray name = content.chopped(1);
+    return isPlausibleChannel(name) ? QString::fromLatin1(name) : QString();
+}
+
+} // namespace gorvina
