@@ -32,6 +32,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -59,6 +60,20 @@ constexpr int kShowDelayMs = 300;
 QString key(const char *name)
 {
     return QString::fromLatin1(name);
+}
+
+// The switches a desktop's own shortcut settings or launcher actions run; the first one given counts.
+std::optional<SingleInstance::Request> commandLineRequest(const QStringList &arguments)
+{
+    for (const QString &argument : arguments) {
+        if (argument == u"--show")
+            return SingleInstance::Request::Show;
+        if (argument == u"--screenshot")
+            return SingleInstance::Request::Screenshot;
+        if (argument == u"--tools")
+            return SingleInstance::Request::Tools;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -95,15 +110,34 @@ QString AppController::showPanelNotificationName() const
     return m_info.effectiveIdentifier() + QStringLiteral(".show");
 }
 
-bool AppController::handOffToExistingInstance()
+bool AppController::handOffToExistingInstance(const QStringList &arguments)
 {
     m_instance = new SingleInstance(showPanelNotificationName(), this);
-    return m_instance->claim() == SingleInstance::Role::HandedOff;
+    const SingleInstance::Request request =
+        commandLineRequest(arguments).value_or(SingleInstance::Request::Show);
+    return m_instance->claim(request) == SingleInstance::Role::HandedOff;
+}
+
+void AppController::performRequest(SingleInstance::Request request)
+{
+    switch (request) {
+    case SingleInstance::Request::Show:
+        showPanel();
+        break;
+    case SingleInstance::Request::Screenshot:
+        qCInfo(lcApp, "screenshot requested from the command line");
+        performHotKeyAction(ScreenshotTool);
+        break;
+    case SingleInstance::Request::Tools:
+        qCInfo(lcApp, "tools window requested from the command line");
+        performHotKeyAction(DeveloperTools);
+        break;
+    }
 }
 
 bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
 {
-    if (handOffToExistingInstance())
+    if (handOffToExistingInstance(arguments))
         return false;
 
     applySavedApplicationTheme();
@@ -137,13 +171,17 @@ bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
     checkAvailableUpdate();
 
     connect(m_instance, &SingleInstance::showRequested, this, &AppController::showPanel);
+    connect(m_instance, &SingleInstance::screenshotRequested, this,
+            [this] { performRequest(SingleInstance::Request::Screenshot); });
+    connect(m_instance, &SingleInstance::toolsRequested, this,
+            [this] { performRequest(SingleInstance::Request::Tools); });
 
     const QByteArray line = launchLine().toUtf8();
     std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
     std::fflush(stdout);
 
-    if (arguments.contains(QStringLiteral("--show")))
-        QTimer::singleShot(kShowDelayMs, this, &AppController::showPanel);
+    if (const std::optional<SingleInstance::Request> request = commandLineRequest(arguments))
+        QTimer::singleShot(kShowDelayMs, this, [this, request = *request] { performRequest(request); });
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "InfoDictionary.h"
 #include "QueuePanelDelegate.h"
 #include "SettingsPanelDelegate.h"
+#include "SingleInstance.h"
 #include "ToolAction.h"
 
 #include <QMenu>
@@ -24,7 +25,6 @@ class ShortcutRegistry;
 class ClipboardController;
 class ClipboardStore;
 class QueuePanel;
-class SingleInstance;
 class StatusItem;
 class UpdateChecker;
 class GVDeveloperTools;
@@ -118,8 +118,10 @@ Q_SIGNALS:
     void panelRequested();
 
 private:
-    bool handOffToExistingInstance();
+    bool handOffToExistingInstance(const QStringList &arguments);
     void performHotKeyAction(int action);
+    // A launch's request does what the matching hot key or menu item does.
+    void performRequest(gorvina::SingleInstance::Request request);
     void installStatusItem();
     QMenu *buildMenu();
     QAction *menuItemWithTag(int tag) const;
