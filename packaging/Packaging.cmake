@@ -9,12 +9,15 @@ set(CPACK_PACKAGE_VENDOR Gorvina)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT ${GORVINA_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "clipboard history, JSON and text tools and screenshots")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Gorvina lives in the system tray and keeps everyday desktop tools one shortcut away: a clipboard \
-history of text, images and files with a panel that pastes an entry back into the window you were in, \
-saved phrases and a file shelf; a JSON formatter, a JSON comparison that ignores key order and a line \
-comparison of texts, also on the command line as gorvina-tool; and screenshots to annotate, copy, \
-save or pin. Every text is available in English and Chinese.")
+# Lines of the control file's long description, kept under 80 columns.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "Gorvina lives in the system tray and keeps everyday desktop tools one"
+    "shortcut away: a clipboard history of text, images and files with a panel"
+    "that pastes an entry back into the window you were in, saved phrases and a"
+    "file shelf; a JSON formatter, a JSON comparison that ignores key order and"
+    "a line comparison of texts, also on the command line as gorvina-tool; and"
+    "screenshots to annotate, copy, save or pin. Every text is available in"
+    "English and Chinese.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

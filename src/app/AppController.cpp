@@ -239,7 +239,10 @@ void AppController::installStatusItem()
     m_statusItem = new StatusItem(this);
     m_menu = buildMenu();
     connect(m_statusItem, &StatusItem::menuAboutToShow, this, &AppController::menuWillOpen);
-    QIcon icon(QStringLiteral(":/icons/StatusIconTemplate.svg"));
+    // Installed, the same artwork is the icon theme's symbolic icon; a tray host told its name can
+    // recolour it to suit the panel.
+    QIcon icon = QIcon::fromTheme(m_info.effectiveIdentifier() + u"-symbolic"_s,
+                                  QIcon(QStringLiteral(":/icons/StatusIconTemplate.svg")));
     icon.setIsMask(true);
     const QString tagline =
         localized(u"Clipboard history, JSON tools and screenshots"_s, u"剪贴板历史、JSON 工具与截图"_s);
