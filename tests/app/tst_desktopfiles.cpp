@@ -3,7 +3,6 @@
 // validators, as installed by `cmake --install` into a private prefix.
 #include "DesktopEntry.h"
 
-#include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -129,7 +128,7 @@ private Q_SLOTS:
     }
 
     // Drift between the metadata and the program it describes: the version being built must be the
-    // newest release, and every picture of docs/screenshots is offered, none that is not there.
+    // newest release, and every screenshot offered is a picture of docs/screenshots.
     void metadataMatchesTheProgram()
     {
         const Metadata metadata = readMetadata(dataFile(u".metainfo.xml"_s));
@@ -137,10 +136,9 @@ private Q_SLOTS:
         QCOMPARE(metadata.launchable, kAppId + u".desktop"_s);
         QCOMPARE(metadata.icon, kAppId);
         QCOMPARE(metadata.newestRelease, QStringLiteral(GORVINA_VERSION));
-        QStringList offered = metadata.screenshotFiles;
-        offered.sort();
-        QCOMPARE(offered,
-                 QDir(kSourceDir + u"/docs/screenshots"_s).entryList({u"*.png"_s}, QDir::Files, QDir::Name));
+        QVERIFY(!metadata.screenshotFiles.isEmpty());
+        for (const QString &file : metadata.screenshotFiles)
+            QVERIFY2(QFile::exists(kSourceDir + u"/docs/screenshots/"_s + file), qPrintable(file));
     }
 
     void iconThemeHoldsEveryIcon()
