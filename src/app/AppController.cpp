@@ -38,6 +38,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -69,6 +70,20 @@ constexpr unsigned long kHistoryRetryMs = 100;
 QString key(const char *name)
 {
     return QString::fromLatin1(name);
+}
+
+// The switches a desktop's own shortcut settings or launcher actions run; the first one given counts.
+std::optional<SingleInstance::Request> commandLineRequest(const QStringList &arguments)
+{
+    for (const QString &argument : arguments) {
+        if (argument == u"--show")
+            return SingleInstance::Request::Show;
+        if (argument == u"--screenshot")
+            return SingleInstance::Request::Screenshot;
+        if (argument == u"--tools")
+            return SingleInstance::Request::Tools;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -105,10 +120,28 @@ QString AppController::showPanelNotificationName() const
     return m_info.effectiveIdentifier() + QStringLiteral(".show");
 }
 
-bool AppController::handOffToExistingInstance()
+bool AppController::handOffToExistingInstance(const QStringList &arguments)
 {
     m_instance = new SingleInstance(showPanelNotificationName(), this);
-    return m_instance->claim() == SingleInstance::Role::HandedOff;
+    m_launchRequest = commandLineRequest(arguments).value_or(SingleInstance::Request::Show);
+    return m_instance->claim(m_launchRequest) == SingleInstance::Role::HandedOff;
+}
+
+void AppController::performRequest(SingleInstance::Request request)
+{
+    switch (request) {
+    case SingleInstance::Request::Show:
+        showPanel();
+        break;
+    case SingleInstance::Request::Screenshot:
+        qCInfo(lcApp, "screenshot requested from the command line");
+        performHotKeyAction(ScreenshotTool);
+        break;
+    case SingleInstance::Request::Tools:
+        qCInfo(lcApp, "tools window requested from the command line");
+        performHotKeyAction(DeveloperTools);
+        break;
+    }
 }
 
 // Copies that cannot meet on their own show channel (another runtime folder: su, a terminal outside
@@ -136,7 +169,7 @@ bool AppController::claimHistoryFolder(const QString &folder)
         }
         const QString holder = m_historyLock->publishedChannel();
         if (holder.startsWith(channelPrefix) && holder != m_instance->socketName() &&
-            m_instance->handOffTo(holder))
+            m_instance->handOffTo(holder, m_launchRequest))
             return false;
         if (deadline.hasExpired())
             break;
@@ -154,7 +187,7 @@ bool AppController::claimHistoryFolder(const QString &folder)
 
 bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
 {
-    if (handOffToExistingInstance())
+    if (handOffToExistingInstance(arguments))
         return false;
     const QString historyFolder = ClipboardStore::supportDirectoryIn(AppPaths::applicationSupportDirectory());
     if (!claimHistoryFolder(historyFolder))
@@ -193,13 +226,17 @@ bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
     checkAvailableUpdate();
 
     connect(m_instance, &SingleInstance::showRequested, this, &AppController::showPanel);
+    connect(m_instance, &SingleInstance::screenshotRequested, this,
+            [this] { performRequest(SingleInstance::Request::Screenshot); });
+    connect(m_instance, &SingleInstance::toolsRequested, this,
+            [this] { performRequest(SingleInstance::Request::Tools); });
 
     const QByteArray line = launchLine().toUtf8();
     std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
     std::fflush(stdout);
 
-    if (arguments.contains(QStringLiteral("--show")))
-        QTimer::singleShot(kShowDelayMs, this, &AppController::showPanel);
+    if (const std::optional<SingleInstance::Request> request = commandLineRequest(arguments))
+        QTimer::singleShot(kShowDelayMs, this, [this, request = *request] { performRequest(request); });
     return true;
 }
 
@@ -258,7 +295,10 @@ void AppController::installStatusItem()
     m_statusItem = new StatusItem(this);
     m_menu = buildMenu();
     connect(m_statusItem, &StatusItem::menuAboutToShow, this, &AppController::menuWillOpen);
-    QIcon icon(QStringLiteral(":/icons/StatusIconTemplate.svg"));
+    // Installed, the same artwork is the icon theme's symbolic icon; a tray host told its name can
+    // recolour it to suit the panel.
+    QIcon icon = QIcon::fromTheme(m_info.effectiveIdentifier() + u"-symbolic"_s,
+                                  QIcon(QStringLiteral(":/icons/StatusIconTemplate.svg")));
     icon.setIsMask(true);
     const QString tagline =
         localized(u"Clipboard history, JSON tools and screenshots"_s, u"剪贴板历史、JSON 工具与截图"_s);

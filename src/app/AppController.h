@@ -4,6 +4,7 @@
 #include "InfoDictionary.h"
 #include "QueuePanelDelegate.h"
 #include "SettingsPanelDelegate.h"
+#include "SingleInstance.h"
 #include "ToolAction.h"
 
 #include <QMenu>
@@ -25,7 +26,6 @@ class ClipboardController;
 class ClipboardStore;
 class HistoryFolderLock;
 class QueuePanel;
-class SingleInstance;
 class StatusItem;
 class UpdateChecker;
 class GVDeveloperTools;
@@ -124,9 +124,11 @@ Q_SIGNALS:
     void panelRequested();
 
 private:
-    bool handOffToExistingInstance();
+    bool handOffToExistingInstance(const QStringList &arguments);
     bool claimHistoryFolder(const QString &folder);
     void performHotKeyAction(int action);
+    // A launch's request does what the matching hot key or menu item does.
+    void performRequest(gorvina::SingleInstance::Request request);
     void installStatusItem();
     QMenu *buildMenu();
     QAction *menuItemWithTag(int tag) const;
@@ -146,6 +148,8 @@ private:
     QPointer<QMenu> m_menu;
     QPointer<QMessageBox> m_about;
     gorvina::SingleInstance *m_instance = nullptr;
+    // What this launch asks of the copy already running (a command-line switch, or show).
+    gorvina::SingleInstance::Request m_launchRequest = gorvina::SingleInstance::Request::Show;
     quint64 m_pasteGeneration = 0;
     int m_launchExitCode = 0;
 };

@@ -17,7 +17,21 @@ namespace gorvina {
 
 namespace {
 constexpr int kConnectTimeoutMs = 1000;
-constexpr QByteArrayView kShowMessage = "show\n";
+constexpr qint64 kLongestMessage = 64;
+
+// One line per request; a copy that does not know a line ignores it.
+QByteArray message(SingleInstance::Request request)
+{
+    switch (request) {
+    case SingleInstance::Request::Screenshot:
+        return QByteArrayLiteral("screenshot\n");
+    case SingleInstance::Request::Tools:
+        return QByteArrayLiteral("tools\n");
+    case SingleInstance::Request::Show:
+        break;
+    }
+    return QByteArrayLiteral("show\n");
+}
 
 // Abstract sockets carry no file permissions, so any local user could connect; only our own user
 // may make the panel open.
@@ -55,35 +69,35 @@ QString SingleInstance::channelName(const QString &name)
 
 SingleInstance::~SingleInstance() = default;
 
-SingleInstance::Role SingleInstance::claim()
+SingleInstance::Role SingleInstance::claim(Request request)
 {
-    if (sendShow())
+    if (send(request))
         return Role::HandedOff;
     if (listen())
         return Role::Primary;
-    if (sendShow())
+    if (send(request))
         return Role::HandedOff;
     qCWarning(lcInstance) << "cannot open the show channel" << m_socketName;
     return Role::Unavailable;
 }
 
-bool SingleInstance::handOffTo(const QString &socketName)
+bool SingleInstance::handOffTo(const QString &socketName, Request request)
 {
     // The request is the one this copy's own channel would carry; only the address differs.
     const QString own = std::exchange(m_socketName, socketName);
-    const bool delivered = sendShow();
+    const bool delivered = send(request);
     m_socketName = own;
     return delivered;
 }
 
-bool SingleInstance::sendShow()
+bool SingleInstance::send(Request request)
 {
     QLocalSocket socket;
     socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
     socket.connectToServer(m_socketName, QIODevice::WriteOnly);
     if (!socket.waitForConnected(kConnectTimeoutMs))
         return false;
-    socket.write(kShowMessage.data(), kShowMessage.size());
+    socket.write(message(request));
     if (!socket.waitForBytesWritten(kConnectTimeoutMs))
         return false;
     socket.disconnectFromServer();
@@ -114,13 +128,18 @@ void SingleInstance::acceptConnections()
             continue;
         }
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        // A peer that writes nothing useful is simply dropped; only a full "show" line counts.
+        // A peer that writes nothing useful is simply dropped; only a full request line counts.
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             while (socket->canReadLine()) {
-                if (socket->readLine(64) == QByteArray(kShowMessage.data(), kShowMessage.size()))
+                const QByteArray line = socket->readLine(kLongestMessage);
+                if (line == message(Request::Show))
                     Q_EMIT showRequested();
+                else if (line == message(Request::Screenshot))
+                    Q_EMIT screenshotRequested();
+                else if (line == message(Request::Tools))
+                    Q_EMIT toolsRequested();
             }
-            if (socket->bytesAvailable() > 64)
+            if (socket->bytesAvailable() > kLongestMessage)
                 socket->abort();
         });
     }

@@ -7,7 +7,8 @@ class QLocalServer;
 
 namespace gorvina {
 
-// The cross-process "show" channel that also keeps one copy of the program per user. It is a local
+// The cross-process request channel ("show" and its siblings) that also keeps one copy of the program
+// per user. It is a local
 // socket in the abstract namespace: a crashed copy leaves nothing behind, and a second listen fails
 // with AddressInUse instead of silently replacing a live server as a file socket would.
 class SingleInstance : public QObject
@@ -20,14 +21,17 @@ public:
     ~SingleInstance() override;
 
     enum class Role { Primary, HandedOff, Unavailable };
+    // What a second launch asks of the running copy: open the clipboard panel, start a screenshot
+    // or open the tools window.
+    enum class Request { Show, Screenshot, Tools };
 
     // Connect first; if nobody answers, listen; if listening loses a race, connect again.
-    // HandedOff: another copy runs and was told to show. Primary: this copy now owns the channel.
+    // HandedOff: another copy runs and was sent `request`. Primary: this copy now owns the channel.
     // Unavailable: neither worked; the program runs without the channel.
-    Role claim();
+    Role claim(Request request = Request::Show);
 
-    // Tells the copy listening on `socketName`, a channel named by another copy, to show.
-    bool handOffTo(const QString &socketName);
+    // Sends `request` to the copy listening on `socketName`, a channel named by another copy.
+    bool handOffTo(const QString &socketName, Request request);
 
     QString socketName() const { return m_socketName; }
     bool isListening() const { return m_server != nullptr; }
@@ -35,9 +39,11 @@ public:
 
 Q_SIGNALS:
     void showRequested();
+    void screenshotRequested();
+    void toolsRequested();
 
 private:
-    bool sendShow();
+    bool send(Request request);
     bool listen();
     void acceptConnections();
 

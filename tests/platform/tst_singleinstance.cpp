@@ -5,6 +5,8 @@
 #include <QUuid>
 #include <QtTest>
 
+#include <array>
+
 using namespace Qt::StringLiterals;
 
 using namespace gorvina;
@@ -28,6 +30,35 @@ private Q_SLOTS:
         QCOMPARE(second.claim(), SingleInstance::Role::HandedOff);
         QVERIFY(shows.wait(2000));
         QCOMPARE(shows.count(), 1);
+    }
+
+    // Each request a second launch can carry reaches the owner as its own signal, and only that one.
+    void requestsArriveAsTheirOwnSignal_data()
+    {
+        QTest::addColumn<SingleInstance::Request>("request");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("show") << SingleInstance::Request::Show << 0;
+        QTest::newRow("screenshot") << SingleInstance::Request::Screenshot << 1;
+        QTest::newRow("tools") << SingleInstance::Request::Tools << 2;
+    }
+
+    void requestsArriveAsTheirOwnSignal()
+    {
+        QFETCH(SingleInstance::Request, request);
+        QFETCH(int, expected);
+        SingleInstance owner(m_name);
+        QCOMPARE(owner.claim(), SingleInstance::Role::Primary);
+        QSignalSpy shows(&owner, &SingleInstance::showRequested);
+        QSignalSpy screenshots(&owner, &SingleInstance::screenshotRequested);
+        QSignalSpy tools(&owner, &SingleInstance::toolsRequested);
+        const std::array<QSignalSpy *, 3> spies{&shows, &screenshots, &tools};
+
+        SingleInstance second(m_name);
+        QCOMPARE(second.claim(request), SingleInstance::Role::HandedOff);
+        QVERIFY(spies[static_cast<size_t>(expected)]->wait(2000));
+        QTest::qWait(100);
+        for (size_t i = 0; i < spies.size(); ++i)
+            QCOMPARE(spies[i]->count(), i == static_cast<size_t>(expected) ? 1 : 0);
     }
 
     // The abstract namespace leaves nothing behind: once the owner is gone the next claim wins.

@@ -1,0 +1,117 @@
+// The real program on a real X server: the switches that a desktop's launcher actions and its own
+// shortcut settings run. A second launch hands its request to the running copy and exits 0; a first
+// copy acts on its switch itself.
+#include "AppProcess.h"
+#include "DesktopEntry.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kLaunchLine = u"Gorvina 已启动。"_s;
+const QString kToolsTitle = u"JSON & Text Tools · Gorvina"_s;
+
+// What the running copy writes when it acts on a request.
+QString actionLine(const QString &option)
+{
+    if (option == u"--show")
+        return u"opening the clipboard panel"_s;
+    if (option == u"--screenshot")
+        return u"screenshot requested from the command line"_s;
+    if (option == u"--tools")
+        return u"tools window requested from the command line"_s;
+    return {};
+}
+
+QString activeWindowName()
+{
+    QProcess p;
+    p.start(u"xdotool"_s, {u"getactivewindow"_s, u"getwindowname"_s});
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+class LaunchRequestsTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // Every action of the menu entry, run as the launcher runs it while Gorvina is already running.
+    void desktopActionsHandOff_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        const QMap<QString, QString> actions =
+            desktopActionCommands(readDesktopEntry(QStringLiteral(GORVINA_DESKTOP_ENTRY)));
+        QVERIFY(!actions.isEmpty());
+        for (auto it = actions.cbegin(); it != actions.cend(); ++it) {
+            QStringList command = it.value().split(u' ', Qt::SkipEmptyParts);
+            QCOMPARE(command.value(0), u"gorvina"_s);
+            QTest::newRow(it.key().toUtf8()) << command.mid(1);
+        }
+    }
+
+    void desktopActionsHandOff()
+    {
+        QFETCH(QStringList, arguments);
+        const QString expected = actionLine(arguments.value(0));
+        QVERIFY2(!expected.isEmpty(), qPrintable(arguments.join(u' ')));
+
+        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        QProcess *first = app.start();
+        QVERIFY2(AppProcess::waitForOutput(first, kLaunchLine), qPrintable(AppProcess::output(first)));
+
+        QProcess *second = app.start(arguments);
+        QVERIFY(second->waitForFinished(30000));
+        QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second->exitCode(), 0);
+        // It handed off before starting anything of its own.
+        QVERIFY2(!AppProcess::output(second).contains(kLaunchLine), qPrintable(AppProcess::output(second)));
+
+        QVERIFY2(AppProcess::waitForOutput(first, expected), qPrintable(AppProcess::output(first)));
+        QCOMPARE(first->state(), QProcess::Running);
+    }
+
+    // The tools request opens the window in front, as its hot key does, and leaves the clipboard panel alone.
+    void toolsRequestOpensTheToolsWindow()
+    {
+        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        QProcess *first = app.start();
+        QVERIFY2(AppProcess::waitForOutput(first, kLaunchLine), qPrintable(AppProcess::output(first)));
+        QVERIFY(activeWindowName() != kToolsTitle);
+
+        QProcess *second = app.start({u"--tools"_s});
+        QVERIFY(second->waitForFinished(30000));
+        QCOMPARE(second->exitCode(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), kToolsTitle, 20000);
+        QVERIFY2(!AppProcess::output(first).contains(actionLine(u"--show"_s)),
+                 qPrintable(AppProcess::output(first)));
+        QCOMPARE(first->state(), QProcess::Running);
+    }
+
+    // A first copy started with a switch acts on it once it is up, and stays running.
+    void firstCopyActsOnItsSwitch_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::newRow("screenshot") << u"--screenshot"_s;
+        QTest::newRow("tools") << u"--tools"_s;
+    }
+
+    void firstCopyActsOnItsSwitch()
+    {
+        QFETCH(QString, option);
+        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        QProcess *process = app.start({option});
+        QVERIFY2(AppProcess::waitForOutput(process, kLaunchLine), qPrintable(AppProcess::output(process)));
+        QVERIFY2(AppProcess::waitForOutput(process, actionLine(option)),
+                 qPrintable(AppProcess::output(process)));
+        if (option == u"--tools")
+            QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), kToolsTitle, 20000);
+        QCOMPARE(process->state(), QProcess::Running);
+    }
+};
+
+QTEST_GUILESS_MAIN(LaunchRequestsTest)
+#include "tst_launchrequests.moc"
