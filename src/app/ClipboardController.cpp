@@ -85,7 +85,8 @@ void ClipboardController::pollPasteboard()
 {
     rememberFrontApp();
     const qint64 change = m_pasteboard.changeCount();
-    if (change == m_lastChangeCount)
+    // A poll while a slow owner is being read leaves the change to the poll after it.
+    if (change == m_lastChangeCount || m_capture.isIngesting())
         return;
     m_lastChangeCount = change;
     if (change == m_restore.suppressedChangeCount())
@@ -109,7 +110,10 @@ void ClipboardController::choose(const ClipItem &item, bool paste, bool plainTex
     }
     rememberFrontApp();
     std::optional<RunningWindow> target = m_previousApp;
-    if (target && (!FrontWindow::isRunning(*target) || FrontWindow::belongsToThisProcess(*target)))
+    // The remembered window may have been minimised, left on another desktop or closed since; the
+    // paste is not worth bringing it back for.
+    if (target && (!FrontWindow::isRunning(*target) || FrontWindow::belongsToThisProcess(*target) ||
+                   !FrontWindow::isShown(*target)))
         target.reset();
     m_hidePanel();
     if (!paste || !target)
@@ -141,7 +145,7 @@ bool ClipboardController::pasteStillWanted(const RunningWindow &target, quint64 
                                            qint64 change) const
 {
     return generation == m_pasteGeneration && !m_panelIsVisible() && FrontWindow::isRunning(target) &&
-           m_pasteboard.changeCount() == change;
+           FrontWindow::isShown(target) && m_pasteboard.changeCount() == change;
 }
 
 void ClipboardController::sendPasteToApplication(const RunningWindow &target, int attempt, quint64 generation,

@@ -117,14 +117,25 @@ bool ClipboardCapture::textIsFileList(const QString &text, const QList<QUrl> &ur
     if (urls.isEmpty())
         return false;
     QSet<QString> names;
+    QSet<QString> paths;
     for (const QUrl &url : urls) {
         const QString path = url.toLocalFile();
+        paths.insert(path);
         names.insert(path);
         names.insert(QFileInfo(path).fileName());
     }
+    // Qt and KDE file managers offer the URIs themselves as the text, percent-encoded or in Qt's
+    // readable form ("file:///home/a b.txt").
+    const auto isCopiedFile = [&names, &paths](const QString &line) {
+        if (names.contains(line))
+            return true;
+        if (!line.startsWith(u"file:"_s, Qt::CaseInsensitive))
+            return false;
+        const QUrl url(line, QUrl::TolerantMode);
+        return url.isValid() && url.isLocalFile() && paths.contains(url.toLocalFile());
+    };
     const QStringList lines = NonEmptyLines(text);
-    return std::all_of(lines.cbegin(), lines.cend(),
-                       [&names](const QString &line) { return names.contains(line); });
+    return std::all_of(lines.cbegin(), lines.cend(), isCopiedFile);
 }
 
 std::optional<ClipboardCapture::NormalizedImage> ClipboardCapture::normalizedPNG(const QByteArray &data,
@@ -163,13 +174,22 @@ std::optional<ClipboardCapture::NormalizedImage> ClipboardCapture::normalizedPNG
 
 void ClipboardCapture::ingestPasteboard(Pasteboard &pasteboard)
 {
+    if (m_ingesting)
+        return;
+    m_ingesting = true;
+    ingestContent(pasteboard);
+    m_ingesting = false;
+}
+
+void ClipboardCapture::ingestContent(Pasteboard &pasteboard)
+{
     const qint64 change = pasteboard.changeCount();
     // A password manager's secret never reaches the history file.
     if (pasteboard.isConcealed())
         return;
 
     const QList<QUrl> urls = fileURLsFromPasteboard(pasteboard);
-    QString text = pasteboard.string();
+    QString text = pasteboard.string(LargestTextData);
     const qsizetype length = text.size();
     if (length > LongestText)
         text = PreviewPrefix(text, LongestText - 1);

@@ -24,6 +24,9 @@ class ClipboardCapture : public QObject
     Q_OBJECT
 public:
     static constexpr qsizetype LongestText = 500000;
+    // The most bytes of plain text read: a UTF-16 unit takes at most three bytes of UTF-8, so this
+    // still holds more than LongestText units and a longer text is cut as usual.
+    static constexpr qsizetype LargestTextData = 3 * (LongestText + 2);
     static constexpr qsizetype LargestRichForm = ClipboardLimits::LargestRichFormBytes;
     static constexpr qsizetype LargestImageData = 40000000;
     static constexpr qsizetype LargestPassedThroughPng = 5999999;
@@ -58,6 +61,10 @@ public:
     // Records a new entry, or moves the entry with the same content to the front.
     void storeDraft(ClipItem item, const std::optional<QByteArray> &png);
 
+    // A read of the pasteboard is under way; reading waits for the owner with timers running, and
+    // a change announced meanwhile is read by a later poll.
+    bool isIngesting() const { return m_ingesting; }
+
     // Captures handed to the image worker and not yet settled.
     quint64 pendingCaptures() const { return m_pendingCaptures; }
 
@@ -66,9 +73,12 @@ Q_SIGNALS:
     void captureSettled();
 
 private:
+    void ingestContent(Pasteboard &pasteboard);
+
     ClipboardStore &m_store;
     QThreadPool m_imageQueue;
     quint64 m_pendingCaptures = 0;
+    bool m_ingesting = false;
     // Advanced when the store clears the history; a capture that started before is dropped.
     quint64 m_generation = 0;
 };

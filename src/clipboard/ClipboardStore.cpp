@@ -181,7 +181,12 @@ void ClipboardStore::load()
             if (phrase && phrase->kind() == ClipItem::Text && phrase->phraseName() && phrase->text() &&
                 !phrase->text()->isEmpty())
                 phrases.append(*phrase);
+            else
+                m_phrasesUnreadable = true;
         }
+    } else {
+        // A missing or empty file holds nothing worth a copy.
+        m_phrasesUnreadable = QFileInfo(phrasesPath()).size() > 0;
     }
     m_phrases = phrases;
 
@@ -248,25 +253,42 @@ void ClipboardStore::forgetEncodings()
         it = it->owner.expired() ? m_encodedItems.erase(it) : std::next(it);
 }
 
-bool ClipboardStore::keepCorruptHistory()
+namespace {
+
+// Copies a file the program could not understand next to it before it is replaced, so nothing the
+// user wrote is lost; false when no copy could be made (the file must then not be replaced).
+bool keepCorruptCopy(const QString &path, bool &unreadable)
 {
-    if (!m_historyUnreadable)
+    if (!unreadable)
         return true;
-    const QString path = historyPath();
     if (!QFileInfo::exists(path)) {
-        m_historyUnreadable = false;
+        unreadable = false;
         return true;
     }
+    const QString name = QFileInfo(path).fileName();
     const QString copy = path + QStringLiteral(".corrupt-") +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     if (!QFile::copy(path, copy)) {
-        std::fprintf(stderr, "Gorvina: history.json could not be read and no copy could be kept as %s\n",
-                     qPrintable(copy));
+        std::fprintf(stderr, "Gorvina: %s could not be read and no copy could be kept as %s\n",
+                     qPrintable(name), qPrintable(copy));
         return false;
     }
-    std::fprintf(stderr, "Gorvina: history.json could not be read; kept a copy as %s\n", qPrintable(copy));
-    m_historyUnreadable = false;
+    std::fprintf(stderr, "Gorvina: %s could not be read; kept a copy as %s\n", qPrintable(name),
+                 qPrintable(copy));
+    unreadable = false;
     return true;
+}
+
+} // namespace
+
+bool ClipboardStore::keepCorruptHistory()
+{
+    return keepCorruptCopy(historyPath(), m_historyUnreadable);
+}
+
+bool ClipboardStore::keepCorruptPhrases()
+{
+    return keepCorruptCopy(phrasesPath(), m_phrasesUnreadable);
 }
 
 bool ClipboardStore::persistItems(const QList<ClipItem> &items)
@@ -376,11 +398,16 @@ void ClipboardStore::clear()
     notify();
 }
 
-bool ClipboardStore::savePhrase(const std::optional<ClipItem> &existing, const QString &name,
-                                const QString &text)
+ClipboardStore::PhraseSaveResult ClipboardStore::savePhrase(const std::optional<ClipItem> &existing,
+                                                            const QString &name, const QString &text)
 {
+    using Outcome = PhraseSaveResult::Outcome;
     if (text.trimmed().isEmpty() || text.size() > MaximumPhraseLength)
-        return false;
+        return {Outcome::BlankOrTooLong};
+    for (const QString &part : {name, text}) {
+        if (const auto character = PropertyList::firstUnsupportedCharacter(part))
+            return {Outcome::UnsupportedCharacter, *character};
+    }
     ClipItem phrase = makeItemOfKind(ClipItem::Text, HashString(text));
     phrase.setPhraseName(name.trimmed());
     phrase.setText(text);
@@ -394,7 +421,7 @@ bool ClipboardStore::savePhrase(const std::optional<ClipItem> &existing, const Q
         *position = phrase;
     else
         updated.prepend(phrase);
-    return persistPhrases(updated);
+    return persistPhrases(updated) ? PhraseSaveResult{} : PhraseSaveResult{Outcome::NotWritten};
 }
 
 bool ClipboardStore::persistPhrases(const QList<ClipItem> &phrases)
@@ -403,7 +430,7 @@ bool ClipboardStore::persistPhrases(const QList<ClipItem> &phrases)
     records.reserve(phrases.size());
     for (const ClipItem &phrase : phrases)
         records.append(jsonFromItem(phrase).toVariantMap());
-    if (!PropertyList::writeFile(phrasesPath(), records))
+    if (!keepCorruptPhrases() || !PropertyList::writeFile(phrasesPath(), records))
         return false;
     m_phrases = phrases;
     notify();

@@ -38,6 +38,17 @@ public:
     enum class DeleteResult { Deleted, PhrasesNotSaved, HistoryNotSaved };
     Q_ENUM(DeleteResult)
 
+    // What savePhrase() achieved; true only when the phrase was saved.
+    struct PhraseSaveResult
+    {
+        enum class Outcome { Saved, BlankOrTooLong, UnsupportedCharacter, NotWritten };
+        Outcome outcome = Outcome::Saved;
+        // The code point the phrases file cannot hold, for UnsupportedCharacter.
+        char32_t character = 0;
+
+        explicit operator bool() const { return outcome == Outcome::Saved; }
+    };
+
     using ThumbnailCompletion = ThumbnailCache::Completion;
 
     // Uses "DidoZidad" in the XDG data folder, after moving an old "VozaVidud" folder there.
@@ -69,8 +80,10 @@ public:
     // delivered as null.
     void clear();
     // Creates a phrase, or replaces `existing` in place when it is still in the list. Refuses a text
-    // that is blank or longer than MaximumPhraseLength.
-    bool savePhrase(const std::optional<ClipItem> &existing, const QString &name, const QString &text);
+    // that is blank or longer than MaximumPhraseLength, and a title or text with a character the
+    // phrases file cannot hold.
+    PhraseSaveResult savePhrase(const std::optional<ClipItem> &existing, const QString &name,
+                                const QString &text);
     // Writes "phrases.plist" and adopts the list; announces on success.
     bool persistPhrases(const QList<ClipItem> &phrases);
     // Saves the history as the longest prefix of `items` within the limit and the size budget
@@ -109,6 +122,7 @@ private:
     QByteArray encodedRecord(const ClipItem &item);
     void forgetEncodings();
     bool keepCorruptHistory();
+    bool keepCorruptPhrases();
     // `onDisk`: the file's current bytes when known; an identical result is then not written again.
     bool persistItems(const QList<ClipItem> &items, const QByteArray *onDisk);
 
@@ -122,6 +136,8 @@ private:
     // Set when the history file on disk could not be understood; it is copied aside before the
     // first save replaces it.
     bool m_historyUnreadable = false;
+    // The same for the phrases file, which is also copied when some of its records were unusable.
+    bool m_phrasesUnreadable = false;
 };
 
 } // namespace gorvina

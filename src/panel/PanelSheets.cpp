@@ -5,6 +5,7 @@
 #include "KeyablePanel.h"
 #include "Language.h"
 #include "PhraseEditor.h"
+#include "PhraseSaveFailure.h"
 
 #include <QMessageBox>
 #include <QTimer>
@@ -48,9 +49,12 @@ void QueuePanel::editPhrase(const std::optional<ClipItem> &item)
 void QueuePanel::savePhrase(const std::optional<ClipItem> &item, const QString &title, const QString &text)
 {
     const bool editing = item && item->isPhrase();
-    if (!m_store.savePhrase(editing ? item : std::nullopt, title, text)) {
+    const ClipboardStore::PhraseSaveResult result =
+        m_store.savePhrase(editing ? item : std::nullopt, title, text);
+    if (!result) {
         // After the editor has gone, so the alert becomes the sheet.
-        QTimer::singleShot(0, this, &QueuePanel::showSaveFailure);
+        QTimer::singleShot(0, this,
+                           [this, reason = phraseSaveFailureText(result)] { showSaveFailure(reason); });
         return;
     }
     Q_EMIT featureUsed(editing ? u"phrase_edited"_s : u"phrase_created"_s);
@@ -59,7 +63,7 @@ void QueuePanel::savePhrase(const std::optional<ClipItem> &item, const QString &
     changeSection(false);
 }
 
-void QueuePanel::showSaveFailure()
+void QueuePanel::showSaveFailure(const QString &reason)
 {
     if (sheet())
         return;
@@ -67,9 +71,7 @@ void QueuePanel::showSaveFailure()
         new QMessageBox(QMessageBox::Warning, u"Gorvina"_s,
                         localized(u"Unable to Save Phrase"_s, u"无法保存短语"_s), QMessageBox::Ok, m_panel);
     alert->setObjectName(u"phraseSaveFailure"_s);
-    alert->setInformativeText(
-        localized(u"Enter phrase content (up to 500,000 characters). The title is optional."_s,
-                  u"请输入内容，标题可留空。内容最多可包含 500,000 个字符。"_s));
+    alert->setInformativeText(reason);
     alert->setWindowModality(Qt::WindowModal);
     showSheet(alert);
 }

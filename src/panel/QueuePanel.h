@@ -170,7 +170,7 @@ private:
     void placeTextPreview();
     void choose(const ClipItem *item, bool paste, bool plainText);
     void savePhrase(const std::optional<ClipItem> &item, const QString &title, const QString &text);
-    void showSaveFailure();
+    void showSaveFailure(const QString &reason);
     void showSheet(QDialog *sheet);
     QWidget *actionMenuAnchor() const;
     void windowDidResignKey();

@@ -29,6 +29,7 @@ public:
     RunningWindow describe(std::uint32_t window) override { return RunningWindow{window, 0, {}, {}}; }
     bool isOwnWindow(std::uint32_t) override { return false; }
     bool isRunning(const RunningWindow &) override { return false; }
+    bool isShown(const RunningWindow &) override { return false; }
     bool activate(const RunningWindow &) override { return false; }
 };
 

@@ -37,6 +37,11 @@ bool isRunning(const RunningWindow &window)
     return platform().frontWindow().isRunning(window);
 }
 
+bool isShown(const RunningWindow &window)
+{
+    return platform().frontWindow().isShown(window);
+}
+
 bool isFrontmost(const RunningWindow &window)
 {
     return window.window != 0 && activeWindow() == window.window;

@@ -21,6 +21,8 @@ std::optional<RunningWindow> frontmost();
 bool belongsToThisProcess(const RunningWindow &window);
 // False once the window is destroyed or its process has ended.
 bool isRunning(const RunningWindow &window);
+// True while the window is shown (not minimised) on the desktop in view.
+bool isShown(const RunningWindow &window);
 // True when `window` is the one in front now.
 bool isFrontmost(const RunningWindow &window);
 // Asks the window manager to activate the window, as a pager would.

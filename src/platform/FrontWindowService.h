@@ -22,6 +22,9 @@ public:
     virtual bool isOwnWindow(std::uint32_t window) = 0;
     // False once the window is destroyed or its process has ended.
     virtual bool isRunning(const RunningWindow &window) = 0;
+    // True while the window can take keys without the user's help: shown (not minimised) and on the
+    // desktop in view.
+    virtual bool isShown(const RunningWindow &window) = 0;
     // Asks the window manager to bring the window to the front; false when the request cannot be made.
     virtual bool activate(const RunningWindow &window) = 0;
 };

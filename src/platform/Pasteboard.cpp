@@ -18,6 +18,8 @@ namespace gorvina {
 namespace {
 
 constexpr char kLegacyTextType[] = "text/plain";
+// Far more paths than anyone copies at once, and still a bounded read.
+constexpr qsizetype kLargestFileList = 16 * 1024 * 1024;
 
 QClipboard *clipboard()
 {
@@ -61,6 +63,12 @@ QList<QUrl> localFileUrls(const QByteArray &list, bool skipFirstLine)
 Pasteboard::Pasteboard(QObject *parent) : QObject(parent)
 {
     m_reader = platform().createClipboardReader();
+    if (m_reader) {
+        // A slow owner must not freeze the program: timers, painting and other programs' requests
+        // for our own clipboard go on while a read waits.
+        m_reader->setWhileWaiting(
+            [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    }
     if (QClipboard *board = clipboard()) {
         connect(board, &QClipboard::dataChanged, this, &Pasteboard::noteChange);
     }
@@ -105,6 +113,7 @@ Pasteboard::Reading &Pasteboard::reading()
         m_reading = Reading();
         m_reading.changeCount = m_changeCount;
         m_reading.owner = m_reader->owner();
+        m_reading.deadline = std::chrono::steady_clock::now() + TotalReadDeadline;
     }
     return m_reading;
 }
@@ -117,7 +126,9 @@ void Pasteboard::listTargets(Reading &current)
     if (current.owner == 0)
         return;
     ClipboardReader::Status status = ClipboardReader::Status::Ok;
-    const QList<QByteArray> targets = m_reader->formats(ReadDeadline, &status);
+    m_waitingForOwner = true;
+    const QList<QByteArray> targets = m_reader->formats({0, ReadDeadline, current.deadline, false}, &status);
+    m_waitingForOwner = false;
     if (status == ClipboardReader::Status::TimedOut || status == ClipboardReader::Status::Unavailable) {
         qCInfo(lcPasteboard, "the clipboard owner did not list its formats in time");
         current.unreadable = true;
@@ -138,6 +149,8 @@ QStringList Pasteboard::types()
         const QMimeData *content = clipboard() ? clipboard()->mimeData() : nullptr;
         return content ? content->formats() : QStringList();
     }
+    if (m_waitingForOwner)
+        return {};
     Reading &current = reading();
     listTargets(current);
     return current.types;
@@ -145,15 +158,25 @@ QStringList Pasteboard::types()
 
 std::optional<QByteArray> Pasteboard::data(const QString &type, qsizetype maxBytes)
 {
+    return read(type, maxBytes, false);
+}
+
+std::optional<QByteArray> Pasteboard::read(const QString &type, qsizetype maxBytes, bool keepPrefix)
+{
     if (readsOwnContent()) {
         const QMimeData *content = clipboard() ? clipboard()->mimeData() : nullptr;
         if (!content || !content->hasFormat(type))
             return std::nullopt;
         QByteArray bytes = content->data(type);
-        if (bytes.size() > maxBytes)
-            return std::nullopt;
+        if (bytes.size() > maxBytes) {
+            if (!keepPrefix)
+                return std::nullopt;
+            bytes.truncate(maxBytes);
+        }
         return bytes;
     }
+    if (m_waitingForOwner)
+        return std::nullopt;
     Reading &current = reading();
     listTargets(current);
     if (current.unreadable)
@@ -161,16 +184,20 @@ std::optional<QByteArray> Pasteboard::data(const QString &type, qsizetype maxByt
     const auto cached = current.cache.constFind(type);
     if (cached != current.cache.cend()) {
         if (*cached && (*cached)->size() > maxBytes)
-            return std::nullopt;
+            return keepPrefix ? std::optional<QByteArray>((*cached)->left(maxBytes)) : std::nullopt;
         return *cached;
     }
     const QByteArray target = current.targets.value(type);
     if (target.isEmpty())
         return std::nullopt;
-    const ClipboardReader::Result result = m_reader->read(target, maxBytes, ReadDeadline);
+    m_waitingForOwner = true;
+    const ClipboardReader::Result result =
+        m_reader->read(target, {maxBytes, ReadDeadline, current.deadline, keepPrefix});
+    m_waitingForOwner = false;
     switch (result.status) {
     case ClipboardReader::Status::Ok:
-        current.cache.insert(type, result.data);
+        if (!result.truncated)
+            current.cache.insert(type, result.data);
         return result.data;
     case ClipboardReader::Status::TimedOut:
     case ClipboardReader::Status::Unavailable:
@@ -186,13 +213,13 @@ std::optional<QByteArray> Pasteboard::data(const QString &type, qsizetype maxByt
     return std::nullopt;
 }
 
-QString Pasteboard::string()
+QString Pasteboard::string(qsizetype maxBytes)
 {
     // QMimeData::text() is not used for our own content: it makes text out of a URI list, which
     // no other program's copy would offer.
-    if (const auto utf8 = data(QString::fromLatin1(PlainTextType)))
+    if (const auto utf8 = read(QString::fromLatin1(PlainTextType), maxBytes, true))
         return QString::fromUtf8(*utf8);
-    const auto legacy = data(QString::fromLatin1(kLegacyTextType));
+    const auto legacy = read(QString::fromLatin1(kLegacyTextType), maxBytes, true);
     if (!legacy)
         return {};
     // Only the ICCCM STRING target is Latin-1; a "text/plain" target is UTF-8 by convention.
@@ -203,12 +230,12 @@ QString Pasteboard::string()
 
 QList<QUrl> Pasteboard::fileURLs()
 {
-    if (const auto list = data(QString::fromLatin1(UriListType))) {
+    if (const auto list = data(QString::fromLatin1(UriListType), kLargestFileList)) {
         const QList<QUrl> urls = localFileUrls(*list, false);
         if (!urls.isEmpty())
             return urls;
     }
-    if (const auto gnome = data(QString::fromLatin1(GnomeFilesType)))
+    if (const auto gnome = data(QString::fromLatin1(GnomeFilesType), kLargestFileList))
         return localFileUrls(*gnome, true);
     return {};
 }

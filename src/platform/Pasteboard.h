@@ -22,8 +22,10 @@ class ClipboardReader;
 // The general pasteboard: the CLIPBOARD selection behind QClipboard, with a change count that
 // rises on every change, the program's own writes included (so a write can be recognised later).
 //
-// Content of another program is read through the platform's ClipboardReader with a deadline: a
-// stopped owner costs at most that long once per change, and such a change counts as unreadable.
+// Content of another program is read through the platform's ClipboardReader with deadlines: a
+// stopped owner costs at most ReadDeadline once per change, an owner that sends without end at
+// most TotalReadDeadline, and such a change counts as unreadable. While a read waits, timers and
+// painting go on (input waits until the read is over); a read asked for meanwhile yields nothing.
 // Content this program wrote is read straight from QClipboard (asking ourselves through the reader
 // would wait for our own blocked thread). Where the platform offers no reader, QClipboard is read.
 class Pasteboard : public QObject
@@ -32,6 +34,8 @@ class Pasteboard : public QObject
 public:
     // The longest an owner may stay silent before a read is given up.
     static constexpr std::chrono::milliseconds ReadDeadline{500};
+    // The longest all reads of one change may take together, however steadily the owner sends.
+    static constexpr std::chrono::milliseconds TotalReadDeadline{4000};
 
     static constexpr char PlainTextType[] = "text/plain;charset=utf-8";
     static constexpr char RtfType[] = "text/rtf";
@@ -56,8 +60,8 @@ public:
     // The bytes of one type; none when it is not offered, larger than `maxBytes` or unreadable.
     std::optional<QByteArray> data(const QString &type,
                                    qsizetype maxBytes = std::numeric_limits<qsizetype>::max());
-    // The plain text ("" when there is none).
-    QString string();
+    // The plain text ("" when there is none), cut after `maxBytes` bytes of its encoding.
+    QString string(qsizetype maxBytes = std::numeric_limits<qsizetype>::max());
     // File URLs from text/uri-list or, failing that, x-special/gnome-copied-files, in their order.
     QList<QUrl> fileURLs();
     // The owner marked the content as a secret (a password manager's hint).
@@ -84,6 +88,7 @@ private:
         // MIME type to the X target that serves it.
         QHash<QString, QByteArray> targets;
         QHash<QString, std::optional<QByteArray>> cache;
+        std::chrono::steady_clock::time_point deadline;
     };
 
     void noteChange();
@@ -91,11 +96,13 @@ private:
     bool readsOwnContent() const;
     Reading &reading();
     void listTargets(Reading &reading);
+    std::optional<QByteArray> read(const QString &type, qsizetype maxBytes, bool keepPrefix);
 
     qint64 m_changeCount = 0;
     std::unique_ptr<ClipboardReader> m_reader;
     Reading m_reading;
     bool m_writing = false;
+    bool m_waitingForOwner = false;
     // What the last write put on the pasteboard, while the clipboard keeps it.
     QPointer<QMimeData> m_ownContent;
 };

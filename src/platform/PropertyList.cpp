@@ -296,18 +296,10 @@ private:
 
     bool escaped(const QString &text)
     {
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const char16_t c = text.at(i).unicode();
-            const bool pairedSurrogate = QChar::isHighSurrogate(c) && i + 1 < text.size() &&
-                                         QChar::isLowSurrogate(text.at(i + 1).unicode());
-            if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF ||
-                (QChar::isSurrogate(c) && !pairedSurrogate)) {
-                m_error = QStringLiteral("string holds U+%1, which XML 1.0 cannot carry")
-                              .arg(uint(c), 4, 16, QLatin1Char('0'));
-                return false;
-            }
-            if (pairedSurrogate)
-                ++i;
+        if (const auto character = firstUnsupportedCharacter(text)) {
+            m_error = QStringLiteral("string holds U+%1, which XML 1.0 cannot carry")
+                          .arg(uint(*character), 4, 16, QLatin1Char('0'));
+            return false;
         }
         QString out;
         out.reserve(text.size());
@@ -486,6 +478,21 @@ QVariant readFile(const QString &path, QString *errorMessage)
         return {};
     }
     return read(file.readAll(), errorMessage);
+}
+
+std::optional<char32_t> firstUnsupportedCharacter(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        const bool pairedSurrogate = QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+                                     QChar::isLowSurrogate(text.at(i + 1).unicode());
+        if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF ||
+            (QChar::isSurrogate(c) && !pairedSurrogate))
+            return char32_t(c);
+        if (pairedSurrogate)
+            ++i;
+    }
+    return std::nullopt;
 }
 
 QByteArray write(const QVariant &root, QString *errorMessage)

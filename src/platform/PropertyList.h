@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 // Reads and writes XML property lists in the form the standard plist writers produce (tab indents,
 // the PLIST 1.0 document type), so files stay readable by any plist reader.
 //
@@ -17,6 +19,10 @@ inline constexpr int MaximumDepth = 512;
 
 QVariant read(const QByteArray &xml, QString *errorMessage = nullptr);
 QVariant readFile(const QString &path, QString *errorMessage = nullptr);
+
+// The first character of `text` that XML 1.0 cannot carry (most C0 controls, U+FFFE, U+FFFF, a
+// lone surrogate), as its code point; none when every character can be written.
+std::optional<char32_t> firstUnsupportedCharacter(const QString &text);
 
 // Returns an empty array when the tree holds a value with no property-list form or a string with
 // characters XML 1.0 cannot carry.

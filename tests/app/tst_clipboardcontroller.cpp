@@ -317,6 +317,46 @@ private Q_SLOTS:
         QVERIFY(!target->property("output").toByteArray().contains("text:"));
     }
 
+    // The remembered target outlives "no active window"; a paste must not bring back or follow a
+    // window the user put away.
+    void aTargetThatCannotTakeThePasteIsDropped_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("minimised") << u"minimise"_s;
+        QTest::newRow("on another desktop") << u"move to desktop 2"_s;
+        QTest::newRow("gone") << u"close"_s;
+    }
+
+    void aTargetThatCannotTakeThePasteIsDropped()
+    {
+        QFETCH(QString, change);
+        if (QStandardPaths::findExecutable(u"xdotool"_s).isEmpty())
+            QSKIP("xdotool is not installed");
+        QProcess *target = startPasteTarget();
+        const std::uint32_t window = FrontWindow::activeWindow();
+        const RunningWindow remembered = FrontWindow::describe(window);
+        const QString id = QString::number(window);
+        if (change == u"minimise")
+            QCOMPARE(QProcess::execute(u"xdotool"_s, {u"windowminimize"_s, u"--sync"_s, id}), 0);
+        else if (change == u"move to desktop 2")
+            QCOMPARE(QProcess::execute(u"xdotool"_s, {u"set_desktop_for_window"_s, id, u"1"_s}), 0);
+        else
+            target->kill();
+        QTRY_VERIFY_WITH_TIMEOUT(FrontWindow::activeWindow() != window || !FrontWindow::isRunning(remembered),
+                                 5000);
+
+        ClipItem item = ClipboardStore::makeItemOfKind(ClipItem::Text, u"1"_s);
+        item.setText(u"put away"_s);
+        QSignalSpy pastes(m_controller.get(), &ClipboardController::pastePosted);
+        m_controller->choose(item, true, false);
+        QVERIFY(!pastes.wait(int(ClipboardController::KeystrokeDelay.count() +
+                                 ClipboardController::FrontCheckDelay.count() *
+                                     (ClipboardController::LastReschedulingAttempt + 3))));
+        QVERIFY(!target->property("output").toByteArray().contains("put away") &&
+                !target->readAllStandardOutput().contains("put away"));
+        QCOMPARE(readClipboard(u"UTF8_STRING"_s), QByteArray("put away"));
+    }
+
 private:
     // Puts the copies on the clipboard from another program: xclip for one type, a Qt owner for
     // several. Returns the program that owns the clipboard now.

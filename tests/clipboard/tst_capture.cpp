@@ -150,6 +150,34 @@ private Q_SLOTS:
         QTest::newRow("a file name among other lines")
             << QVariantMap{{PlainText, "see a.txt\na.txt"}, {UriList, "file:///tmp/a.txt"}} << u"text"_s
             << u"text:see a.txt\na.txt"_s << QStringList() << QStringList();
+        // Qt's setUrls and Dolphin put the URIs themselves on the clipboard as text.
+        QTest::newRow("file URIs as the text, CRLF")
+            << QVariantMap{{PlainText, "file:///home/user/a%20b.txt\r\nfile:///home/user/c.txt\r\n"},
+                           {UriList, "file:///home/user/a%20b.txt\r\nfile:///home/user/c.txt\r\n"},
+                           {u"text/x-moz-url"_s, "file:///home/user/a%20b.txt"}}
+            << u"files"_s << u"files:/home/user/a b.txt\n/home/user/c.txt"_s << QStringList()
+            << QStringList{u"/home/user/a b.txt"_s, u"/home/user/c.txt"_s};
+        QTest::newRow("file URIs as the text, LF")
+            << QVariantMap{{PlainText, "file:///home/user/%C3%A9t%C3%A9.txt\n"},
+                           {UriList, "file:///home/user/%C3%A9t%C3%A9.txt\r\n"}}
+            << u"files"_s << u"files:/home/user/\u00e9t\u00e9.txt"_s << QStringList()
+            << QStringList{u"/home/user/\u00e9t\u00e9.txt"_s};
+        QTest::newRow("file URIs as the text, in Qt's readable form")
+            << QVariantMap{{PlainText,
+                            "file:///home/user/a b.txt\nfile:///home/user/\xc3\xa9t\xc3\xa9.txt\n"},
+                           {UriList,
+                            "file:///home/user/a%20b.txt\r\nfile:///home/user/%C3%A9t%C3%A9.txt\r\n"}}
+            << u"files"_s << u"files:/home/user/a b.txt\n/home/user/\u00e9t\u00e9.txt"_s << QStringList()
+            << QStringList{u"/home/user/a b.txt"_s, u"/home/user/\u00e9t\u00e9.txt"_s};
+        QTest::newRow("a URI of another file is text")
+            << QVariantMap{{PlainText, "file:///home/user/other.txt"}, {UriList, "file:///home/user/a.txt"}}
+            << u"text"_s << u"text:file:///home/user/other.txt"_s << QStringList() << QStringList();
+        QTest::newRow("a text that looks like a path")
+            << QVariantMap{{PlainText, "/home/user/a.txt"}} << u"text"_s << u"text:/home/user/a.txt"_s
+            << QStringList() << QStringList();
+        QTest::newRow("a text that looks like a file URI")
+            << QVariantMap{{PlainText, "file:///home/user/a.txt"}} << u"text"_s
+            << u"text:file:///home/user/a.txt"_s << QStringList() << QStringList();
         QTest::newRow("web links are not files") << QVariantMap{{UriList, "https://example.invalid/a"}}
                                                  << QString() << QString() << QStringList() << QStringList();
         QTest::newRow("gnome file manager list")

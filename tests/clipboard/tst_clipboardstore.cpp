@@ -548,17 +548,84 @@ private Q_SLOTS:
         QCOMPARE(changes.size(), 1);
     }
 
+    void corruptPhrasesAreKeptBeforeReplace_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("copied");
+        QTest::addColumn<int>("kept");
+        const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
+        QTest::newRow("not a property list") << QByteArray("<plist><array><dict><key>te") << true << 0;
+        QTest::newRow("not a list") << head + "<dict><key>a</key><string>b</string></dict></plist>\n"
+                                    << true << 0;
+        QTest::newRow("one unusable record among good ones")
+            << head + "<array><dict><key>id</key><string>x</string></dict>"
+                      "<dict><key>id</key><string>8E9A2F4C-1B3D-4E5F-A6B7-C8D9E0F1A2B3</string>"
+                      "<key>kind</key><string>text</string><key>contentHash</key><string>h</string>"
+                      "<key>createdAt</key><string>2024-01-02T03:04:05Z</string>"
+                      "<key>phraseName</key><string>kept</string><key>text</key><string>kept text</string>"
+                      "</dict></array></plist>\n"
+            << true << 1;
+        QTest::newRow("empty file") << QByteArray("") << false << 0;
+    }
+
+    // Nothing the user wrote is lost to a file the program could not understand.
+    void corruptPhrasesAreKeptBeforeReplace()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, copied);
+        QFETCH(int, kept);
+        Sandbox sandbox;
+        QDir().mkpath(sandbox.support());
+        {
+            QFile file(sandbox.phrases());
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+        }
+        const auto store = sandbox.open();
+        QCOMPARE(store->phrases().size(), kept);
+
+        StderrCapture stderrText;
+        QVERIFY(store->savePhrase(std::nullopt, u"new"_s, u"new text"_s));
+        QVERIFY(store->savePhrase(std::nullopt, u"newer"_s, u"newer text"_s));
+        const QStringList copies =
+            QDir(sandbox.support()).entryList({u"phrases.plist.corrupt-*"_s}, QDir::Files);
+        QCOMPARE(copies.size(), copied ? 1 : 0);
+        QCOMPARE(sandbox.open()->phrases().size(), kept + 2);
+        if (!copied)
+            return;
+        static const QRegularExpression stamp(u"^phrases\\.plist\\.corrupt-\\d{8}-\\d{6}$"_s);
+        QVERIFY2(stamp.match(copies.front()).hasMatch(), qPrintable(copies.front()));
+        QFile copy(sandbox.support() + u'/' + copies.front());
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), content);
+        QVERIFY2(stderrText.text().contains(copies.front().toUtf8()), stderrText.text().constData());
+    }
+
     void savePhrase_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("saved");
         QTest::addColumn<QString>("storedName");
-        QTest::newRow("blank text refused") << u"t"_s << u"  \n\t \r\n\u2028"_s << false << QString();
-        QTest::newRow("title of spaces is empty") << u"   "_s << u"x"_s << true << QString();
-        QTest::newRow("title trimmed, text kept") << u" Hi\n"_s << u"  body \n"_s << true << u"Hi"_s;
-        QTest::newRow("500,000 units") << u"long"_s << QString(500000, u'x') << true << u"long"_s;
-        QTest::newRow("500,001 units refused") << u"long"_s << QString(500001, u'x') << false << QString();
+        QTest::addColumn<uint>("refusedCharacter");
+        QTest::newRow("blank text refused") << u"t"_s << u"  \n\t \r\n\u2028"_s << false << QString() << 0u;
+        QTest::newRow("title of spaces is empty") << u"   "_s << u"x"_s << true << QString() << 0u;
+        QTest::newRow("title trimmed, text kept") << u" Hi\n"_s << u"  body \n"_s << true << u"Hi"_s << 0u;
+        QTest::newRow("500,000 units") << u"long"_s << QString(500000, u'x') << true << u"long"_s << 0u;
+        QTest::newRow("500,001 units refused")
+            << u"long"_s << QString(500001, u'x') << false << QString() << 0u;
+        QTest::newRow("what XML carries is kept")
+            << u"t"_s << u"a\u007F\u0085\u00A0\u2028\u2029\uFDD0\uFFFD\U0010FFFF\r\n\tz"_s << true << u"t"_s
+            << 0u;
+        QTest::newRow("form feed") << u"t"_s << u"page\fbreak"_s << false << QString() << 0x0Cu;
+        QTest::newRow("vertical tab") << u"t"_s << u"a\vb"_s << false << QString() << 0x0Bu;
+        QTest::newRow("escape") << u"t"_s << u"\u001B[1mbold"_s << false << QString() << 0x1Bu;
+        QTest::newRow("U+FFFE") << u"t"_s << u"a\uFFFEb"_s << false << QString() << 0xFFFEu;
+        QTest::newRow("U+FFFF") << u"t"_s << u"a\uFFFF"_s << false << QString() << 0xFFFFu;
+        QTest::newRow("lone high surrogate")
+            << u"t"_s << u"a"_s + QChar(0xD83D) + u"b"_s << false << QString() << 0xD83Du;
+        QTest::newRow("lone low surrogate")
+            << u"t"_s << QChar(0xDE00) + u"b"_s << false << QString() << 0xDE00u;
+        QTest::newRow("escape in the title") << u"\u001Bt"_s << u"fine"_s << false << QString() << 0x1Bu;
     }
 
     void savePhrase()
@@ -567,10 +634,15 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(bool, saved);
         QFETCH(QString, storedName);
+        QFETCH(uint, refusedCharacter);
         Sandbox sandbox;
         const auto store = sandbox.open();
         QSignalSpy changes(store.get(), &ClipboardStore::itemsDidChange);
-        QCOMPARE(store->savePhrase(std::nullopt, name, text), saved);
+        const ClipboardStore::PhraseSaveResult result = store->savePhrase(std::nullopt, name, text);
+        QCOMPARE(bool(result), saved);
+        QCOMPARE(result.outcome == ClipboardStore::PhraseSaveResult::Outcome::UnsupportedCharacter,
+                 refusedCharacter != 0);
+        QCOMPARE(uint(result.character), refusedCharacter);
         QCOMPARE(changes.size(), saved ? 1 : 0);
         QCOMPARE(QFile::exists(sandbox.phrases()), saved);
         if (!saved)

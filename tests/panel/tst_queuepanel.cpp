@@ -6,6 +6,7 @@
 #include "KeyablePanel.h"
 #include "PanelTestSupport.h"
 #include "PassiveTextView.h"
+#include "PhraseSaveFailure.h"
 #include "Preferences.h"
 #include "QueuePanel.h"
 #include "QueuePanelDelegate.h"
@@ -77,6 +78,42 @@ private Q_SLOTS:
     {
         m_panel.reset();
         m_store.reset();
+    }
+
+    // The alert says why a phrase was refused; a character the file cannot hold is named.
+    void phraseSaveFailureNamesTheReason_data()
+    {
+        using Outcome = ClipboardStore::PhraseSaveResult::Outcome;
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<uint>("character");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("form feed")
+            << int(Outcome::UnsupportedCharacter) << 0x0Cu
+            << u"The phrase contains the character U+000C (form feed), which cannot be "
+               "saved. Remove it and try again."_s;
+        QTest::newRow("U+FFFF")
+            << int(Outcome::UnsupportedCharacter) << 0xFFFFu
+            << u"The phrase contains the character U+FFFF (a non-character), which cannot "
+               "be saved. Remove it and try again."_s;
+        QTest::newRow("another control")
+            << int(Outcome::UnsupportedCharacter) << 0x01u
+            << u"The phrase contains the character U+0001, which cannot be saved. "
+               "Remove it and try again."_s;
+        QTest::newRow("blank or too long")
+            << int(Outcome::BlankOrTooLong) << 0u
+            << u"Enter phrase content (up to 500,000 characters). The title is optional."_s;
+        QTest::newRow("disk") << int(Outcome::NotWritten) << 0u
+                              << u"The phrases file could not be written."_s;
+    }
+
+    void phraseSaveFailureNamesTheReason()
+    {
+        QFETCH(int, outcome);
+        QFETCH(uint, character);
+        QFETCH(QString, expected);
+        const ClipboardStore::PhraseSaveResult result{ClipboardStore::PhraseSaveResult::Outcome(outcome),
+                                                      char32_t(character)};
+        QCOMPARE(phraseSaveFailureText(result), expected);
     }
 
     void layoutPerSection_data()

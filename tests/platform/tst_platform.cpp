@@ -46,6 +46,7 @@ public:
     RunningWindow describe(std::uint32_t window) override { return {window, 7, u"xterm"_s, u"XTerm"_s}; }
     bool isOwnWindow(std::uint32_t) override { return false; }
     bool isRunning(const RunningWindow &) override { return true; }
+    bool isShown(const RunningWindow &) override { return true; }
     bool activate(const RunningWindow &) override { return true; }
 
 private:

@@ -103,6 +103,8 @@ private Q_SLOTS:
         QTest::newRow("sample") << sampleTree();
         QTest::newRow("line breaks survive") << QVariant(u"a\r\nb\rc\n\td"_s);
         QTest::newRow("surrogate pair") << QVariant(u"😀 emoji"_s);
+        QTest::newRow("every character XML carries")
+            << QVariant(u"\u007F\u0080\u0085\u009F\u00A0\u2028\u2029\uFDD0\uFFFD\U0001F600\U0010FFFF"_s);
         QTest::newRow("integer extremes") << QVariant(QVariantList{std::numeric_limits<qlonglong>::min(),
                                                                    std::numeric_limits<qlonglong>::max(),
                                                                    std::numeric_limits<qulonglong>::max()});
@@ -218,6 +220,30 @@ private Q_SLOTS:
         QTest::newRow("control character in key") << QVariant(QVariantMap{{u"\u0001"_s, 1}});
         QTest::newRow("point") << QVariant(QVariantList{QPoint(1, 2)});
         QTest::newRow("invalid") << QVariant();
+    }
+
+    void namesTheFirstCharacterXmlCannotCarry_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<uint>("character");
+        QTest::newRow("none") << u"tab\tline\ncr\r\u0085\U0010FFFF"_s << 0u;
+        QTest::newRow("null") << QString(QChar(0)) << 0u;
+        QTest::newRow("form feed first") << u"a\fb\vc"_s << 0x0Cu;
+        QTest::newRow("escape") << u"\u001B"_s << 0x1Bu;
+        QTest::newRow("U+FFFE") << u"\uFFFE"_s << 0xFFFEu;
+        QTest::newRow("reversed pair") << QString(QChar(0xDE00)) + QChar(0xD83D) << 0xDE00u;
+        QTest::newRow("high surrogate at the end") << u"a"_s + QChar(0xD83D) << 0xD83Du;
+    }
+
+    void namesTheFirstCharacterXmlCannotCarry()
+    {
+        QFETCH(QString, text);
+        QFETCH(uint, character);
+        const auto found = PropertyList::firstUnsupportedCharacter(text);
+        const bool none = QTest::currentDataTag() == QByteArrayLiteral("none");
+        QCOMPARE(found.has_value(), !none);
+        if (!none)
+            QCOMPARE(uint(*found), character);
     }
 
     void refusesValuesWithoutForm()

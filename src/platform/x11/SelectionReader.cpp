@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace gorvina {
@@ -31,19 +33,37 @@ template <typename T> XcbReply<T> adopt(T *reply)
 // Largest property read in one request, in 32-bit units; the server sends what there is.
 constexpr std::uint32_t kWholeProperty = 0x1FFFFFFF;
 
-xcb_generic_event_t *nextEvent(xcb_connection_t *c, Clock::time_point deadline)
+// How often a waiting read hands control to the caller's hook.
+constexpr std::chrono::milliseconds kHookInterval{10};
+
+// Waits for the next event until the deadline. A steady stream of events must not starve the
+// hook, so it runs by the clock, not only when the connection is quiet.
+xcb_generic_event_t *nextEvent(xcb_connection_t *c, Clock::time_point deadline,
+                               const std::function<void()> &whileWaiting, Clock::time_point &lastHook)
 {
     for (;;) {
+        if (whileWaiting && Clock::now() - lastHook >= kHookInterval) {
+            whileWaiting();
+            lastHook = Clock::now();
+        }
+        // Checked before the queue: an owner that floods events must still meet the deadline.
+        auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (remaining.count() <= 0)
+            return nullptr;
         if (xcb_generic_event_t *event = xcb_poll_for_event(c))
             return event;
         if (xcb_connection_has_error(c))
             return nullptr;
-        const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-        if (remaining.count() <= 0)
-            return nullptr;
+        if (whileWaiting)
+            remaining = std::min(remaining, kHookInterval);
         pollfd descriptor{xcb_get_file_descriptor(c), POLLIN, 0};
         ::poll(&descriptor, 1, static_cast<int>(std::min<std::int64_t>(remaining.count(), 1000)));
     }
+}
+
+Clock::time_point earlier(Clock::time_point a, Clock::time_point b)
+{
+    return std::min(a, b);
 }
 
 std::uint8_t eventType(const xcb_generic_event_t *event)
@@ -70,13 +90,33 @@ SelectionReader::SelectionReader()
         m_connection = nullptr;
         return;
     }
-    m_window = xcb_generate_id(m_connection);
-    const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screens.data->root, 0, 0, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    m_root = screens.data->root;
+    createWindow();
     m_selection = atom("CLIPBOARD");
     m_property = atom("GORVINA_SELECTION");
     m_incr = atom("INCR");
+}
+
+void SelectionReader::createWindow()
+{
+    m_window = xcb_generate_id(m_connection);
+    const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, m_root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+}
+
+void SelectionReader::abandonTransfer()
+{
+    // An owner whose transfer was given up on may keep sending increments to the old window; a new
+    // window keeps them from being taken for the answer to the next conversion.
+    xcb_destroy_window(m_connection, m_window);
+    createWindow();
+    xcb_flush(m_connection);
+}
+
+void SelectionReader::setWhileWaiting(std::function<void()> hook)
+{
+    m_whileWaiting = std::move(hook);
 }
 
 SelectionReader::~SelectionReader()
@@ -140,7 +180,7 @@ void SelectionReader::drainEvents()
 
 bool SelectionReader::waitForNotify(Clock::time_point deadline, std::uint32_t *property)
 {
-    while (xcb_generic_event_t *event = nextEvent(m_connection, deadline)) {
+    while (xcb_generic_event_t *event = nextEvent(m_connection, deadline, m_whileWaiting, m_lastHook)) {
         const bool answer = eventType(event) == XCB_SELECTION_NOTIFY;
         const auto *notify = reinterpret_cast<const xcb_selection_notify_event_t *>(event);
         const bool ours = answer && notify->requestor == m_window && notify->selection == m_selection &&
@@ -156,7 +196,7 @@ bool SelectionReader::waitForNotify(Clock::time_point deadline, std::uint32_t *p
 
 bool SelectionReader::waitForNewValue(Clock::time_point deadline)
 {
-    while (xcb_generic_event_t *event = nextEvent(m_connection, deadline)) {
+    while (xcb_generic_event_t *event = nextEvent(m_connection, deadline, m_whileWaiting, m_lastHook)) {
         const auto *change = reinterpret_cast<const xcb_property_notify_event_t *>(event);
         const bool ours = eventType(event) == XCB_PROPERTY_NOTIFY && change->window == m_window &&
                           change->atom == m_property && change->state == XCB_PROPERTY_NEW_VALUE;
@@ -167,8 +207,7 @@ bool SelectionReader::waitForNewValue(Clock::time_point deadline)
     return false;
 }
 
-SelectionReader::Result SelectionReader::read(const QByteArray &target, qsizetype maxBytes,
-                                              std::chrono::milliseconds idleLimit)
+SelectionReader::Result SelectionReader::read(const QByteArray &target, const Limits &limits)
 {
     if (!isAvailable())
         return {Status::Unavailable, {}};
@@ -181,12 +220,17 @@ SelectionReader::Result SelectionReader::read(const QByteArray &target, qsizetyp
     xcb_flush(m_connection);
 
     std::uint32_t property = XCB_ATOM_NONE;
-    if (!waitForNotify(Clock::now() + idleLimit, &property))
-        return {isAvailable() ? Status::TimedOut : Status::Unavailable, {}};
+    if (!waitForNotify(earlier(Clock::now() + limits.idleLimit, limits.deadline), &property)) {
+        if (!isAvailable())
+            return {Status::Unavailable, {}};
+        abandonTransfer();
+        return {Status::TimedOut, {}};
+    }
     if (property == XCB_ATOM_NONE)
         return {Status::Absent, {}};
 
-    const auto units = static_cast<std::uint32_t>(std::min<qint64>(qint64(maxBytes) / 4 + 1, kWholeProperty));
+    const auto units =
+        static_cast<std::uint32_t>(std::min<qint64>(qint64(limits.maxBytes) / 4 + 1, kWholeProperty));
     auto reply = adopt(xcb_get_property_reply(
         m_connection,
         xcb_get_property(m_connection, 0, m_window, m_property, XCB_GET_PROPERTY_TYPE_ANY, 0, units),
@@ -198,22 +242,31 @@ SelectionReader::Result SelectionReader::read(const QByteArray &target, qsizetyp
         return {Status::Absent, {}};
     const int length = xcb_get_property_value_length(reply.get());
     if (reply->type == m_incr)
-        return readIncrementally(maxBytes, idleLimit);
-    if (reply->bytes_after > 0 || length > maxBytes)
-        return {Status::TooLarge, {}};
-    return {Status::Ok, QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())), length)};
+        return readIncrementally(limits);
+    const auto *value = static_cast<const char *>(xcb_get_property_value(reply.get()));
+    if (reply->bytes_after > 0 || length > limits.maxBytes) {
+        if (!limits.keepPrefix)
+            return {Status::TooLarge, {}};
+        return {Status::Ok, QByteArray(value, std::min<qsizetype>(length, limits.maxBytes)), true};
+    }
+    return {Status::Ok, QByteArray(value, length)};
 }
 
-SelectionReader::Result SelectionReader::readIncrementally(qsizetype maxBytes,
-                                                           std::chrono::milliseconds idleLimit)
+SelectionReader::Result SelectionReader::readIncrementally(const Limits &limits)
 {
     // An owner whose transfer is abandoned half-way may stop serving anyone (xclip does), so a
-    // transfer beyond the limit is taken to its end and thrown away.
+    // transfer beyond the limit is taken to its end (or the deadline) and its excess thrown away.
     QByteArray data;
-    bool tooLarge = false;
+    bool overLimit = false;
     for (;;) {
-        if (!waitForNewValue(Clock::now() + idleLimit))
-            return {isAvailable() ? Status::TimedOut : Status::Unavailable, {}};
+        if (!waitForNewValue(earlier(Clock::now() + limits.idleLimit, limits.deadline))) {
+            const bool available = isAvailable();
+            if (available)
+                abandonTransfer();
+            if (overLimit && limits.keepPrefix)
+                return {Status::Ok, data, true};
+            return {available ? Status::TimedOut : Status::Unavailable, {}};
+        }
         auto reply =
             adopt(xcb_get_property_reply(m_connection,
                                          xcb_get_property(m_connection, 1, m_window, m_property,
@@ -222,21 +275,34 @@ SelectionReader::Result SelectionReader::readIncrementally(qsizetype maxBytes,
         if (!reply)
             return {Status::Absent, {}};
         const int length = xcb_get_property_value_length(reply.get());
-        if (length == 0)
-            return tooLarge ? Result{Status::TooLarge, {}} : Result{Status::Ok, data};
-        if (tooLarge || data.size() + length > maxBytes) {
-            tooLarge = true;
-            data.clear();
+        if (length == 0) {
+            if (overLimit && !limits.keepPrefix)
+                return {Status::TooLarge, {}};
+            return {Status::Ok, data, overLimit};
+        }
+        if (overLimit)
+            continue;
+        const auto *value = static_cast<const char *>(xcb_get_property_value(reply.get()));
+        const qsizetype room = limits.maxBytes - data.size();
+        if (length <= room) {
+            data.append(value, length);
             continue;
         }
-        data.append(static_cast<const char *>(xcb_get_property_value(reply.get())), length);
+        overLimit = true;
+        if (limits.keepPrefix)
+            data.append(value, room);
+        else
+            data = QByteArray();
     }
 }
 
-QList<QByteArray> SelectionReader::formats(std::chrono::milliseconds idleLimit, Status *status)
+QList<QByteArray> SelectionReader::formats(const Limits &limits, Status *status)
 {
     constexpr qsizetype kTargetListLimit = 64 * 1024;
-    const Result result = read("TARGETS", kTargetListLimit, idleLimit);
+    Limits listLimits = limits;
+    listLimits.maxBytes = kTargetListLimit;
+    listLimits.keepPrefix = false;
+    const Result result = read("TARGETS", listLimits);
     *status = result.status;
     QList<QByteArray> names;
     if (result.status != Status::Ok)

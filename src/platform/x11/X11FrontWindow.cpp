@@ -7,6 +7,7 @@
 #include <xcb/res.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -111,6 +112,35 @@ bool X11FrontWindow::isRunning(const RunningWindow &window)
     if (window.processIdentifier <= 0)
         return true;
     return ::kill(static_cast<pid_t>(window.processIdentifier), 0) == 0 || errno == EPERM;
+}
+
+bool X11FrontWindow::isShown(const RunningWindow &window)
+{
+    xcb_connection_t *c = X11Connection::shared();
+    if (!c || window.window == XCB_WINDOW_NONE)
+        return false;
+    auto attributes =
+        adopt(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window.window), nullptr));
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+        return false;
+    const auto state = property(c, window.window, "_NET_WM_STATE", XCB_ATOM_ATOM, 64);
+    if (state && state->format == 32) {
+        const std::uint32_t hidden = X11Connection::atom(c, "_NET_WM_STATE_HIDDEN");
+        const auto *atoms = static_cast<const std::uint32_t *>(xcb_get_property_value(state.get()));
+        const int count = xcb_get_property_value_length(state.get()) / 4;
+        if (std::find(atoms, atoms + count, hidden) != atoms + count)
+            return false;
+    }
+    // Without desktops (or without the property) every window is on the one in view.
+    constexpr std::uint32_t kAllDesktops = 0xFFFFFFFF;
+    const auto desktop = property(c, window.window, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL, 1);
+    const auto current =
+        property(c, X11Connection::rootWindow(c), "_NET_CURRENT_DESKTOP", XCB_ATOM_CARDINAL, 1);
+    if (!desktop || xcb_get_property_value_length(desktop.get()) < 4 || !current ||
+        xcb_get_property_value_length(current.get()) < 4)
+        return true;
+    const std::uint32_t on = firstCardinal(desktop.get());
+    return on == kAllDesktops || on == firstCardinal(current.get());
 }
 
 bool X11FrontWindow::activate(const RunningWindow &window)

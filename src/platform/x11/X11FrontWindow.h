@@ -14,6 +14,8 @@ public:
     // Windows carry the resource-id base of the client that created them.
     bool isOwnWindow(std::uint32_t window) override;
     bool isRunning(const RunningWindow &window) override;
+    // Viewable, without _NET_WM_STATE_HIDDEN, and on _NET_CURRENT_DESKTOP (or on all desktops).
+    bool isShown(const RunningWindow &window) override;
     // A _NET_ACTIVE_WINDOW request with source indication 2, as a pager sends it.
     bool activate(const RunningWindow &window) override;
 };
