@@ -90,6 +90,17 @@ QRectF pointsBounds(const QList<QPointF> &points)
     return QRectF(QPointF(left, top), QPointF(right, bottom));
 }
 
+// The extent of a mark's outline, without its line width. A rectangle or ellipse spanned by one point
+// has no outline, yet still sits at that point.
+QRectF outlineExtent(const CaptureMark &mark, const QPainterPath &path)
+{
+    if (isPolygonal(mark.tool))
+        return pointsBounds(corners(mark));
+    if (mark.tool == CaptureTool::rectangle || mark.tool == CaptureTool::ellipse)
+        return markRect(mark);
+    return path.boundingRect();
+}
+
 QRectF textRect(const CaptureMark &mark)
 {
     return QRectF(mark.start, CaptureTextLayout(mark).size());
@@ -209,7 +220,7 @@ QRectF bounds(const CaptureMark &mark)
     }
     const qreal half = mark.width / 2;
     const QRectF covered =
-        isPolygonal(mark.tool) ? pointsBounds(corners(mark)) : outline(mark).boundingRect();
+        isPolygonal(mark.tool) ? pointsBounds(corners(mark)) : outlineExtent(mark, outline(mark));
     return covered.adjusted(-half, -half, half, half);
 }
 
@@ -227,7 +238,7 @@ bool contains(const CaptureMark &mark, const QPointF &point)
     const qreal strokeWidth = std::max(12.0, mark.width + 8);
     const qreal half = strokeWidth / 2;
     const QPainterPath path = outline(mark);
-    const QRectF covered = isPolygonal(mark.tool) ? pointsBounds(corners(mark)) : path.boundingRect();
+    const QRectF covered = outlineExtent(mark, path);
     if (!covered.adjusted(-half, -half, half, half).contains(point))
         return false;
     return strokeContains(mark, path, point, strokeWidth);
