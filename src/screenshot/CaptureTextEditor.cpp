@@ -6,7 +6,6 @@
 #include <QInputMethod>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QScrollBar>
 
 namespace gorvina {
 
@@ -73,7 +72,8 @@ void CaptureTextEditor::placeCursorAt(const QPointF &point)
 void CaptureTextEditor::keyPressEvent(QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    Qt::KeyboardModifiers modifiers = event->modifiers();
+    modifiers.setFlag(Qt::KeypadModifier, false);
     if (enter && modifiers == Qt::ControlModifier) {
         event->accept();
         Q_EMIT finished(true);
