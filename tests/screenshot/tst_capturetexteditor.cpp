@@ -3,6 +3,7 @@
 #include "CaptureTextEditor.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTextBlock>
@@ -73,7 +74,7 @@ void TestCaptureTextEditor::textSitsWhereTheMarkIsDrawn()
     // Same lines and height as the laid-out mark.
     const QSizeF drawn = CaptureTextLayout(mark).size();
     QCOMPARE(std::ceil(editor.document()->size().height()), drawn.height());
-    QVERIFY(editor.document()->lineCount() >= 3);
+    QVERIFY(drawn.height() >= 2 * QFontMetricsF(editor.font()).lineSpacing());
 
     // Same pixels: the text the editor shows lies where the mark will be drawn.
     const QImage shown = canvas.grab().toImage();
