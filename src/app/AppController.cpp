@@ -1,6 +1,7 @@
 #include "AppController.h"
 
 #include "ActivationPolicy.h"
+#include "Analytics.h"
 #include "ApplicationTheme.h"
 #include "ClipboardController.h"
 #include "ClipboardStore.h"
@@ -106,6 +107,7 @@ bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
     if (handOffToExistingInstance())
         return false;
 
+    Analytics::startRUM();
     applySavedApplicationTheme();
 
     m_store = std::make_unique<ClipboardStore>();
@@ -114,6 +116,7 @@ bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
     m_panel = std::make_unique<QueuePanel>(*m_store);
     m_panel->setDelegate(this);
     m_panel->setPasteEventsTrusted(&GorvinaPasteEventsTrusted);
+    connect(m_panel.get(), &QueuePanel::featureUsed, this, &Analytics::reportFeature);
 
     m_settings = std::make_unique<SettingsPanel>(nullptr, m_info);
     m_settings->setDelegate(this);
@@ -128,6 +131,7 @@ bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
         m_clipboard->ingestCurrentContent();
         m_clipboard->startMonitoring();
     }
+    Analytics::track(u"app_started"_s);
 
     connect(m_shortcuts, &ShortcutRegistry::clipboardShortcutSaved, this,
             [this] { m_panel->setShortcutTitle(shortcutTitle()); });
@@ -135,6 +139,7 @@ bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
     m_shortcuts->registerHotkeys();
     installStatusItem();
     checkAvailableUpdate();
+    Analytics::reportLaunchToRUM();
 
     connect(m_instance, &SingleInstance::showRequested, this, &AppController::showPanel);
 
@@ -147,7 +152,10 @@ bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
     return true;
 }
 
-void AppController::applicationWillTerminate() {}
+void AppController::applicationWillTerminate()
+{
+    Analytics::stopRUM();
+}
 
 QString AppController::launchLine() const
 {
@@ -289,14 +297,16 @@ void AppController::showPanel()
     if (!toolIsEnabledForAction(ClipboardTool))
         return;
     ++m_pasteGeneration;
-    if (m_clipboard) {
+    if (m_clipboard)
         m_clipboard->setDeveloperPasteTarget(m_developerTools ? m_developerTools->focusedInput() : nullptr);
+    Analytics::track(u"queue_opened"_s);
+    if (m_clipboard)
         m_clipboard->pollPasteboard();
-    }
     qCInfo(lcApp, "opening the clipboard panel");
     Q_EMIT panelRequested();
     if (m_panel)
         m_panel->show();
+    Analytics::reportFeature(u"clipboard_panel_opened"_s);
 }
 
 void AppController::togglePanel()
@@ -316,8 +326,17 @@ void AppController::queuePanelDidChooseItem(QueuePanel &, const ClipItem &item, 
 
 void AppController::queuePanelDidDeleteItem(QueuePanel &, const ClipItem &item)
 {
-    if (m_store && m_store->deleteItem(item) == ClipboardStore::DeleteResult::PhrasesNotSaved)
+    if (!m_store)
+        return;
+    const bool phrase = item.phraseName().has_value();
+    const auto count = [this, phrase] {
+        return phrase ? m_store->phrases().size() : m_store->items().size();
+    };
+    const qsizetype before = count();
+    if (m_store->deleteItem(item) == ClipboardStore::DeleteResult::PhrasesNotSaved)
         systemBeep();
+    if (count() < before)
+        Analytics::reportFeature(phrase ? u"phrase_deleted"_s : u"clipboard_item_deleted"_s);
 }
 
 void AppController::queuePanelDidRequestAccessibility(QueuePanel &)
@@ -452,7 +471,12 @@ void AppController::togglePreference(int preference)
 void AppController::toggleAnalytics()
 {
     const QString disabled = key(PreferenceKey::AnalyticsDisabled);
-    Preferences::shared().setValue(disabled, !Preferences::shared().boolValue(disabled));
+    const bool wasDisabled = Preferences::shared().boolValue(disabled);
+    Preferences::shared().setValue(disabled, !wasDisabled);
+    if (wasDisabled)
+        Analytics::startRUM();
+    else
+        Analytics::stopRUM();
 }
 
 qint64 AppController::clipboardHistoryLimit() const

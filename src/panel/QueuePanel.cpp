@@ -209,8 +209,11 @@ void QueuePanel::refreshBanner()
 
 void QueuePanel::changeSection(bool byUser)
 {
-    Q_UNUSED(byUser);
     const int section = selectedSection();
+    if (byUser)
+        Q_EMIT featureUsed(section == Phrases     ? u"phrase_viewed"_s
+                           : section == FileShelf ? u"file_shelf_viewed"_s
+                                                  : u"clipboard_history_viewed"_s);
     const PanelViews &v = m_root->views();
     v.addPhraseButton->setVisible(section == Phrases);
     v.itemActions->setVisible(section != FileShelf);
