@@ -28,7 +28,7 @@ StandInState &state()
 
 void record(const QString &call)
 {
-    qCDebug(lcRumStandIn, "%s", qPrintable(call));
+    qCInfo(lcRumStandIn, "%s", qPrintable(call));
     state().calls.append(call);
 }
 

@@ -8,7 +8,7 @@ namespace gorvina {
 
 // Takes the place of the reporting library when it is not installed: accepts every call, sends
 // nothing. It remembers the calls, one line each ("init", "set_app_id <value>",
-// "custom_event_new feature_usage json_format_completed", ...), and logs them at debug level in the
+// "custom_event_new feature_usage json_format_completed", ...), and logs them at info level in the
 // "gorvina.analytics.rum" category, so what the program asked of the library can be seen.
 class RumStandIn
 {

@@ -1,6 +1,7 @@
 #include "QueuePanel.h"
 
 #include "AccessibilityBanner.h"
+#include "Analytics.h"
 #include "ClickTableView.h"
 #include "ClipListModel.h"
 #include "ClipboardStore.h"
@@ -211,9 +212,9 @@ void QueuePanel::changeSection(bool byUser)
 {
     const int section = selectedSection();
     if (byUser)
-        Q_EMIT featureUsed(section == Phrases     ? u"phrase_viewed"_s
-                           : section == FileShelf ? u"file_shelf_viewed"_s
-                                                  : u"clipboard_history_viewed"_s);
+        Analytics::reportFeature(section == Phrases     ? u"phrase_viewed"_s
+                                 : section == FileShelf ? u"file_shelf_viewed"_s
+                                                        : u"clipboard_history_viewed"_s);
     const PanelViews &v = m_root->views();
     v.addPhraseButton->setVisible(section == Phrases);
     v.itemActions->setVisible(section != FileShelf);
