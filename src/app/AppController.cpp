@@ -1,6 +1,7 @@
 #include "AppController.h"
 
 #include "ActivationPolicy.h"
+#include "Analytics.h"
 #include "AppPaths.h"
 #include "ApplicationTheme.h"
 #include "ClipboardController.h"
@@ -8,7 +9,6 @@
 #include "GVCodeTextView.h"
 #include "GVDeveloperTools.h"
 #include "GVToolsPanel.h"
-#include "GVUsage.h"
 #include "HistoryFolderLock.h"
 #include "InfoDictionary.h"
 #include "Language.h"
@@ -19,6 +19,7 @@
 #include "Preferences.h"
 #include "QueuePanel.h"
 #include "ScreenshotEntry.h"
+#include "ScreenshotUsageReport.h"
 #include "SettingsPanel.h"
 #include "ShortcutRegistry.h"
 #include "ShortcutTitle.h"
@@ -193,8 +194,9 @@ bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
     if (!claimHistoryFolder(historyFolder))
         return false;
 
-    GorvinaSetScreenshotUsageReporter([](const char *event) { GVReportUsage(QString::fromUtf8(event)); });
+    GorvinaSetScreenshotUsageReporter(&GorvinaReportScreenshotUsage);
 
+    Analytics::startRUM();
     applySavedApplicationTheme();
 
     m_store = std::make_unique<ClipboardStore>(historyFolder);
@@ -203,6 +205,7 @@ bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
     m_panel = std::make_unique<QueuePanel>(*m_store);
     m_panel->setDelegate(this);
     m_panel->setPasteEventsTrusted(&GorvinaPasteEventsTrusted);
+    connect(m_panel.get(), &QueuePanel::featureUsed, this, &Analytics::reportFeature);
 
     m_settings = std::make_unique<SettingsPanel>(nullptr, m_info);
     m_settings->setDelegate(this);
@@ -217,6 +220,7 @@ bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
         m_clipboard->ingestCurrentContent();
         m_clipboard->startMonitoring();
     }
+    Analytics::track(u"app_started"_s);
 
     connect(m_shortcuts, &ShortcutRegistry::clipboardShortcutSaved, this,
             [this] { m_panel->setShortcutTitle(shortcutTitle()); });
@@ -224,6 +228,7 @@ bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
     m_shortcuts->registerHotkeys();
     installStatusItem();
     checkAvailableUpdate();
+    Analytics::reportLaunchToRUM();
 
     connect(m_instance, &SingleInstance::showRequested, this, &AppController::showPanel);
     connect(m_instance, &SingleInstance::screenshotRequested, this,
@@ -240,7 +245,10 @@ bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
     return true;
 }
 
-void AppController::applicationWillTerminate() {}
+void AppController::applicationWillTerminate()
+{
+    Analytics::stopRUM();
+}
 
 QString AppController::launchLine() const
 {
@@ -393,14 +401,16 @@ void AppController::showPanel()
     if (!toolIsEnabledForAction(ClipboardTool) || GorvinaScreenshotIsActive())
         return;
     ++m_pasteGeneration;
-    if (m_clipboard) {
+    if (m_clipboard)
         m_clipboard->setDeveloperPasteTarget(m_developerTools ? m_developerTools->focusedInput() : nullptr);
+    Analytics::track(u"queue_opened"_s);
+    if (m_clipboard)
         m_clipboard->pollPasteboard();
-    }
     qCInfo(lcApp, "opening the clipboard panel");
     Q_EMIT panelRequested();
     if (m_panel)
         m_panel->show();
+    Analytics::reportFeature(u"clipboard_panel_opened"_s);
 }
 
 void AppController::startScreenshot()
@@ -432,8 +442,17 @@ void AppController::queuePanelDidChooseItem(QueuePanel &, const ClipItem &item, 
 
 void AppController::queuePanelDidDeleteItem(QueuePanel &, const ClipItem &item)
 {
-    if (m_store && m_store->deleteItem(item) == ClipboardStore::DeleteResult::PhrasesNotSaved)
+    if (!m_store)
+        return;
+    const bool phrase = item.phraseName().has_value();
+    const auto count = [this, phrase] {
+        return phrase ? m_store->phrases().size() : m_store->items().size();
+    };
+    const qsizetype before = count();
+    if (m_store->deleteItem(item) == ClipboardStore::DeleteResult::PhrasesNotSaved)
         systemBeep();
+    if (count() < before)
+        Analytics::reportFeature(phrase ? u"phrase_deleted"_s : u"clipboard_item_deleted"_s);
 }
 
 void AppController::queuePanelDidRequestAccessibility(QueuePanel &)
@@ -569,7 +588,12 @@ void AppController::togglePreference(int preference)
 void AppController::toggleAnalytics()
 {
     const QString disabled = key(PreferenceKey::AnalyticsDisabled);
-    Preferences::shared().setValue(disabled, !Preferences::shared().boolValue(disabled));
+    const bool wasDisabled = Preferences::shared().boolValue(disabled);
+    Preferences::shared().setValue(disabled, !wasDisabled);
+    if (wasDisabled)
+        Analytics::startRUM();
+    else
+        Analytics::stopRUM();
 }
 
 qint64 AppController::clipboardHistoryLimit() const

@@ -1,7 +1,7 @@
 #include "ClipboardController.h"
 
+#include "Analytics.h"
 #include "ClipboardStore.h"
-#include "GVUsage.h"
 #include "KeyPoster.h"
 #include "Pasteboard.h"
 #include "Permissions.h"
@@ -14,6 +14,21 @@
 Q_LOGGING_CATEGORY(lcClipboard, "gorvina.clipboard", QtWarningMsg)
 
 namespace gorvina {
+
+namespace {
+
+// The usage event of a successful restore.
+QString restoreEvent(const ClipItem &item, bool paste, bool plainText)
+{
+    if (item.phraseName())
+        return paste ? QStringLiteral("phrase_paste_requested") : QStringLiteral("phrase_copied");
+    if (!paste)
+        return QStringLiteral("clipboard_item_copied");
+    return plainText ? QStringLiteral("clipboard_plain_paste_requested")
+                     : QStringLiteral("clipboard_paste_requested");
+}
+
+} // namespace
 
 ClipboardController::ClipboardController(ClipboardStore &store, quint64 &pasteGeneration,
                                          Pasteboard &pasteboard, QObject *parent)
@@ -102,6 +117,9 @@ void ClipboardController::choose(const ClipItem &item, bool paste, bool plainTex
         systemBeep();
         return;
     }
+    if (paste)
+        Analytics::track(QStringLiteral("paste_requested"));
+    Analytics::reportFeature(restoreEvent(item, paste, plainText));
     const QPointer<QPlainTextEdit> toolsTarget = std::exchange(m_developerPasteTarget, nullptr);
     if (paste && toolsTarget) {
         m_hidePanel();
@@ -138,7 +156,7 @@ void ClipboardController::typeIntoDeveloperTools(QPlainTextEdit &target, const C
     }
     // Typed, not loaded: it joins the undo history and starts processing like any edit.
     target.insertPlainText(*item.text());
-    GVReportUsage(QStringLiteral("developer_tools_clipboard_pasted"));
+    Analytics::reportFeature(QStringLiteral("developer_tools_clipboard_pasted"));
 }
 
 bool ClipboardController::pasteStillWanted(const RunningWindow &target, quint64 generation,

@@ -1,6 +1,7 @@
 #include "QueuePanel.h"
 
 #include "AccessibilityBanner.h"
+#include "Analytics.h"
 #include "ClickTableView.h"
 #include "ClipListModel.h"
 #include "ClipboardStore.h"
@@ -209,8 +210,11 @@ void QueuePanel::refreshBanner()
 
 void QueuePanel::changeSection(bool byUser)
 {
-    Q_UNUSED(byUser);
     const int section = selectedSection();
+    if (byUser)
+        Analytics::reportFeature(section == Phrases     ? u"phrase_viewed"_s
+                                 : section == FileShelf ? u"file_shelf_viewed"_s
+                                                        : u"clipboard_history_viewed"_s);
     const PanelViews &v = m_root->views();
     v.addPhraseButton->setVisible(section == Phrases);
     v.itemActions->setVisible(section != FileShelf);

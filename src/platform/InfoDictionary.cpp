@@ -17,6 +17,8 @@ const InfoDictionary &InfoDictionary::compiled()
         d.rumAppId = QStringLiteral(GORVINA_INFO_RUM_APP_ID);
         d.rumConfigAddress = QStringLiteral(GORVINA_INFO_RUM_CONFIG_ADDRESS);
         d.analyticsAppKey = QStringLiteral(GORVINA_INFO_APP_KEY);
+        d.analyticsHostEU = QStringLiteral(GORVINA_INFO_ANALYTICS_HOST_EU);
+        d.analyticsHostUS = QStringLiteral(GORVINA_INFO_ANALYTICS_HOST_US);
         d.updateHost = QStringLiteral(GORVINA_INFO_UPDATE_HOST);
         d.storeIdentifier = QStringLiteral(GORVINA_INFO_STORE_ID);
         d.supportUrl = QStringLiteral(GORVINA_INFO_SUPPORT_URL);

@@ -16,6 +16,9 @@ struct InfoDictionary
     QString rumAppId;
     QString rumConfigAddress;
     QString analyticsAppKey;
+    // Base URLs of the event service, by the region named in the app key.
+    QString analyticsHostEU;
+    QString analyticsHostUS;
     QString updateHost;
     QString storeIdentifier;
     QString supportUrl;

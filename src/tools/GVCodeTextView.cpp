@@ -1,9 +1,9 @@
 #include "GVCodeTextView.h"
 
+#include "Analytics.h"
 #include "GVCodeColors.h"
 #include "GVCodeGutter.h"
 #include "GVTheme.h"
-#include "GVUsage.h"
 
 #include <QFontDatabase>
 #include <QMimeData>
@@ -206,7 +206,7 @@ void GVCodeTextView::toggleFoldAtLine(qsizetype sourceLine)
 {
     if (!m_foldingEnabled || !m_foldRanges.contains(sourceLine))
         return;
-    GVReportUsage(u"json_fold_toggled"_s);
+    Analytics::reportFeature(u"json_fold_toggled"_s);
     if (!m_collapsedLines.remove(sourceLine))
         m_collapsedLines.insert(sourceLine);
     renderFolds();

@@ -1,5 +1,6 @@
 #include "GVDeveloperTools.h"
 
+#include "Analytics.h"
 #include "GVAppearance.h"
 #include "GVCodeColors.h"
 #include "GVCodeTextView.h"
@@ -8,7 +9,6 @@
 #include "GVToolsPanel.h"
 #include "GVToolsProcessor.h"
 #include "GVToolsSearchBar.h"
-#include "GVUsage.h"
 #include "Language.h"
 #include "Preferences.h"
 
@@ -192,7 +192,7 @@ void GVDeveloperTools::buildWindow()
     m_searchBar->hide();
     connect(m_searchBar, &GVToolsSearchBar::queryEdited, this, [this](const QString &query) {
         if (!query.isEmpty())
-            GVReportUsage(u"developer_tools_search_used"_s);
+            Analytics::reportFeature(u"developer_tools_search_used"_s);
         updateSearch();
         jumpMatch(+1);
     });
@@ -299,8 +299,8 @@ void GVDeveloperTools::applyAppearance()
 
 void GVDeveloperTools::showMode(int mode)
 {
-    GVReportUsage(u"developer_tools_opened"_s);
-    GVReportUsage(GVToolsModeInfoFor(GVToolsModeFromIndex(mode)).openedEvent);
+    Analytics::reportFeature(u"developer_tools_opened"_s);
+    Analytics::reportFeature(GVToolsModeInfoFor(GVToolsModeFromIndex(mode)).openedEvent);
     m_modeGroup->button(static_cast<int>(GVToolsModeFromIndex(mode)))->setChecked(true);
     changeMode(mode, false);
     m_panel->show();
@@ -369,7 +369,7 @@ void GVDeveloperTools::changeMode(int index, bool byUser)
     const GVToolsMode newMode = GVToolsModeFromIndex(index);
     const GVToolsModeInfo info = GVToolsModeInfoFor(newMode);
     if (byUser)
-        GVReportUsage(info.openedEvent);
+        Analytics::reportFeature(info.openedEvent);
     if (m_previousMode >= 0)
         m_modeContents.store(GVToolsModeFromIndex(m_previousMode), m_left->sourceText(),
                              m_right->sourceText());
@@ -515,7 +515,7 @@ void GVDeveloperTools::showResult(const GVToolsResult &result)
     if (result.error) {
         const GVToolError &error = *result.error;
         if (!info.invalidEvent.isEmpty())
-            GVReportUsage(info.invalidEvent);
+            Analytics::reportFeature(info.invalidEvent);
         setStatus(error.description);
         GVCodeTextView *pane = error.side.value_or(0) == 1 ? m_right : m_left;
         if (error.line) {
@@ -536,7 +536,7 @@ void GVDeveloperTools::showResult(const GVToolsResult &result)
         m_right->highlightLines(result.rightLines, GVCodeColors::green().resolved(m_right));
     }
     m_copyButton->setEnabled(true);
-    GVReportUsage(info.completedEvent);
+    Analytics::reportFeature(info.completedEvent);
     setStatus(result.status);
     updateSearch();
     Q_EMIT resultShown();
@@ -553,14 +553,14 @@ void GVDeveloperTools::collapse()
     m_searchBar->field()->clear();
     updateSearch();
     m_right->collapseAll();
-    GVReportUsage(u"json_collapsed_all"_s);
+    Analytics::reportFeature(u"json_collapsed_all"_s);
 }
 
 void GVDeveloperTools::expand()
 {
     m_right->expandAll();
     updateSearch();
-    GVReportUsage(u"json_expanded_all"_s);
+    Analytics::reportFeature(u"json_expanded_all"_s);
 }
 
 void GVDeveloperTools::swap()
@@ -583,7 +583,7 @@ void GVDeveloperTools::copyResult()
 {
     QGuiApplication::clipboard()->setText(m_right->sourceText());
     setStatus(GVToolsStatus::copied());
-    GVReportUsage(u"json_result_copied"_s);
+    Analytics::reportFeature(u"json_result_copied"_s);
 }
 
 void GVDeveloperTools::showMore()

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "RumEntryPoints.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace gorvina {
+
+// Loads the reporting library when it is installed. It stays loaded for the rest of the process:
+// its crash handlers must outlive every caller.
+class RumLibraryLoader
+{
+public:
+    RumLibraryLoader() = delete;
+
+    static QString defaultFileName() { return QStringLiteral("libalibabacloud_rum.so"); }
+
+    // None when the library cannot be opened or lacks one of the functions (one log line then).
+    static std::optional<RumEntryPoints> load(const QString &fileName = defaultFileName());
+};
+
+} // namespace gorvina
