@@ -1,0 +1,330 @@
+#include "OcrEngine.h"
+
+#include <leptonica/allheaders.h>
+#include <tesseract/baseapi.h>
+#include <tesseract/ocrclass.h>
+#include <tesseract/resultiterator.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+namespace gorvina::ocr {
+
+namespace {
+
+// Tesseract reads letters best at about 30 px; screen text is often a third of that.
+constexpr double targetLineHeight = 40;
+constexpr double comfortableLineHeight = 24;
+constexpr double maxScale = 4;
+// An enlargement never makes the page bigger than this, so a full-screen selection stays in memory
+// and time bounds.
+constexpr double maxScaledPixels = 24e6;
+
+struct PixDeleter
+{
+    void operator()(Pix *pix) const { pixDestroy(&pix); }
+};
+using PixPtr = std::unique_ptr<Pix, PixDeleter>;
+
+struct TextDeleter
+{
+    void operator()(char *text) const { delete[] text; }
+};
+using TextPtr = std::unique_ptr<char[], TextDeleter>;
+
+std::string tessdataDir()
+{
+    if (const char *prefix = std::getenv("TESSDATA_PREFIX"); prefix && *prefix)
+        return prefix;
+    return GORVINA_TESSDATA_DIR;
+}
+
+char32_t firstCodePoint(const std::string &s)
+{
+    if (s.empty())
+        return 0;
+    const auto c = static_cast<unsigned char>(s[0]);
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    char32_t cp = extra == 3 ? c & 0x07 : extra == 2 ? c & 0x0F : extra == 1 ? c & 0x1F : c;
+    for (int i = 1; i <= extra && i < static_cast<int>(s.size()); ++i)
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+    return cp;
+}
+
+char32_t lastCodePoint(const std::string &s)
+{
+    size_t start = s.size();
+    while (start > 0) {
+        --start;
+        if ((static_cast<unsigned char>(s[start]) & 0xC0) != 0x80)
+            break;
+    }
+    return firstCodePoint(s.substr(start));
+}
+
+bool isCjk(char32_t c)
+{
+    return (c >= 0x2E80 && c <= 0x9FFF)       // radicals, CJK punctuation, kana, unified ideographs
+           || (c >= 0xAC00 && c <= 0xD7AF)    // Hangul syllables
+           || (c >= 0xF900 && c <= 0xFAFF)    // compatibility ideographs
+           || (c >= 0xFE30 && c <= 0xFE4F)    // CJK compatibility forms
+           || (c >= 0xFF00 && c <= 0xFFEF)    // full-width forms
+           || (c >= 0x20000 && c <= 0x3FFFF); // supplementary ideographs
+}
+
+PixelBox unscaled(int left, int top, int right, int bottom, double scale)
+{
+    const int x = static_cast<int>(std::floor(left / scale));
+    const int y = static_cast<int>(std::floor(top / scale));
+    return {x, y, static_cast<int>(std::ceil(right / scale)) - x,
+            static_cast<int>(std::ceil(bottom / scale)) - y};
+}
+
+PixPtr toGrey(Pix *pix)
+{
+    PixPtr opaque(pixGetSpp(pix) == 4 ? pixRemoveAlpha(pix) : pixClone(pix));
+    return PixPtr(pixConvertTo8(opaque.get(), 0));
+}
+
+void appendEscaped(std::string &out, const std::string &text)
+{
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c < 0x20) {
+            static const char hex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        } else {
+            out += ch;
+        }
+    }
+}
+
+void appendBox(std::string &out, const PixelBox &box)
+{
+    out += '[' + std::to_string(box.x) + ',' + std::to_string(box.y) + ',' + std::to_string(box.width) + ',' +
+           std::to_string(box.height) + ']';
+}
+
+} // namespace
+
+std::string availableLanguages(const std::string &wanted, const std::string &dir)
+{
+    std::string languages;
+    size_t start = 0;
+    while (start <= wanted.size()) {
+        const size_t end = std::min(wanted.find('+', start), wanted.size());
+        const std::string language = wanted.substr(start, end - start);
+        start = end + 1;
+        std::error_code error;
+        if (language.empty() || language.find('/') != std::string::npos ||
+            !std::filesystem::is_regular_file(std::filesystem::path(dir) / (language + ".traineddata"),
+                                              error))
+            continue;
+        if (!languages.empty())
+            languages += '+';
+        languages += language;
+    }
+    return languages;
+}
+
+bool needsSpaceBetween(const std::string &before, const std::string &after, double gap, double lineHeight)
+{
+    const bool cjkBefore = isCjk(lastCodePoint(before));
+    const bool cjkAfter = isCjk(firstCodePoint(after));
+    if (cjkBefore && cjkAfter)
+        return false;
+    if (!cjkBefore && !cjkAfter)
+        return true;
+    // A typed space is about a quarter of the line height wide; letters of one run sit much closer.
+    return gap > 0.2 * lineHeight;
+}
+
+OcrEngine::OcrEngine(std::string languages, double scale)
+    : m_wantedLanguages(std::move(languages)), m_fixedScale(scale)
+{
+}
+
+OcrEngine::~OcrEngine()
+{
+    if (m_api)
+        m_api->End();
+}
+
+bool OcrEngine::ensureInitialised()
+{
+    if (m_initialised)
+        return m_initError.empty();
+    m_initialised = true;
+    const std::string dir = tessdataDir();
+    m_languages = availableLanguages(m_wantedLanguages, dir);
+    if (m_languages.empty()) {
+        m_initError = "no language data in " + dir;
+        return false;
+    }
+    m_api = std::make_unique<tesseract::TessBaseAPI>();
+    if (m_api->Init(dir.c_str(), m_languages.c_str(), tesseract::OEM_LSTM_ONLY) != 0) {
+        m_initError = "cannot load the language data " + m_languages;
+        m_api.reset();
+        return false;
+    }
+    m_api->SetVariable("preserve_interword_spaces", "1");
+    m_api->SetPageSegMode(tesseract::PSM_AUTO);
+    return true;
+}
+
+namespace {
+
+// The median height of the text lines Tesseract's layout pass finds, or 0 without any.
+double medianLineHeight(tesseract::TessBaseAPI &api)
+{
+    std::unique_ptr<tesseract::PageIterator> it(api.AnalyseLayout());
+    std::vector<int> heights;
+    if (it) {
+        do {
+            int left = 0, top = 0, right = 0, bottom = 0;
+            if (it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
+                heights.push_back(bottom - top);
+        } while (it->Next(tesseract::RIL_TEXTLINE));
+    }
+    if (heights.empty())
+        return 0;
+    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+    return heights[heights.size() / 2];
+}
+
+// Whole-number enlargements: a fractional one smears the strokes of small text.
+double chooseScale(tesseract::TessBaseAPI &api, Pix *grey)
+{
+    const double pixels = double(pixGetWidth(grey)) * pixGetHeight(grey);
+    const double limit = std::floor(std::min(maxScale, std::sqrt(maxScaledPixels / pixels)));
+    if (limit <= 1)
+        return 1;
+    api.SetImage(grey);
+    const double height = medianLineHeight(api);
+    // Lines this tall already read well, and enlarging them only costs time. Without a line to measure,
+    // assume screen-sized text.
+    if (height >= comfortableLineHeight)
+        return 1;
+    const double wanted = height > 0 ? std::round(targetLineHeight / height) : 2;
+    return std::clamp(wanted, 2.0, limit);
+}
+
+std::vector<OcrLine> collectLines(tesseract::TessBaseAPI &api, double scale)
+{
+    std::vector<OcrLine> lines;
+    std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
+    if (!it || it->Empty(tesseract::RIL_SYMBOL))
+        return lines;
+    using tesseract::RIL_SYMBOL;
+    using tesseract::RIL_TEXTLINE;
+    using tesseract::RIL_WORD;
+    do {
+        OcrLine line;
+        int left = 0, top = 0, right = 0, bottom = 0;
+        it->BoundingBox(RIL_TEXTLINE, &left, &top, &right, &bottom);
+        line.box = unscaled(left, top, right, bottom, scale);
+        const double lineHeight = bottom - top;
+        int previousRight = left;
+        do {
+            const TextPtr symbol(it->GetUTF8Text(RIL_SYMBOL));
+            if (!symbol || symbol[0] == 0)
+                continue;
+            const std::string text(symbol.get());
+            std::optional<PixelBox> box;
+            if (it->BoundingBox(RIL_SYMBOL, &left, &top, &right, &bottom))
+                box = unscaled(left, top, right, bottom, scale);
+            if (!line.symbols.empty() && it->IsAtBeginningOf(RIL_WORD) &&
+                needsSpaceBetween(line.symbols.back().text, text, left - previousRight, lineHeight))
+                line.symbols.push_back({" ", std::nullopt});
+            line.symbols.push_back({text, box});
+            previousRight = right;
+        } while (!it->IsAtFinalElement(RIL_TEXTLINE, RIL_SYMBOL) && it->Next(RIL_SYMBOL));
+        if (!line.symbols.empty())
+            lines.push_back(std::move(line));
+    } while (it->Next(RIL_TEXTLINE));
+    return lines;
+}
+
+} // namespace
+
+OcrResult OcrEngine::recognize(const unsigned char *data, size_t size, int deadlineMs)
+{
+    OcrResult result;
+    if (!ensureInitialised()) {
+        result.error = m_initError;
+        return result;
+    }
+    const PixPtr decoded(pixReadMem(data, size));
+    if (!decoded) {
+        result.error = "unreadable image";
+        return result;
+    }
+    const PixPtr grey = toGrey(decoded.get());
+    if (!grey || pixGetWidth(grey.get()) < 2 || pixGetHeight(grey.get()) < 2) {
+        result.error = "image too small";
+        return result;
+    }
+    const double scale = m_fixedScale > 0 ? m_fixedScale : chooseScale(*m_api, grey.get());
+    const PixPtr page(scale == 1 ? pixClone(grey.get()) : pixScale(grey.get(), float(scale), float(scale)));
+    m_api->SetImage(page.get());
+    m_api->SetSourceResolution(static_cast<int>(std::lround(96 * scale)));
+    tesseract::ETEXT_DESC monitor;
+    monitor.set_deadline_msecs(deadlineMs);
+    const int status = m_api->Recognize(&monitor);
+    if (monitor.deadline_exceeded()) {
+        result.error = "deadline exceeded";
+    } else if (status != 0) {
+        result.error = "recognition failed";
+    } else {
+        result.lines = collectLines(*m_api, scale);
+    }
+    m_api->Clear();
+    return result;
+}
+
+std::string toJson(const OcrResult &result, long long id)
+{
+    std::string out = "{\"id\":" + std::to_string(id);
+    if (!result.error.empty()) {
+        out += ",\"error\":\"";
+        appendEscaped(out, result.error);
+        return out + "\"}";
+    }
+    out += ",\"lines\":[";
+    for (size_t i = 0; i < result.lines.size(); ++i) {
+        const OcrLine &line = result.lines[i];
+        if (i > 0)
+            out += ',';
+        std::string text;
+        for (const OcrSymbol &symbol : line.symbols)
+            text += symbol.text;
+        out += "{\"text\":\"";
+        appendEscaped(out, text);
+        out += "\",\"box\":";
+        appendBox(out, line.box);
+        out += ",\"symbols\":[";
+        for (size_t s = 0; s < line.symbols.size(); ++s) {
+            if (s > 0)
+                out += ',';
+            out += "{\"text\":\"";
+            appendEscaped(out, line.symbols[s].text);
+            out += '"';
+            if (line.symbols[s].box) {
+                out += ",\"box\":";
+                appendBox(out, *line.symbols[s].box);
+            }
+            out += '}';
+        }
+        out += "]}";
+    }
+    return out + "]}";
+}
+
+} // namespace gorvina::ocr
