@@ -22,6 +22,8 @@
 using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcAnalytics, "gorvina.analytics", QtWarningMsg)
+// Every accepted feature event, for reading a run's log (off unless enabled by logging rules).
+Q_LOGGING_CATEGORY(lcUsage, "gorvina.usage", QtWarningMsg)
 
 namespace gorvina {
 
@@ -247,7 +249,10 @@ void Analytics::reportLaunchToRUM()
 
 void Analytics::reportFeature(const QString &name)
 {
-    if (!featureEvents().contains(name) || !rumIsRunning() || statisticsDisabled())
+    if (!featureEvents().contains(name) || statisticsDisabled())
+        return;
+    qCInfo(lcUsage, "usage event %s", qPrintable(name));
+    if (!rumIsRunning())
         return;
     AnalyticsState &s = state();
     if (throttledFeatureEvents().contains(name)) {
