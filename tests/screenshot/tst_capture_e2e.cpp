@@ -304,8 +304,10 @@ private Q_SLOTS:
         dragSelection(area);
         QVERIFY(xdotool({u"key"_s, u"ctrl+d"_s}));
         QTRY_VERIFY_WITH_TIMEOUT(captureWindows().isEmpty(), 10000);
+        // The picture covers the selection exactly; the window adds its thin frame around it.
+        const QRect framed = area.adjusted(-5, -5, 5, 5);
         QString pinned;
-        QTRY_VERIFY_WITH_TIMEOUT(!(pinned = pinnedWindowAt(area)).isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!(pinned = pinnedWindowAt(framed)).isEmpty(), 10000);
     }
 
 private:

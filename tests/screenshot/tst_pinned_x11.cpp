@@ -126,7 +126,8 @@ void PinnedTest::picturePinnedExactlyOverSelection()
     const QImage image = pattern(selection.size());
     auto *panel = pin(selection, image);
     QVERIFY(panel);
-    QCOMPARE(panel->geometry(), QRect(295, 195, 410, 310));
+    // The window manager may report the final place a moment after the window is exposed.
+    QTRY_COMPARE_WITH_TIMEOUT(panel->geometry(), QRect(295, 195, 410, 310), 5000);
     QCOMPARE(panel->frameGeometry(), panel->geometry());
 
     // The screen shows the very pixels of the selection at their old place.
