@@ -44,6 +44,8 @@ class CaptureAnnotator : public QObject
 
 public:
     explicit CaptureAnnotator(const QRectF &viewBounds, QObject *parent = nullptr);
+    // Repaint areas are limited to the view, which may be resized after the canvas is made.
+    void setViewBounds(const QRectF &viewBounds) { m_view = viewBounds; }
 
     const CaptureMarks &marks() const;
     const CaptureMarkHistory &history() const;

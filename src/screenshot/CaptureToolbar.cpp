@@ -1,7 +1,9 @@
 #include "CaptureToolbar.h"
 
 #include "CaptureIcons.h"
+#include "CaptureMarkStyle.h"
 #include "CaptureSegments.h"
+#include "CaptureTextStatus.h"
 #include "DragButton.h"
 #include "GVAppearance.h"
 #include "Language.h"
@@ -44,28 +46,6 @@ const QList<ToolTitle> &toolTitles()
     return titles;
 }
 
-bool showsStyles(CaptureTool tool)
-{
-    switch (tool) {
-    case CaptureTool::arrow:
-    case CaptureTool::rectangle:
-    case CaptureTool::ellipse:
-    case CaptureTool::pen:
-    case CaptureTool::redact:
-    case CaptureTool::text:
-    case CaptureTool::polyline:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool showsLineStyle(CaptureTool tool)
-{
-    return tool == CaptureTool::arrow || tool == CaptureTool::rectangle || tool == CaptureTool::ellipse ||
-           tool == CaptureTool::pen || tool == CaptureTool::polyline;
-}
-
 QColor labelColor(const QWidget *view)
 {
     return GVEffectiveAppearance(view) == GVAppearance::Dark ? QColor(255, 255, 255, 217)
@@ -92,24 +72,6 @@ const QList<CaptureTool> &CaptureToolbar::toolOrder()
         return tools;
     }();
     return order;
-}
-
-const QList<QColor> &CaptureToolbar::palette()
-{
-    // The first is the default annotation colour; the middle three are the desktop's usual orange,
-    // green and blue.
-    static const QList<QColor> colors{QColor::fromRgbF(1.0f, 0.24f, 0.2f),
-                                      QColor(255, 149, 0),
-                                      QColor(52, 199, 89),
-                                      QColor(0, 122, 255),
-                                      QColor(Qt::white),
-                                      QColor(Qt::black)};
-    return colors;
-}
-
-QList<qreal> CaptureToolbar::displayedWidths(bool textMode)
-{
-    return textMode ? QList<qreal>{6, 3, 2} : QList<qreal>{2, 3, 6};
 }
 
 CaptureToolbar::CaptureToolbar(QWidget *parent) : QWidget(parent)
@@ -209,19 +171,21 @@ void CaptureToolbar::buildToolRow(QHBoxLayout *row, const QColor &label)
 
 void CaptureToolbar::buildStyles(const QColor &label)
 {
-    static const QList<std::pair<QString, QString>> names{{u"Red"_s, u"红色"_s},   {u"Orange"_s, u"橙色"_s},
-                                                          {u"Green"_s, u"绿色"_s}, {u"Blue"_s, u"蓝色"_s},
-                                                          {u"White"_s, u"白色"_s}, {u"Black"_s, u"黑色"_s}};
     m_styles = new QWidget(this);
     QHBoxLayout *row = trailingRow(m_styles, 5);
-    for (int i = 0; i < palette().size(); ++i) {
-        const QString name = localized(names.at(i).first, names.at(i).second);
-        QToolButton *button = iconButton(captureSwatchIcon(palette().at(i), label), name);
+    const QList<QColor> colors = capturePalette();
+    const QStringList names = capturePaletteNames();
+    for (int i = 0; i < colors.size(); ++i) {
+        QToolButton *button = iconButton(captureSwatchIcon(colors.at(i), label), names.at(i));
         button->setIconSize(QSize(26, 17));
         button->setCheckable(true);
         button->setChecked(i == 0);
         button->setProperty("tag", i);
-        connect(button, &QToolButton::clicked, this, [this, i] { Q_EMIT colorChosen(palette().at(i)); });
+        connect(button, &QToolButton::clicked, this, [this, button, i] {
+            // The canvas decides which swatch is on.
+            button->setChecked(!button->isChecked());
+            Q_EMIT colorChosen(i);
+        });
         m_colorButtons.append(button);
         row->addWidget(button);
     }
@@ -229,13 +193,15 @@ void CaptureToolbar::buildStyles(const QColor &label)
     m_sizePicker->setSelectedSegment(1);
     connect(m_sizePicker, &CaptureSegments::chosen, this, &CaptureToolbar::sizeChosen);
     m_linePicker = new CaptureSegments(2, m_styles);
-    m_linePicker->setLabels({localized(u"Solid"_s, u"实线"_s), localized(u"Dashed"_s, u"虚线"_s)});
+    m_linePicker->setLabels(
+        {lineStyleLabel(CaptureLineStyle::solid), lineStyleLabel(CaptureLineStyle::dashed)});
     m_linePicker->setToolTip(localized(u"Line Style"_s, u"线段样式"_s));
     m_linePicker->setAccessibleName(m_linePicker->toolTip());
     m_linePicker->setSelectedSegment(0);
     connect(m_linePicker, &CaptureSegments::chosen, this, &CaptureToolbar::lineStyleChosen);
     m_arrowPicker = new CaptureSegments(2, m_styles);
-    m_arrowPicker->setLabels({localized(u"Uniform"_s, u"等粗"_s), localized(u"Tapered"_s, u"渐粗"_s)});
+    m_arrowPicker->setLabels(
+        {arrowShapeLabel(CaptureArrowShape::uniform), arrowShapeLabel(CaptureArrowShape::tapered)});
     m_arrowPicker->setToolTip(localized(u"Arrow Style"_s, u"箭头样式"_s));
     m_arrowPicker->setAccessibleName(m_arrowPicker->toolTip());
     m_arrowPicker->setSelectedSegment(1);
@@ -253,7 +219,7 @@ void CaptureToolbar::buildOcrControls()
     QFont small = m_ocrStatus->font();
     small.setPixelSize(12);
     m_ocrStatus->setFont(small);
-    m_copyTextButton = new QPushButton(localized(u"Copy Text"_s, u"复制文字"_s), m_ocrControls);
+    m_copyTextButton = new QPushButton(copyTextTitle(), m_ocrControls);
     m_copyTextButton->setFocusPolicy(Qt::NoFocus);
     m_copyTextButton->setEnabled(false);
     connect(m_copyTextButton, &QPushButton::clicked, this, &CaptureToolbar::copyTextRequested);
@@ -265,7 +231,7 @@ void CaptureToolbar::showTool(CaptureTool tool, bool editorOpen)
 {
     for (auto it = m_toolButtons.cbegin(); it != m_toolButtons.cend(); ++it)
         it.value()->setChecked(it.key() == tool);
-    m_styles->setVisible(showsStyles(tool) || editorOpen);
+    m_styles->setVisible(showsStyleRow(tool, editorOpen));
     m_ocrControls->setVisible(tool == CaptureTool::ocr);
     m_lineHelp->setVisible(tool == CaptureTool::polyline);
     adjustSize();
@@ -273,20 +239,24 @@ void CaptureToolbar::showTool(CaptureTool tool, bool editorOpen)
 
 void CaptureToolbar::refreshStyleControls(const Style &style)
 {
+    const QList<QColor> colors = capturePalette();
     for (int i = 0; i < m_colorButtons.size(); ++i)
-        m_colorButtons.at(i)->setChecked(palette().at(i) == style.color);
-    m_sizePicker->setLabels(style.textMode
-                                ? QStringList{localized(u"Large"_s, u"大"_s), localized(u"Medium"_s, u"中"_s),
-                                              localized(u"Small"_s, u"小"_s)}
-                                : QStringList{localized(u"Thin"_s, u"细"_s), localized(u"Medium"_s, u"中"_s),
-                                              localized(u"Thick"_s, u"粗"_s)});
+        m_colorButtons.at(i)->setChecked(colors.at(i) == style.color);
+    m_sizePicker->setLabels(sizeLabels(style.textMode));
     const qsizetype segment = displayedWidths(style.textMode).indexOf(style.size);
     m_sizePicker->setSelectedSegment(segment < 0 ? 1 : static_cast<int>(segment));
-    m_sizePicker->setVisible(style.tool != CaptureTool::redact);
-    m_linePicker->setVisible(showsLineStyle(style.tool));
+    m_sizePicker->setVisible(showsSizePicker(style.tool));
+    m_linePicker->setVisible(showsLinePicker(style.tool));
     m_linePicker->setSelectedSegment(static_cast<int>(style.lineStyle));
-    m_arrowPicker->setVisible(style.tool == CaptureTool::arrow);
+    m_arrowPicker->setVisible(showsArrowPicker(style.tool));
     m_arrowPicker->setSelectedSegment(static_cast<int>(style.arrowShape));
+    adjustSize();
+}
+
+void CaptureToolbar::showTextStatus(const QString &status, bool canCopy)
+{
+    m_ocrStatus->setText(status);
+    m_copyTextButton->setEnabled(canCopy);
     adjustSize();
 }
 

@@ -26,9 +26,6 @@ class CaptureToolbar : public QWidget
 public:
     // The tool buttons in toolbar order.
     static const QList<CaptureTool> &toolOrder();
-    static const QList<QColor> &palette();
-    // The three size steps in the order the size picker shows them.
-    static QList<qreal> displayedWidths(bool textMode);
 
     // What the style row reflects.
     struct Style
@@ -48,6 +45,8 @@ public:
     void refreshStyleControls(const Style &style);
     // Copy, save and pin are off while a result is being encoded.
     void setExportEnabled(bool enabled);
+    // The recognition row: its status text and whether "Copy Text" can copy anything.
+    void showTextStatus(const QString &status, bool canCopy);
 
     QToolButton *toolButton(CaptureTool tool) const { return m_toolButtons.value(tool); }
     const QList<QToolButton *> &colorButtons() const { return m_colorButtons; }
@@ -66,7 +65,7 @@ public:
 
 Q_SIGNALS:
     void toolChosen(CaptureTool tool);
-    void colorChosen(const QColor &color);
+    void colorChosen(int paletteIndex);
     void sizeChosen(int segment);
     void lineStyleChosen(int segment);
     void arrowShapeChosen(int segment);

@@ -3,7 +3,9 @@
 #include "CaptureDragFolders.h"
 #include "CaptureGeometry.h"
 #include "CaptureKeys.h"
+#include "CaptureMarkGeometry.h"
 #include "CaptureSegments.h"
+#include "CaptureTextEditor.h"
 #include "CaptureToolbar.h"
 #include "DragButton.h"
 #include "GVAccessibilityDisplay.h"
@@ -13,11 +15,13 @@
 #include "Pasteboard.h"
 #include "ScreenshotUsage.h"
 #include "SystemBeep.h"
+#include "TextRecognizer.h"
 
 #include <QApplication>
 #include <QDrag>
 #include <QFileInfo>
 #include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -27,6 +31,7 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QTextCursor>
 #include <QThreadPool>
 #include <QUrl>
 
@@ -40,16 +45,15 @@ namespace {
 
 const QColor kSystemBlue(0, 122, 255);
 
-QPointF clampedTo(const QPointF &p, const QRectF &r)
+QRectF grown(const QRectF &rect, qreal by)
 {
-    return {std::clamp(p.x(), r.left(), r.right()), std::clamp(p.y(), r.top(), r.bottom())};
+    return rect.adjusted(-by, -by, by, by);
 }
 
 } // namespace
 
 CaptureView::CaptureView(const QImage &screenshot, const QList<QRectF> &windowSuggestions, QWidget *parent)
-    : QWidget(parent), m_screenshot(screenshot), m_windowSuggestions(windowSuggestions),
-      m_annotationColor(CaptureToolbar::palette().constFirst())
+    : QWidget(parent), m_screenshot(screenshot), m_windowSuggestions(windowSuggestions), m_annotator(QRectF())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -64,32 +68,53 @@ CaptureView::CaptureView(const QImage &screenshot, const QList<QRectF> &windowSu
     connect(m_toolbar, &CaptureToolbar::colorChosen, this, &CaptureView::chooseColor);
     connect(m_toolbar, &CaptureToolbar::sizeChosen, this, &CaptureView::chooseSize);
     connect(m_toolbar, &CaptureToolbar::lineStyleChosen, this, [this](int segment) {
-        if (segment == 0 || segment == 1)
-            m_lineStyle = static_cast<CaptureLineStyle>(segment);
+        m_annotator.chooseLineStyle(segment);
+        refreshStyleControls();
     });
     connect(m_toolbar, &CaptureToolbar::arrowShapeChosen, this, [this](int segment) {
-        if (segment == 0 || segment == 1)
-            m_arrowShape = static_cast<CaptureArrowShape>(segment);
+        m_annotator.chooseArrowShape(segment);
+        refreshStyleControls();
     });
+    connect(m_toolbar, &CaptureToolbar::undoRequested, this, &CaptureView::undoMark);
+    connect(m_toolbar, &CaptureToolbar::redoRequested, this, &CaptureView::redoMark);
     connect(m_toolbar, &CaptureToolbar::saveRequested, this, &CaptureView::save);
     connect(m_toolbar, &CaptureToolbar::pinRequested, this, &CaptureView::pinImage);
     connect(m_toolbar, &CaptureToolbar::dragRequested, this, &CaptureView::startDrag);
     connect(m_toolbar, &CaptureToolbar::copyRequested, this, &CaptureView::copyImage);
     connect(m_toolbar, &CaptureToolbar::cancelRequested, this, &CaptureView::cancelCapture);
+    connect(m_toolbar, &CaptureToolbar::copyTextRequested, this, &CaptureView::copyText);
+    connect(&m_annotator, &CaptureAnnotator::marksChanged, this, &CaptureView::marksChanged);
+    connect(&m_annotator, &CaptureAnnotator::markAdded, this,
+            [] { ScreenshotUsage::send(ScreenshotUsage::Annotated); });
     setTool(CaptureTool::select);
 }
 
-CaptureView::~CaptureView() = default;
+CaptureView::~CaptureView()
+{
+    invalidateRecognition();
+}
 
 bool CaptureView::isDark() const
 {
     return GVEffectiveAppearance(this) == GVAppearance::Dark;
 }
 
+void CaptureView::setTextRecognizer(TextRecognizer *recognizer)
+{
+    if (m_recognizer)
+        disconnect(m_recognizer, nullptr, this, nullptr);
+    m_recognizer = recognizer;
+    if (recognizer)
+        connect(recognizer, &TextRecognizer::finished, this, &CaptureView::recognitionFinished);
+}
+
 void CaptureView::setSelection(const QRectF &selection)
 {
+    finishText(true);
     m_gesture.setSelection(selection);
     m_suggestedWindow.reset();
+    m_annotator.reset();
+    invalidateRecognition();
     updateToolbar();
     update();
 }
@@ -100,37 +125,45 @@ void CaptureView::setTool(CaptureTool tool)
         return;
     if (tool != CaptureTool::select && (m_toolbar->isHidden() || m_gesture.inProgress()))
         return;
+    if (tool != m_tool) {
+        finishText(true);
+        m_annotator.toolChanged(tool);
+    } else if (tool != CaptureTool::pointer) {
+        m_annotator.setSelectedMark(std::nullopt);
+    }
     m_tool = tool;
-    m_toolbar->showTool(tool, false);
+    m_toolbar->showTool(tool, m_textEditor != nullptr);
     refreshStyleControls();
+    if (tool == CaptureTool::ocr) {
+        recognizeText();
+        updateTextControls();
+    }
     updateToolbar();
     update();
 }
 
 void CaptureView::refreshStyleControls()
 {
-    const bool textMode = m_tool == CaptureTool::text;
-    m_toolbar->refreshStyleControls({m_tool, textMode,
-                                     m_tool == CaptureTool::redact ? m_maskColor : m_annotationColor,
-                                     textMode ? m_textWidth : m_annotationWidth, m_lineStyle, m_arrowShape});
+    const CaptureMarkStyle &style = m_annotator.style();
+    const bool textMode = isTextMode(m_tool, m_textEditor != nullptr);
+    m_toolbar->refreshStyleControls({m_tool, textMode, style.currentColor(m_tool),
+                                     style.currentSize(textMode), style.lineStyle, style.arrowShape});
 }
 
-void CaptureView::chooseColor(const QColor &color)
+void CaptureView::chooseColor(int paletteIndex)
 {
-    if (m_tool == CaptureTool::redact)
-        m_maskColor = color;
-    else
-        m_annotationColor = color;
+    if (m_annotator.chooseColor(m_tool, paletteIndex) && m_textEditor)
+        m_textEditor->setColor(m_annotator.style().annotationColor);
     refreshStyleControls();
 }
 
 void CaptureView::chooseSize(int segment)
 {
-    const bool textMode = m_tool == CaptureTool::text;
-    const QList<qreal> widths = CaptureToolbar::displayedWidths(textMode);
-    if (segment < 0 || segment >= widths.size())
-        return;
-    (textMode ? m_textWidth : m_annotationWidth) = widths.at(segment);
+    if (m_annotator.chooseSize(m_tool, segment) && m_textEditor) {
+        m_textEditor->setSizeStep(m_annotator.style().textWidth);
+        layoutTextEditor();
+    }
+    refreshStyleControls();
 }
 
 void CaptureView::cancelCapture()
@@ -200,10 +233,88 @@ const QImage &CaptureView::dimmedScreenshot() const
     return m_dimmed;
 }
 
-void CaptureView::drawMarkLayer(QPainter &painter) const
+CaptureMosaic &CaptureView::mosaic() const
 {
-    if (markDrawer && !m_marks.isEmpty())
-        markDrawer(painter, m_marks);
+    if (!m_mosaic || m_mosaic->viewSize() != QSizeF(size()))
+        m_mosaic.emplace(m_screenshot, QSizeF(size()));
+    return *m_mosaic;
+}
+
+void CaptureView::drawMarkLayer(QPainter &painter, const QRect &dirty) const
+{
+    CaptureMarks marks = m_annotator.marksToDraw();
+    // Only marks that reach the repainted area are drawn, so a step of a drag among many marks costs
+    // what the changed area holds. Redactions stay: they are drawn last over everything below.
+    const QRectF area = grown(QRectF(dirty), 1);
+    if (area != grown(QRectF(rect()), 1))
+        marks.removeIf([&area](const CaptureMark &mark) {
+            return mark.tool != CaptureTool::redact && !grown(bounds(mark), mark.width).intersects(area);
+        });
+    if (!marks.isEmpty())
+        drawMarks(painter, marks, mosaic());
+    drawPolylineInProgress(painter);
+    drawRecognizedText(painter);
+    const std::optional<qsizetype> picked = m_annotator.selectedMark();
+    if (m_tool == CaptureTool::pointer && picked && *picked < m_annotator.marks().size() &&
+        !m_annotator.editingMark()) {
+        QPen frame(kSystemBlue, 1);
+        frame.setDashPattern({4, 3});
+        painter.setPen(frame);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(grown(bounds(m_annotator.marks().at(*picked)), 4));
+    }
+}
+
+void CaptureView::drawPolylineInProgress(QPainter &painter) const
+{
+    const QList<QPointF> &points = m_annotator.linePoints();
+    if (points.isEmpty())
+        return;
+    const CaptureMarkStyle &style = m_annotator.style();
+    painter.save();
+    if (const std::optional<QPointF> hover = m_annotator.lineHover()) {
+        QColor band = style.annotationColor;
+        band.setAlphaF(band.alphaF() * 0.7f);
+        QPen pen(band, style.annotationWidth);
+        pen.setDashPattern({5 / style.annotationWidth, 4 / style.annotationWidth});
+        painter.setPen(pen);
+        painter.drawLine(points.last(), *hover);
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(style.annotationColor);
+    for (const QPointF &point : points)
+        painter.drawEllipse(point, 3, 3);
+    painter.restore();
+}
+
+void CaptureView::drawRecognizedText(QPainter &painter) const
+{
+    const std::optional<CaptureTextLines> &lines = m_text.lines();
+    if (m_tool != CaptureTool::ocr || !lines)
+        return;
+    painter.save();
+    QColor stroke = kSystemBlue;
+    stroke.setAlphaF(0.8f);
+    QColor fill = kSystemBlue;
+    fill.setAlphaF(0.4f);
+    const std::optional<CaptureTextPosition> anchor = m_text.anchor();
+    const std::optional<CaptureTextPosition> end = m_text.end();
+    for (int i = 0; i < lines->size(); ++i) {
+        const CaptureTextLine &line = lines->at(i);
+        painter.setPen(QPen(stroke, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(grown(line.bounds, 1));
+        if (!anchor || !end)
+            continue;
+        const std::optional<CaptureTextRange> range = selectedRange(*lines, i, *anchor, *end);
+        if (!range)
+            continue;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        for (int c = range->first; c <= range->last && c < line.boxes.size(); ++c)
+            painter.drawRect(line.boxes.at(c));
+    }
+    painter.restore();
 }
 
 void CaptureView::paintEvent(QPaintEvent *event)
@@ -224,7 +335,7 @@ void CaptureView::paintEvent(QPaintEvent *event)
     if (!s.isEmpty()) {
         painter.save();
         painter.setClipRect(s);
-        drawMarkLayer(painter);
+        drawMarkLayer(painter, dirty);
         painter.restore();
         drawSelection(painter);
         return;
@@ -295,13 +406,43 @@ void CaptureView::drawBadge(QPainter &painter, const QString &text, const QPoint
 
 void CaptureView::mousePressEvent(QMouseEvent *event)
 {
+    press(event, 1);
+}
+
+void CaptureView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    press(event, 2);
+}
+
+void CaptureView::press(QMouseEvent *event, int clickCount)
+{
     if (m_encodingPNG || event->button() != Qt::LeftButton)
         return;
     const QPointF p = clampedTo(event->position(), rect());
-    if (m_tool != CaptureTool::select)
+    finishText(true);
+    if (m_tool == CaptureTool::select) {
+        pressSelection(p);
         return;
-    if (m_gesture.press(p, m_windowSuggestions) == SelectionGesture::Press::NewSelection)
-        m_marks.clear();
+    }
+    const QRectF s = m_gesture.selection();
+    if (!s.contains(p))
+        return;
+    if (m_tool == CaptureTool::ocr) {
+        m_text.press(p);
+        updateTextControls();
+    } else if (const std::optional<CaptureTextRequest> request =
+                   m_annotator.press(m_tool, p, clickCount, s)) {
+        startText(request->point, request->mark);
+    }
+    update();
+}
+
+void CaptureView::pressSelection(const QPointF &point)
+{
+    invalidateRecognition();
+    m_annotator.setSelectedMark(std::nullopt);
+    if (m_gesture.press(point, m_windowSuggestions) == SelectionGesture::Press::NewSelection)
+        m_annotator.reset();
     m_suggestedWindow.reset();
     updateToolbar();
     update();
@@ -311,18 +452,227 @@ void CaptureView::mouseMoveEvent(QMouseEvent *event)
 {
     if (!(event->buttons() & Qt::LeftButton)) {
         updateWindowSuggestion(event->position());
+        hoverPolyline(event->position());
         return;
     }
-    if (m_gesture.drag(event->position(), size()))
-        update();
+    if (m_gesture.inProgress()) {
+        if (m_gesture.drag(event->position(), size()))
+            update();
+        return;
+    }
+    const QRectF s = m_gesture.selection();
+    if (const std::optional<QRectF> area = m_annotator.drag(event->position(), s)) {
+        if (!area->isEmpty())
+            update(area->toAlignedRect());
+        return;
+    }
+    if (m_tool == CaptureTool::ocr && m_text.anchor()) {
+        if (m_text.drag(clampedTo(event->position(), s))) {
+            updateTextControls();
+            update(grown(s, 7).intersected(rect()).toAlignedRect());
+        }
+    }
+}
+
+void CaptureView::hoverPolyline(const QPointF &point)
+{
+    if (!m_annotator.buildingPolyline())
+        return;
+    const std::optional<QPointF> before = m_annotator.lineHover();
+    m_annotator.hover(point, m_gesture.selection());
+    const std::optional<QPointF> after = m_annotator.lineHover();
+    if (before == after)
+        return;
+    // The rubber band runs from the last point to the pointer: repaint where it was and where it is.
+    QRectF area(m_annotator.linePoints().last(), QSizeF(0, 0));
+    for (const std::optional<QPointF> &end : {before, after})
+        if (end)
+            area = area.united(QRectF(*end, QSizeF(0, 0)));
+    update(grown(area.normalized(), m_annotator.style().annotationWidth + 7).toAlignedRect());
 }
 
 void CaptureView::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || !m_gesture.inProgress())
+    if (event->button() != Qt::LeftButton)
         return;
-    m_gesture.release();
+    if (m_gesture.inProgress()) {
+        m_gesture.release();
+    } else if (!m_annotator.release(event->position(), m_gesture.selection())) {
+        return;
+    }
     updateToolbar();
+    update();
+}
+
+void CaptureView::undoMark()
+{
+    if (m_encodingPNG)
+        return;
+    if (!m_annotator.buildingPolyline())
+        finishText(true);
+    if (!m_annotator.undo())
+        return;
+    if (m_tool == CaptureTool::ocr)
+        recognizeText();
+    update();
+}
+
+void CaptureView::redoMark()
+{
+    if (m_encodingPNG || m_annotator.buildingPolyline())
+        return;
+    finishText(true);
+    if (!m_annotator.redo())
+        return;
+    if (m_tool == CaptureTool::ocr)
+        recognizeText();
+    update();
+}
+
+void CaptureView::marksChanged()
+{
+    invalidateRecognition();
+    if (m_tool == CaptureTool::ocr)
+        updateTextControls();
+}
+
+void CaptureView::startText(const QPointF &point, std::optional<qsizetype> mark)
+{
+    const CaptureMark working = m_annotator.startText(point, mark, m_gesture.selection());
+    m_textEditor = new CaptureTextEditor(this);
+    m_textEditor->setSizeStep(working.width);
+    m_textEditor->setColor(working.color);
+    m_textEditor->setPlainText(working.text);
+    m_textEditor->moveCursor(QTextCursor::End);
+    connect(m_textEditor, &CaptureTextEditor::finished, this, &CaptureView::finishText);
+    connect(m_textEditor, &QTextEdit::textChanged, this, &CaptureView::layoutTextEditor);
+    m_toolbar->showTool(m_tool, true);
+    refreshStyleControls();
+    updateToolbar();
+    m_textEditor->stackUnder(m_toolbar);
+    layoutTextEditor();
+    m_textEditor->show();
+    m_textEditor->setFocus();
+    if (mark)
+        m_textEditor->placeCursorAt(m_textEditor->mapFrom(this, point));
+    update();
+}
+
+void CaptureView::layoutTextEditor()
+{
+    if (!m_textEditor)
+        return;
+    const CaptureTextBox box = m_annotator.textBox(m_textEditor->toPlainText(), m_gesture.selection());
+    const QRect frame = box.frame.toAlignedRect();
+    if (m_textEditor->geometry() != frame)
+        m_textEditor->setGeometry(QRect(box.frame.topLeft().toPoint(), box.frame.size().toSize()));
+    m_textEditor->ensureCursorVisible();
+}
+
+void CaptureView::finishText(bool commit)
+{
+    if (!m_textEditor)
+        return;
+    const QString text = m_textEditor->committedText();
+    CaptureTextEditor *editor = std::exchange(m_textEditor, nullptr);
+    disconnect(editor, nullptr, this, nullptr);
+    const bool hadFocus = editor->hasFocus();
+    editor->hide();
+    // The editor may be the sender of the request that ends it.
+    editor->deleteLater();
+    if (hadFocus)
+        setFocus();
+    m_annotator.finishText(commit, text);
+    m_toolbar->showTool(m_tool, false);
+    refreshStyleControls();
+    updateToolbar();
+    update();
+}
+
+void CaptureView::invalidateRecognition()
+{
+    if (const std::optional<quint64> running = m_text.recognitionId(); running && m_recognizer)
+        m_recognizer->cancel(*running);
+    m_text.invalidate();
+    m_toolbar->showTextStatus(m_toolbar->ocrStatus()->text(), false);
+}
+
+void CaptureView::recognizeText()
+{
+    if (!m_text.needsRecognition())
+        return;
+    const std::optional<RenderedSelection> rendered = renderedSelection();
+    if (!rendered || rendered->image.width() < 2 || rendered->image.height() < 2) {
+        m_text.renderingFailed();
+        showTextStatus();
+        return;
+    }
+    if (!m_recognizer) {
+        m_text.recognitionFailed();
+        showTextStatus();
+        return;
+    }
+    m_recognizedRect = rendered->rect;
+    m_text.started(m_recognizer->recognize(rendered->image));
+    showTextStatus();
+}
+
+void CaptureView::recognitionFinished(quint64 id, const TextRecognition &result)
+{
+    std::optional<CaptureTextLines> lines;
+    if (result.succeeded)
+        lines = captureTextLines(result.observations, m_recognizedRect);
+    else if (m_text.recognitionId() == id)
+        qCWarning(lcCaptureView, "text recognition failed: %s", qPrintable(result.error));
+    if (!m_text.finished(id, lines))
+        return;
+    if (lines)
+        ScreenshotUsage::send(ScreenshotUsage::OcrCompleted);
+    if (m_tool != CaptureTool::ocr)
+        return;
+    if (!lines)
+        m_text.recognitionFailed();
+    updateTextControls();
+    update();
+}
+
+void CaptureView::updateTextControls()
+{
+    m_text.updateStatus();
+    showTextStatus();
+}
+
+void CaptureView::showTextStatus()
+{
+    const std::optional<CaptureTextStatus> status = m_text.status();
+    m_toolbar->showTextStatus(status ? captureTextStatusText(*status) : m_toolbar->ocrStatus()->text(),
+                              m_text.canCopy());
+    updateToolbar();
+}
+
+void CaptureView::copyText()
+{
+    const QString text = m_text.selectedText();
+    if (text.isEmpty()) {
+        systemBeep();
+        return;
+    }
+    auto *content = new QMimeData;
+    content->setText(text);
+    if (!Pasteboard::general().write(content)) {
+        systemBeep();
+        return;
+    }
+    ScreenshotUsage::send(ScreenshotUsage::OcrTextCopied);
+    m_text.copied();
+    showTextStatus();
+}
+
+void CaptureView::selectAllText()
+{
+    if (!m_text.selectAll())
+        return;
+    updateTextControls();
     update();
 }
 
@@ -336,6 +686,7 @@ void CaptureView::leaveEvent(QEvent *)
 
 void CaptureView::resizeEvent(QResizeEvent *)
 {
+    m_annotator.setViewBounds(rect());
     updateToolbar();
 }
 
@@ -351,14 +702,29 @@ bool CaptureView::event(QEvent *event)
 
 void CaptureView::keyPressEvent(QKeyEvent *event)
 {
-    const CaptureKeyCommand command = captureKeyCommand(KeyInput::fromEvent(*event), false);
+    const CaptureKeyCommand command = captureKeyCommand(KeyInput::fromEvent(*event), m_textEditor != nullptr);
+    const bool readingText = m_tool == CaptureTool::ocr;
     switch (command.kind) {
     case CaptureKeyCommand::Confirm:
+        if (m_annotator.buildingPolyline()) {
+            m_annotator.finishPolyline();
+            update();
+        } else if (readingText) {
+            copyText();
+        } else {
+            copyImage();
+        }
+        break;
     case CaptureKeyCommand::Copy:
-        copyImage();
+        readingText ? copyText() : copyImage();
         break;
     case CaptureKeyCommand::Cancel:
-        cancelCapture();
+        if (m_annotator.buildingPolyline()) {
+            m_annotator.discardPolyline();
+            update();
+        } else {
+            cancelCapture();
+        }
         break;
     case CaptureKeyCommand::ChooseTool:
         setTool(command.tool);
@@ -367,8 +733,18 @@ void CaptureView::keyPressEvent(QKeyEvent *event)
         pinImage();
         break;
     case CaptureKeyCommand::Undo:
+        undoMark();
+        break;
     case CaptureKeyCommand::Redo:
+        redoMark();
+        break;
     case CaptureKeyCommand::SelectAllText:
+        if (!readingText) {
+            event->ignore();
+            return;
+        }
+        selectAllText();
+        break;
     case CaptureKeyCommand::None:
         event->ignore();
         return;
@@ -381,13 +757,15 @@ std::optional<RenderedSelection> CaptureView::renderedSelection() const
     if (m_gesture.inProgress())
         return std::nullopt;
     std::function<void(QPainter &)> marks;
-    if (markDrawer && !m_marks.isEmpty())
-        marks = [this](QPainter &painter) { drawMarkLayer(painter); };
+    if (!m_annotator.marks().isEmpty())
+        marks = [this](QPainter &painter) { drawMarks(painter, m_annotator.marks(), mosaic()); };
     return renderSelection(m_screenshot, m_gesture.selection(), size(), marks);
 }
 
 bool CaptureView::prepareExport()
 {
+    // Text still in the editor is part of what the user sees, so it goes into the result.
+    finishText(true);
     return !beginExport || beginExport();
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "CaptureAnnotator.h"
 #include "CaptureExport.h"
 #include "CaptureMark.h"
+#include "CaptureMarkRenderer.h"
+#include "CaptureTextState.h"
 #include "SelectionGesture.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QPointer>
 #include <QRectF>
 #include <QWidget>
 
@@ -15,7 +19,10 @@
 
 namespace gorvina {
 
+class CaptureTextEditor;
 class CaptureToolbar;
+class TextRecognizer;
+struct TextRecognition;
 
 // The canvas of one screen's capture: the frozen screen, dimmed outside the selection, the window
 // suggestion under the pointer, the selection with its handles and badges, the floating toolbar, and
@@ -38,21 +45,31 @@ public:
     std::function<void(bool visible)> onDragVisibility;
     std::function<bool()> beginExport;
     std::function<void()> endExport;
-    // How marks are painted, in canvas points; the same call serves the screen and the export.
-    std::function<void(QPainter &painter, const CaptureMarks &marks)> markDrawer;
+    // Recognition runs in one helper process shared by every canvas; without it the text tool
+    // reports a failed recognition.
+    void setTextRecognizer(TextRecognizer *recognizer);
 
     const QImage &screenshot() const { return m_screenshot; }
     QRectF selection() const { return m_gesture.selection(); }
     void setSelection(const QRectF &selection);
     std::optional<QRectF> suggestedWindow() const { return m_suggestedWindow; }
     CaptureTool tool() const { return m_tool; }
-    const CaptureMarks &marks() const { return m_marks; }
+    const CaptureMarks &marks() const { return m_annotator.marks(); }
+    const CaptureAnnotator &annotator() const { return m_annotator; }
+    const CaptureTextState &recognizedText() const { return m_text; }
+    CaptureTextEditor *textEditor() const { return m_textEditor; }
     bool isEncodingPNG() const { return m_encodingPNG; }
     CaptureToolbar *toolbar() const { return m_toolbar; }
 
     void setTool(CaptureTool tool);
     void updateWindowSuggestion(const QPointF &point);
     void cancelCapture();
+    void undoMark();
+    void redoMark();
+
+    void recognizeText();
+    void copyText();
+    void selectAllText();
 
     // The selection cut at the screen's pixel resolution with the marks drawn over it.
     std::optional<RenderedSelection> renderedSelection() const;
@@ -66,6 +83,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -74,15 +92,29 @@ protected:
 private:
     bool isDark() const;
     const QImage &dimmedScreenshot() const;
-    // Every mark the canvas shows, drawn in canvas points: on screen and into exported pictures.
-    void drawMarkLayer(QPainter &painter) const;
+    CaptureMosaic &mosaic() const;
+    // What the canvas shows over the selection: the marks with the one being drawn, the polyline
+    // being built, recognised text and the picked mark's frame.
+    void drawMarkLayer(QPainter &painter, const QRect &dirty) const;
+    void drawPolylineInProgress(QPainter &painter) const;
+    void drawRecognizedText(QPainter &painter) const;
     void drawSelection(QPainter &painter) const;
     void drawBadge(QPainter &painter, const QString &text, const QPointF &centre) const;
+    void press(QMouseEvent *event, int clickCount);
+    void pressSelection(const QPointF &point);
+    void hoverPolyline(const QPointF &point);
     void updateToolbar();
     void refreshStyleControls();
-    void chooseColor(const QColor &color);
+    void chooseColor(int paletteIndex);
     void chooseSize(int segment);
-    void performKey(QKeyEvent *event);
+    void startText(const QPointF &point, std::optional<qsizetype> mark);
+    void layoutTextEditor();
+    void finishText(bool commit);
+    void marksChanged();
+    void invalidateRecognition();
+    void recognitionFinished(quint64 id, const TextRecognition &result);
+    void updateTextControls();
+    void showTextStatus();
     bool prepareExport();
     void exportPNG(const std::function<void(const QByteArray &)> &completion);
     void encodingFinished(const QByteArray &png, const std::function<void(const QByteArray &)> &completion);
@@ -95,13 +127,12 @@ private:
     std::optional<QRectF> m_suggestedWindow;
     SelectionGesture m_gesture;
     CaptureTool m_tool = CaptureTool::select;
-    CaptureMarks m_marks;
-    QColor m_maskColor = Qt::black;
-    QColor m_annotationColor;
-    qreal m_annotationWidth = 3;
-    qreal m_textWidth = 3;
-    CaptureLineStyle m_lineStyle = CaptureLineStyle::solid;
-    CaptureArrowShape m_arrowShape = CaptureArrowShape::tapered;
+    CaptureAnnotator m_annotator;
+    mutable std::optional<CaptureMosaic> m_mosaic;
+    CaptureTextEditor *m_textEditor = nullptr;
+    CaptureTextState m_text;
+    QRectF m_recognizedRect;
+    QPointer<TextRecognizer> m_recognizer;
     bool m_encodingPNG = false;
     CaptureToolbar *m_toolbar = nullptr;
 };

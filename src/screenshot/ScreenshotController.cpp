@@ -10,6 +10,7 @@
 #include "Platform.h"
 #include "ScreenCaptureService.h"
 #include "ScreenshotUsage.h"
+#include "TextRecognizer.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -34,7 +35,8 @@ ScreenshotController &ScreenshotController::shared()
 }
 
 ScreenshotController::ScreenshotController(QObject *parent)
-    : QObject(parent), m_pins(new PinnedScreenshotController(this))
+    : QObject(parent), m_pins(new PinnedScreenshotController(this)),
+      m_recognizer(new TextRecognizer({}, this))
 {
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             &ScreenshotController::applicationStateChanged);
@@ -143,6 +145,7 @@ CapturePanel *ScreenshotController::makePanel(const Frozen &frozen, const QList<
 {
     auto *view = new CaptureView(frozen.image,
                                  windowSuggestions(windowFrames, frozen.geometry, frozen.geometry.size()));
+    view->setTextRecognizer(m_recognizer);
     auto *panel = new CapturePanel(frozen.screen, view);
     const QPointer<CapturePanel> guard(panel);
     const auto live = [this, guard] { return guard && owns(guard); };

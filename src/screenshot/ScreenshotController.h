@@ -17,6 +17,7 @@ namespace gorvina {
 
 class CapturePanel;
 class PinnedScreenshotController;
+class TextRecognizer;
 
 // Runs one screenshot capture at a time: freezes every screen, covers each with a panel holding its
 // canvas, offers the visible windows as ready-made selections, and ends the capture by closing the
@@ -65,6 +66,8 @@ private:
     CaptureSession m_session;
     QList<QPointer<CapturePanel>> m_panels;
     PinnedScreenshotController *m_pins;
+    // One recognition helper for every capture, kept warm between them.
+    TextRecognizer *m_recognizer;
     std::optional<RunningWindow> m_previous;
 };
 
