@@ -1,5 +1,6 @@
 // The real program on a real X server: the screenshot hot key, selecting by dragging and by
-// clicking a window, copying, cancelling, dragging the result out and pinning it.
+// clicking a window, copying, cancelling, dragging the result out, pinning it, annotating it and
+// recognising its text.
 #include "AppProcess.h"
 #include "Platform.h"
 #include "ScreenCaptureService.h"
@@ -8,7 +9,10 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSet>
 #include <QtTest>
+
+#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -117,6 +121,56 @@ QImage screenPixels(QRect area)
         .convertToFormat(QImage::Format_RGB32);
 }
 
+QString clipboardText()
+{
+    return run(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-o"_s});
+}
+
+bool isAnnotationRed(QRgb pixel)
+{
+    return qRed(pixel) > 200 && qGreen(pixel) < 110 && qBlue(pixel) < 110;
+}
+
+int redPixels(const QImage &image, const QRect &area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += isAnnotationRed(image.pixel(x, y)) ? 1 : 0;
+    return count;
+}
+
+QSet<QRgb> colorsIn(const QImage &image, const QRect &area)
+{
+    QSet<QRgb> colors;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            colors.insert(image.pixel(x, y));
+    return colors;
+}
+
+// Edits needed to turn one text into the other, for recognised text that may be off by a letter.
+int editDistance(const QString &a, const QString &b)
+{
+    QList<int> row(b.size() + 1);
+    std::iota(row.begin(), row.end(), 0);
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = int(i);
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const int above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+QString collapsedSpaces(const QString &text)
+{
+    return text.simplified();
+}
+
 // A helper program that ends with the test function, however the function returns.
 class Helper
 {
@@ -161,6 +215,7 @@ private Q_SLOTS:
             xdotool({u"mouseup"_s, u"1"_s});
         xdotool({u"key"_s, u"Escape"_s});
         m_app.reset();
+        m_textWindow.reset();
         QTRY_VERIFY_WITH_TIMEOUT(captureWindows().isEmpty(), 10000);
     }
 
@@ -310,7 +365,154 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!(pinned = pinnedWindowAt(framed)).isEmpty(), 10000);
     }
 
+    // Marks drawn with the rectangle, text and redaction tools are in the copied picture, at the
+    // pixels where they were drawn.
+    void marksAreInTheCopiedImage()
+    {
+        const QRect window = showTextWindow({u"Annotate these words"_s, u"and hide some of them"_s});
+        QVERIFY(!window.isEmpty());
+        const QImage screen = screenPixels(window);
+        const QRect redaction(window.width() / 2, 12, 80, window.height() - 24);
+        QVERIFY2(colorsIn(screen, redaction).size() > 1, "the redacted area must show text to hide");
+
+        startCapture();
+        dragSelection(window);
+        QVERIFY(xdotool({u"key"_s, u"r"_s}));
+        dragFrom(window.topLeft() + QPoint(10, 10), window.topLeft() + QPoint(150, 60));
+        QVERIFY(xdotool({u"key"_s, u"t"_s}));
+        const QPoint textAt = window.topLeft() + QPoint(175, 12);
+        QVERIFY(moveTo(textAt));
+        QVERIFY(xdotool({u"click"_s, u"1"_s}));
+        QTest::qWait(300);
+        QVERIFY(xdotool({u"type"_s, u"--delay"_s, u"40"_s, u"Hi"_s}));
+        QVERIFY(xdotool({u"key"_s, u"ctrl+Return"_s}));
+        QVERIFY(xdotool({u"key"_s, u"b"_s}));
+        dragFrom(window.topLeft() + redaction.topLeft(),
+                 window.topLeft() + redaction.bottomRight() + QPoint(1, 1));
+        QVERIFY(xdotool({u"key"_s, u"Return"_s}));
+
+        const QImage copied = copiedImage();
+        QCOMPARE(copied.size(), window.size());
+        // The rectangle's 3-point outline runs along x = 10 from y = 10 to 60.
+        for (int y : {20, 35, 50})
+            QVERIFY2(isAnnotationRed(copied.pixel(10, y)),
+                     qPrintable(QString::number(copied.pixel(10, y), 16)));
+        QCOMPARE(copied.pixel(80, 35), screen.pixel(80, 35));
+        QVERIFY(redPixels(copied, QRect(175, 12, 60, 30)) > 20);
+        QCOMPARE(redPixels(screen, QRect(175, 12, 60, 30)), 0);
+        const QSet<QRgb> hidden = colorsIn(copied, redaction);
+        QCOMPARE(hidden.size(), 1);
+        QCOMPARE(qAlpha(*hidden.begin()), 255);
+    }
+
+    // Ctrl+Z takes the last mark back and Ctrl+Shift+Z brings it again.
+    void undoAndRedoAMark_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("undo") << QStringList{u"ctrl+z"_s} << false;
+        QTest::newRow("undo, redo") << QStringList{u"ctrl+z"_s, u"ctrl+shift+z"_s} << true;
+    }
+
+    void undoAndRedoAMark()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(bool, marked);
+        const QRect window = showTextWindow({u"Undo and redo"_s});
+        QVERIFY(!window.isEmpty());
+        const QImage screen = screenPixels(window);
+
+        startCapture();
+        dragSelection(window);
+        QVERIFY(xdotool({u"key"_s, u"r"_s}));
+        dragFrom(window.topLeft() + QPoint(10, 10), window.topLeft() + QPoint(150, 60));
+        for (const QString &key : keys)
+            QVERIFY(xdotool({u"key"_s, key}));
+        QVERIFY(xdotool({u"key"_s, u"Return"_s}));
+
+        const QImage copied = copiedImage();
+        QCOMPARE(isAnnotationRed(copied.pixel(10, 35)), marked);
+        if (!marked)
+            QCOMPARE(copied, screen);
+    }
+
+    // With the text tool the recognised text is selected with Ctrl+A and copied with Ctrl+C, and
+    // Return copies the text rather than the picture.
+    void recognisedTextIsCopied()
+    {
+        const QStringList lines{u"Gorvina reads this line"_s, u"Copy the words 2026"_s};
+        const QRect window = showTextWindow(lines);
+        QVERIFY(!window.isEmpty());
+        const QString expected = lines.join(u' ');
+
+        startCapture();
+        dragSelection(window);
+        QVERIFY(xdotool({u"key"_s, u"x"_s}));
+        // Recognition runs in the background; until it is done Ctrl+C has nothing to copy.
+        QTRY_VERIFY_WITH_TIMEOUT(xdotool({u"key"_s, u"ctrl+a"_s}) && xdotool({u"key"_s, u"ctrl+c"_s}) &&
+                                     !collapsedSpaces(clipboardText()).isEmpty() &&
+                                     collapsedSpaces(clipboardText()) != u"before"_s,
+                                 30000);
+        const QString copied = collapsedSpaces(clipboardText());
+        QVERIFY2(editDistance(copied, expected) <= expected.size() / 50 + 1, qPrintable(copied));
+        QCOMPARE(captureWindows().size(), qMax<qsizetype>(1, monitors().size()));
+
+        setClipboardText(u"before"_s);
+        QVERIFY(xdotool({u"key"_s, u"Return"_s}));
+        QTRY_VERIFY_WITH_TIMEOUT(collapsedSpaces(clipboardText()) == copied, 10000);
+        QVERIFY(!clipboardTargets().contains(u"image/png"_s));
+    }
+
 private:
+    // A window of known text on white; answers its client area on the screen.
+    QRect showTextWindow(const QStringList &lines)
+    {
+        const QString title = u"capture text %1"_s.arg(++m_textWindows);
+        m_textWindow = std::make_unique<Helper>(QStringLiteral(TEXT_WINDOW), QStringList{title} + lines);
+        if (!AppProcess::waitForOutput(m_textWindow->get(), u"ready"_s))
+            return {};
+        QString id;
+        const auto found = [&id, &title] {
+            id = run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u'^' + title + u'$'})
+                     .section(u'\n', 0, 0);
+            return !id.isEmpty();
+        };
+        if (!QTest::qWaitFor(found, 10000))
+            return {};
+        // The window manager places and paints the frame after mapping; let it settle.
+        QTest::qWait(500);
+        setClipboardText(u"before"_s);
+        return windowGeometry(id);
+    }
+
+    void setClipboardText(const QString &text)
+    {
+        Helper owner(u"xclip"_s, {u"-quiet"_s, u"-selection"_s, u"clipboard"_s});
+        owner.get()->write(text.toUtf8());
+        owner.get()->closeWriteChannel();
+        QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), text, 10000);
+    }
+
+    QImage copiedImage()
+    {
+        if (!QTest::qWaitFor([] { return captureWindows().isEmpty(); }, 10000) ||
+            !QTest::qWaitFor([] { return clipboardTargets().contains(u"image/png"_s); }, 10000))
+            return {};
+        return clipboardImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    void dragFrom(QPoint from, QPoint to)
+    {
+        QVERIFY(moveTo(from));
+        QVERIFY(xdotool({u"mousedown"_s, u"1"_s}));
+        m_buttonDown = true;
+        QVERIFY(moveTo((from + to) / 2));
+        QVERIFY(moveTo(to));
+        QVERIFY(xdotool({u"mouseup"_s, u"1"_s}));
+        m_buttonDown = false;
+        QTest::qWait(100);
+    }
+
     void startCapture()
     {
         QVERIFY(xdotool({u"key"_s, u"super+ctrl+a"_s}));
@@ -344,6 +546,8 @@ private:
     }
 
     std::unique_ptr<AppProcess> m_app;
+    std::unique_ptr<Helper> m_textWindow;
+    int m_textWindows = 0;
     QProcess *m_gorvina = nullptr;
     bool m_buttonDown = false;
 };
