@@ -4,6 +4,7 @@
 #include "CaptureAnnotator.h"
 #include "CaptureMarkGeometry.h"
 #include "CaptureMarkRenderer.h"
+#include "PenStroke.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -57,9 +58,12 @@ CaptureMarks scatteredMarks(int count, QSizeF view, quint32 seed)
         mark.width = captureSizeSteps().at(i % 3);
         mark.lineStyle = CaptureLineStyle(i % 2);
         mark.arrowShape = CaptureArrowShape((i / 2) % 2);
-        if (mark.tool == CaptureTool::pen || mark.tool == CaptureTool::polyline) {
-            const int corners = mark.tool == CaptureTool::pen ? 60 : 5;
-            for (int c = 0; c < corners; ++c)
+        if (mark.tool == CaptureTool::pen) {
+            mark.points = penStroke(mark.start, 60, random);
+            mark.end = mark.points.takeLast();
+        }
+        if (mark.tool == CaptureTool::polyline) {
+            for (int c = 0; c < 5; ++c)
                 mark.points.append(mark.start + QPointF(random.bounded(200), random.bounded(200)));
         }
         if (mark.tool == CaptureTool::text) {
@@ -203,6 +207,31 @@ void BM_RepaintWhileMoving(benchmark::State &state)
     }
 }
 BENCHMARK(BM_RepaintWhileMoving)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// 100 marks of one kind rendered whole: which kinds make a repaint expensive.
+void BM_RenderOneKind(benchmark::State &state)
+{
+    const QSize size(1920, 1080);
+    const CaptureTool kind = CaptureTool(state.range(0));
+    CaptureMarks marks;
+    for (const CaptureMark &mark : scatteredMarks(900, QSizeF(size), 3)) {
+        if (mark.tool == kind)
+            marks.append(mark);
+    }
+    const QImage screenshot = desktop(size);
+    CaptureMosaic mosaic(screenshot, QSizeF(size));
+    mosaic.image();
+    QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&canvas);
+        drawMarks(painter, marks, mosaic);
+    }
+    state.SetLabel(std::to_string(marks.size()) + " marks");
+}
+BENCHMARK(BM_RenderOneKind)
+    ->DenseRange(int(CaptureTool::arrow), int(CaptureTool::text))
+    ->Arg(int(CaptureTool::polyline))
+    ->Unit(benchmark::kMillisecond);
 
 // A full-screen selection copied at native pixels: the crop, a fresh mosaic, the 200 marks, and
 // (with encoding) the PNG the clipboard receives.

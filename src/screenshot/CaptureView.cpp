@@ -35,6 +35,8 @@
 #include <QThreadPool>
 #include <QUrl>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace gorvina {
@@ -756,10 +758,27 @@ std::optional<RenderedSelection> CaptureView::renderedSelection() const
 {
     if (m_gesture.inProgress())
         return std::nullopt;
-    std::function<void(QPainter &)> marks;
-    if (!m_annotator.marks().isEmpty())
-        marks = [this](QPainter &painter) { drawMarks(painter, m_annotator.marks(), mosaic()); };
-    return renderSelection(m_screenshot, m_gesture.selection(), size(), marks);
+    return selectionRenderer()();
+}
+
+std::function<std::optional<RenderedSelection>()> CaptureView::selectionRenderer() const
+{
+    const CaptureMarks &marks = m_annotator.marks();
+    const bool mosaicked = std::any_of(marks.cbegin(), marks.cend(), [](const CaptureMark &mark) {
+        return mark.tool == CaptureTool::mosaic;
+    });
+    // The canvas's mosaic is made here, once, so the copy handed over holds the finished picture and
+    // nothing is computed on two threads.
+    if (mosaicked)
+        mosaic().image();
+    CaptureMosaic cells = mosaicked ? mosaic() : CaptureMosaic(QImage(), QSizeF(size()));
+    return [screenshot = m_screenshot, selection = m_gesture.selection(), viewSize = QSizeF(size()),
+            marks = marks, cells = std::move(cells)]() mutable {
+        std::function<void(QPainter &)> draw;
+        if (!marks.isEmpty())
+            draw = [&marks, &cells](QPainter &painter) { drawMarks(painter, marks, cells); };
+        return renderSelection(screenshot, selection, viewSize, draw);
+    };
 }
 
 bool CaptureView::prepareExport()
@@ -773,8 +792,7 @@ void CaptureView::exportPNG(const std::function<void(const QByteArray &)> &compl
 {
     if (m_encodingPNG || !prepareExport())
         return;
-    const std::optional<RenderedSelection> rendered = renderedSelection();
-    if (!rendered) {
+    if (m_gesture.inProgress() || !pixelSelection(m_gesture.selection(), m_screenshot.size(), size())) {
         if (endExport)
             endExport();
         systemBeep();
@@ -783,8 +801,11 @@ void CaptureView::exportPNG(const std::function<void(const QByteArray &)> &compl
     m_encodingPNG = true;
     m_toolbar->setExportEnabled(false);
     QPointer<CaptureView> view(this);
-    QThreadPool::globalInstance()->start([view, completion, image = rendered->image] {
-        const QByteArray png = encodePng(image);
+    // Drawing the marks at native pixels takes as long as encoding with many of them, so both run
+    // off the GUI thread, on copies of what they read.
+    QThreadPool::globalInstance()->start([view, completion, render = selectionRenderer()]() mutable {
+        const std::optional<RenderedSelection> rendered = render();
+        const QByteArray png = rendered ? encodePng(rendered->image) : QByteArray();
         // Checked on the GUI thread: a capture closed meanwhile drops the result.
         QMetaObject::invokeMethod(
             qApp,

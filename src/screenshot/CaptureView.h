@@ -115,6 +115,8 @@ private:
     void recognitionFinished(quint64 id, const TextRecognition &result);
     void updateTextControls();
     void showTextStatus();
+    // The export's drawing, holding copies of what it reads so it can run on any thread.
+    std::function<std::optional<RenderedSelection>()> selectionRenderer() const;
     bool prepareExport();
     void exportPNG(const std::function<void(const QByteArray &)> &completion);
     void encodingFinished(const QByteArray &png, const std::function<void(const QByteArray &)> &completion);

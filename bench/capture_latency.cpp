@@ -1,0 +1,285 @@
+// The screenshot tool measured from outside, as the user sees it, with the real program on the display
+// this runs on:
+//   - hot key → a frozen overlay painted on every screen: the keys are pressed and the middle pixel of
+//     every screen is read until all of them changed;
+//   - Return on a full-screen selection → the clipboard changes owner (the PNG is offered);
+//   - the program's resident memory before, while and after a capture is shown.
+// With --anchor the same latency is measured for another screenshot program started by a command
+// (its daemon already running), so both are compared on the same display in the same run:
+//   GORVINA_TEST_SCREENS=2560x1440,2560x1440 scripts/with-xserver dbus-run-session --
+//       gorvina-bench-capture-latency --runs 10 --anchor "flameshot gui" --anchor-daemon flameshot
+// (one command line).
+#include "AppProcess.h"
+#include "x11/X11Connection.h"
+#include "x11/X11ScreenGrabber.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QScreen>
+#include <QThread>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+using namespace gorvina;
+
+namespace {
+
+constexpr QRgb backdrop = 0xFF8090A0;
+
+double median(QList<double> values)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values.size() % 2 ? values.at(values.size() / 2)
+                             : (values.at(values.size() / 2 - 1) + values.at(values.size() / 2)) / 2;
+}
+
+QString figures(const QList<double> &values)
+{
+    if (values.isEmpty())
+        return u"—"_s;
+    return u"median %1 ms (min %2, max %3, n=%4)"_s.arg(median(values), 0, 'f', 1)
+        .arg(*std::min_element(values.begin(), values.end()), 0, 'f', 1)
+        .arg(*std::max_element(values.begin(), values.end()), 0, 'f', 1)
+        .arg(values.size());
+}
+
+void wait(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void xdotool(const QStringList &arguments)
+{
+    QProcess::execute(u"xdotool"_s, arguments);
+}
+
+double residentMiB(qint64 pid)
+{
+    QFile status(u"/proc/%1/status"_s.arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    }
+    return 0;
+}
+
+class Screens
+{
+public:
+    Screens() : m_grabber(X11Connection::shared())
+    {
+        m_grabber.setMethod(X11ScreenGrabber::Method::PlainGetImage);
+        for (QScreen *screen : QGuiApplication::screens()) {
+            const QRect native(screen->geometry().topLeft(), screen->size() * screen->devicePixelRatio());
+            m_middles.append(native.center());
+            // A plain backdrop no window manager lists, so the middle pixel is known and dimming shows.
+            auto *plain = new QWidget(nullptr, Qt::BypassWindowManagerHint | Qt::FramelessWindowHint);
+            plain->setAutoFillBackground(true);
+            QPalette palette = plain->palette();
+            palette.setColor(QPalette::Window, QColor::fromRgb(backdrop));
+            plain->setPalette(palette);
+            plain->setGeometry(screen->geometry());
+            plain->show();
+            m_backdrops.append(plain);
+        }
+        wait(500);
+    }
+    ~Screens() { qDeleteAll(m_backdrops); }
+
+    bool allChanged()
+    {
+        for (const QPoint &middle : std::as_const(m_middles)) {
+            const QImage pixel = m_grabber.grab(QRect(middle, QSize(1, 1)), nullptr);
+            if (pixel.isNull() || pixel.pixel(0, 0) == backdrop)
+                return false;
+        }
+        return true;
+    }
+
+    bool allPlain()
+    {
+        for (const QPoint &middle : std::as_const(m_middles)) {
+            const QImage pixel = m_grabber.grab(QRect(middle, QSize(1, 1)), nullptr);
+            if (pixel.isNull() || pixel.pixel(0, 0) != backdrop)
+                return false;
+        }
+        return true;
+    }
+
+    // Milliseconds from `trigger` until every screen's middle changed, or -1 after `limitMs`.
+    template <typename Trigger> double timeUntilChanged(Trigger trigger, int limitMs = 5000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        trigger();
+        while (timer.elapsed() < limitMs) {
+            if (allChanged())
+                return timer.nsecsElapsed() / 1e6;
+            QThread::usleep(500);
+        }
+        return -1;
+    }
+
+    bool waitUntilPlain(int limitMs = 5000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < limitMs) {
+            if (allPlain())
+                return true;
+            wait(10);
+        }
+        return false;
+    }
+
+private:
+    X11ScreenGrabber m_grabber;
+    QList<QPoint> m_middles;
+    QList<QWidget *> m_backdrops;
+};
+
+struct GorvinaFigures
+{
+    QList<double> hotKey;
+    QList<double> copy;
+    double idleMiB = 0;
+    double shownMiB = 0;
+    double closedMiB = 0;
+    double settledMiB = 0;
+};
+
+GorvinaFigures measureGorvina(Screens &screens, int runs)
+{
+    GorvinaFigures result;
+    AppProcess app(QStringLiteral(GORVINA_BINARY));
+    QProcess *gorvina = app.start();
+    if (!AppProcess::waitForOutput(gorvina, u"Gorvina 已启动。"_s)) {
+        std::fprintf(stderr, "gorvina did not start:\n%s\n", qPrintable(AppProcess::output(gorvina)));
+        return result;
+    }
+    wait(1500);
+    result.idleMiB = residentMiB(gorvina->processId());
+    const QRect first = QGuiApplication::primaryScreen()->geometry();
+    for (int run = 0; run < runs; ++run) {
+        xdotool({u"mousemove"_s, u"5"_s, u"5"_s});
+        const double ms = screens.timeUntilChanged([] { xdotool({u"key"_s, u"super+ctrl+a"_s}); });
+        if (ms < 0) {
+            std::fprintf(stderr, "run %d: the overlay did not appear\n", run);
+            continue;
+        }
+        result.hotKey.append(ms);
+        wait(300);
+        result.shownMiB = std::max(result.shownMiB, residentMiB(gorvina->processId()));
+
+        // Everything of the first screen, then Return.
+        xdotool({u"mousemove"_s, QString::number(first.left() + 1), QString::number(first.top() + 1),
+                 u"mousedown"_s, u"1"_s, u"mousemove"_s, QString::number(first.right() - 1),
+                 QString::number(first.bottom() - 1), u"mouseup"_s, u"1"_s});
+        wait(300);
+        bool copied = false;
+        const QMetaObject::Connection connection = QObject::connect(
+            QGuiApplication::clipboard(), &QClipboard::dataChanged, [&copied] { copied = true; });
+        QElapsedTimer timer;
+        timer.start();
+        xdotool({u"key"_s, u"Return"_s});
+        while (!copied && timer.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QObject::disconnect(connection);
+        if (copied)
+            result.copy.append(timer.nsecsElapsed() / 1e6);
+        if (!screens.waitUntilPlain()) {
+            xdotool({u"key"_s, u"Escape"_s});
+            screens.waitUntilPlain();
+        }
+        wait(500);
+    }
+    wait(1000);
+    result.closedMiB = residentMiB(gorvina->processId());
+    // The shared grab segment is kept for a while so repeated captures skip allocating it.
+    wait(32000);
+    result.settledMiB = residentMiB(gorvina->processId());
+    return result;
+}
+
+QList<double> measureAnchor(Screens &screens, int runs, const QString &command, const QString &daemon)
+{
+    QList<double> times;
+    QProcess daemonProcess;
+    if (!daemon.isEmpty()) {
+        daemonProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        daemonProcess.startCommand(daemon);
+        daemonProcess.waitForStarted();
+        wait(3000);
+    }
+    for (int run = 0; run < runs; ++run) {
+        xdotool({u"mousemove"_s, u"5"_s, u"5"_s});
+        QProcess client;
+        const double ms = screens.timeUntilChanged([&] { client.startCommand(command); });
+        if (ms >= 0)
+            times.append(ms);
+        else
+            std::fprintf(stderr, "anchor run %d: no overlay\n", run);
+        wait(300);
+        xdotool({u"key"_s, u"Escape"_s});
+        screens.waitUntilPlain();
+        client.waitForFinished(3000);
+        wait(500);
+    }
+    if (daemonProcess.state() != QProcess::NotRunning) {
+        daemonProcess.terminate();
+        if (!daemonProcess.waitForFinished(3000))
+            daemonProcess.kill();
+    }
+    return times;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    QCommandLineParser parser;
+    parser.addOption({u"runs"_s, u"Captures per program."_s, u"n"_s, u"10"_s});
+    parser.addOption({u"anchor"_s, u"Command that starts another program's capture."_s, u"command"_s});
+    parser.addOption({u"anchor-daemon"_s, u"Command that runs the other program's daemon."_s, u"command"_s});
+    parser.process(application);
+    const int runs = parser.value(u"runs"_s).toInt();
+
+    QStringList sizes;
+    for (const QScreen *screen : QGuiApplication::screens())
+        sizes.append(u"%1×%2"_s.arg(screen->size().width()).arg(screen->size().height()));
+    std::printf("screens: %s\n", qPrintable(sizes.join(u", "_s)));
+
+    Screens screens;
+    const GorvinaFigures gorvina = measureGorvina(screens, runs);
+    std::printf("gorvina  hot key → overlay on every screen: %s\n", qPrintable(figures(gorvina.hotKey)));
+    std::printf("gorvina  Return → PNG on the clipboard:      %s\n", qPrintable(figures(gorvina.copy)));
+    std::printf(
+        "gorvina  RSS: idle %.1f MiB, capture shown %.1f MiB (+%.1f), closed %.1f MiB, 32 s later %.1f MiB\n",
+        gorvina.idleMiB, gorvina.shownMiB, gorvina.shownMiB - gorvina.idleMiB, gorvina.closedMiB,
+        gorvina.settledMiB);
+    if (parser.isSet(u"anchor"_s)) {
+        const QList<double> anchor =
+            measureAnchor(screens, runs, parser.value(u"anchor"_s), parser.value(u"anchor-daemon"_s));
+        std::printf("anchor   %s → overlay on every screen: %s\n", qPrintable(parser.value(u"anchor"_s)),
+                    qPrintable(figures(anchor)));
+        if (!anchor.isEmpty() && !gorvina.hotKey.isEmpty())
+            std::printf("ratio    anchor / gorvina (medians): %.1f×\n",
+                        median(anchor) / median(gorvina.hotKey));
+    }
+    return gorvina.hotKey.isEmpty() ? 1 : 0;
+}
