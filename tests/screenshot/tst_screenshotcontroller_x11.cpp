@@ -1,0 +1,238 @@
+// The capture's ways of going wrong on a real X server: the save dialog cancelled, a save that cannot
+// be written, a screen that cannot be read, and a monitor unplugged while the capture is shown.
+#include "CapturePanel.h"
+#include "CaptureView.h"
+#include "ClipboardReader.h"
+#include "HotKeyService.h"
+#include "Platform.h"
+#include "ScreenCaptureService.h"
+#include "ScreenshotController.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using namespace gorvina;
+
+namespace {
+
+// The X11 backend, except that reading a screen fails when asked to.
+class GrabFailingCapture : public ScreenCaptureService
+{
+public:
+    explicit GrabFailingCapture(ScreenCaptureService &real) : m_real(real) {}
+    bool failing = false;
+
+    bool permissionGranted() override { return m_real.permissionGranted(); }
+    bool requestPermission() override { return m_real.requestPermission(); }
+    QImage grabScreen(QScreen *screen, QString *error) override
+    {
+        if (!failing)
+            return m_real.grabScreen(screen, error);
+        if (error)
+            *error = u"The X server refused to read the screen."_s;
+        return {};
+    }
+    QList<OnScreenWindow> onScreenWindows() override { return m_real.onScreenWindows(); }
+    void prepareCaptureWindow(QWindow *window) override { m_real.prepareCaptureWindow(window); }
+    void focusCaptureWindow(QWindow *window) override { m_real.focusCaptureWindow(window); }
+    void preparePinnedWindow(QWindow *window) override { m_real.preparePinnedWindow(window); }
+    void setClickThrough(QWindow *window, bool clickThrough) override
+    {
+        m_real.setClickThrough(window, clickThrough);
+    }
+
+private:
+    ScreenCaptureService &m_real;
+};
+
+class TestPlatform : public Platform
+{
+public:
+    explicit TestPlatform(std::unique_ptr<Platform> real)
+        : m_real(std::move(real)), m_capture(m_real->screenCapture())
+    {
+    }
+    QString name() const override { return m_real->name(); }
+    SessionService &session() override { return m_real->session(); }
+    FrontWindowService &frontWindow() override { return m_real->frontWindow(); }
+    KeyPosterService &keyPoster() override { return m_real->keyPoster(); }
+    WindowEffectsService &windowEffects() override { return m_real->windowEffects(); }
+    ScreenCaptureService &screenCapture() override { return m_capture; }
+    std::unique_ptr<HotKeyService> createHotKeys() override { return m_real->createHotKeys(); }
+    std::unique_ptr<ClipboardReader> createClipboardReader() override
+    {
+        return m_real->createClipboardReader();
+    }
+    GrabFailingCapture &capture() { return m_capture; }
+
+private:
+    std::unique_ptr<Platform> m_real;
+    GrabFailingCapture m_capture;
+};
+
+// Runs `handle` on the next modal window that opens (the dialogs run their own event loop); the
+// watch ends with `owner` if none opens.
+void whenModalOpens(QObject *owner, std::function<void(QWidget *)> handle)
+{
+    auto *poll = new QTimer(owner);
+    poll->setInterval(50);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, handle] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            poll->deleteLater();
+            poll->stop();
+            handle(modal);
+        }
+    });
+    poll->start();
+}
+
+bool shown(const QList<CapturePanel *> &panels)
+{
+    if (panels.isEmpty())
+        return false;
+    for (CapturePanel *panel : panels) {
+        if (!panel->isVisible())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class ScreenshotControllerTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("HOME", m_home.path().toLocal8Bit());
+        auto platform = std::make_unique<TestPlatform>(createPlatform(QGuiApplication::platformName()));
+        m_platform = platform.get();
+        setPlatform(std::move(platform));
+    }
+
+    void init()
+    {
+        m_platform->capture().failing = false;
+        m_controller = std::make_unique<ScreenshotController>();
+    }
+
+    void cleanup() { m_controller.reset(); }
+
+    // The dialog hides the capture; cancelling it brings the same capture back, selection and all.
+    void cancelledSaveBringsTheCaptureBack()
+    {
+        CaptureView *view = showCaptureWithSelection();
+        QVERIFY(view);
+        bool sawDialog = false;
+        whenModalOpens(m_controller.get(), [&](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            sawDialog = dialog != nullptr;
+            QVERIFY(!shown(m_controller->panels()));
+            modal->close();
+        });
+        view->save();
+        QTRY_VERIFY_WITH_TIMEOUT(sawDialog, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(m_controller->panels()), 10000);
+        QCOMPARE(m_controller->panels().constFirst()->editor()->selection(), QRectF(100, 80, 240, 160));
+        QVERIFY(m_controller->isActive());
+    }
+
+    // A name that cannot be written (inside a plain file, so even root is refused): the save alert
+    // says so and the capture comes back to be saved elsewhere or copied.
+    void unwritableSaveShowsTheAlertAndKeepsTheCapture()
+    {
+        QFile blocker(m_home.filePath(u"not-a-folder"_s));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString target = blocker.fileName() + u"/Screenshot.png"_s;
+
+        CaptureView *view = showCaptureWithSelection();
+        QVERIFY(view);
+        QString alertTitle;
+        whenModalOpens(m_controller.get(), [&](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            QVERIFY(dialog);
+            whenModalOpens(m_controller.get(), [&](QWidget *alert) {
+                alertTitle = alert->windowTitle();
+                if (auto *box = qobject_cast<QMessageBox *>(alert))
+                    alertTitle += u" | "_s + box->text();
+                alert->close();
+            });
+            dialog->selectFile(target);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        view->save();
+        QTRY_VERIFY_WITH_TIMEOUT(!alertTitle.isEmpty(), 10000);
+        QVERIFY2(alertTitle.startsWith(u"Unable to Save Screenshot | "_s), qPrintable(alertTitle));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(m_controller->panels()), 10000);
+        QVERIFY(!QFileInfo::exists(target));
+        QCOMPARE(m_controller->panels().constFirst()->editor()->selection(), QRectF(100, 80, 240, 160));
+    }
+
+    // A screen that cannot be read: the capture alert, no capture, and the next capture works.
+    void unreadableScreenShowsTheCaptureAlert()
+    {
+        m_platform->capture().failing = true;
+        QString alertText;
+        whenModalOpens(m_controller.get(), [&](QWidget *alert) {
+            auto *box = qobject_cast<QMessageBox *>(alert);
+            alertText = alert->windowTitle() + u" | "_s + (box ? box->text() : QString());
+            alert->close();
+        });
+        m_controller->startCapture();
+        QTRY_VERIFY_WITH_TIMEOUT(!alertText.isEmpty(), 10000);
+        QCOMPARE(alertText, u"Unable to Capture Screen | The X server refused to read the screen."_s);
+        QVERIFY(m_controller->panels().isEmpty());
+        QVERIFY(!m_controller->isActive());
+
+        m_platform->capture().failing = false;
+        m_controller->startCapture();
+        QTRY_VERIFY_WITH_TIMEOUT(shown(m_controller->panels()), 10000);
+    }
+
+    // Last: it changes the test server's monitors. An unplugged monitor closes the capture silently.
+    void unpluggedScreenClosesTheCapture()
+    {
+        const QList<QScreen *> screens = QGuiApplication::screens();
+        if (screens.size() < 2)
+            QSKIP("needs a second monitor (GORVINA_TEST_SCREENS)");
+        QVERIFY(showCaptureWithSelection());
+        QCOMPARE(m_controller->panels().size(), screens.size());
+        bool alerted = false;
+        whenModalOpens(m_controller.get(), [&](QWidget *alert) {
+            alerted = true;
+            alert->close();
+        });
+        QVERIFY(QProcess::execute(u"xrandr"_s, {u"--output"_s, screens.at(1)->name(), u"--off"_s}) == 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_controller->isActive(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_controller->panels().isEmpty(), 10000);
+        QTest::qWait(500);
+        QVERIFY(!alerted);
+    }
+
+private:
+    CaptureView *showCaptureWithSelection()
+    {
+        m_controller->startCapture();
+        if (!QTest::qWaitFor([this] { return shown(m_controller->panels()); }, 10000))
+            return nullptr;
+        CaptureView *view = m_controller->panels().constFirst()->editor();
+        view->setSelection({100, 80, 240, 160});
+        return view;
+    }
+
+    QTemporaryDir m_home;
+    TestPlatform *m_platform = nullptr;
+    std::unique_ptr<ScreenshotController> m_controller;
+};
+
+QTEST_MAIN(ScreenshotControllerTest)
+#include "tst_screenshotcontroller_x11.moc"
