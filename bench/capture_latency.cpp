@@ -15,13 +15,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QColor>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QScreen>
 #include <QThread>
-#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -86,19 +86,11 @@ public:
         for (QScreen *screen : QGuiApplication::screens()) {
             const QRect native(screen->geometry().topLeft(), screen->size() * screen->devicePixelRatio());
             m_middles.append(native.center());
-            // A plain backdrop no window manager lists, so the middle pixel is known and dimming shows.
-            auto *plain = new QWidget(nullptr, Qt::BypassWindowManagerHint | Qt::FramelessWindowHint);
-            plain->setAutoFillBackground(true);
-            QPalette palette = plain->palette();
-            palette.setColor(QPalette::Window, QColor::fromRgb(backdrop));
-            plain->setPalette(palette);
-            plain->setGeometry(screen->geometry());
-            plain->show();
-            m_backdrops.append(plain);
         }
+        // A plain desktop, so the middle pixel is known and any dimming shows.
+        QProcess::execute(u"xsetroot"_s, {u"-solid"_s, QColor::fromRgb(backdrop).name()});
         wait(500);
     }
-    ~Screens() { qDeleteAll(m_backdrops); }
 
     bool allChanged()
     {
@@ -149,7 +141,6 @@ public:
 private:
     X11ScreenGrabber m_grabber;
     QList<QPoint> m_middles;
-    QList<QWidget *> m_backdrops;
 };
 
 struct GorvinaFigures
@@ -174,18 +165,34 @@ GorvinaFigures measureGorvina(Screens &screens, int runs)
     wait(1500);
     result.idleMiB = residentMiB(gorvina->processId());
     const QRect first = QGuiApplication::primaryScreen()->geometry();
-    for (int run = 0; run < runs; ++run) {
+    // The first half closes with Escape, so memory is read before any copy lands in the history; the
+    // second half copies the first screen with Return.
+    for (int run = 0; run < 2 * runs; ++run) {
+        const bool copying = run >= runs;
+        if (run == runs) {
+            wait(1000);
+            result.closedMiB = residentMiB(gorvina->processId());
+            // The shared grab segment is kept for a while so repeated captures skip allocating it.
+            wait(32000);
+            result.settledMiB = residentMiB(gorvina->processId());
+        }
         xdotool({u"mousemove"_s, u"5"_s, u"5"_s});
         const double ms = screens.timeUntilChanged([] { xdotool({u"key"_s, u"super+ctrl+a"_s}); });
         if (ms < 0) {
-            std::fprintf(stderr, "run %d: the overlay did not appear\n", run);
+            std::fprintf(stderr, "run %d: the overlay did not appear\n%s\n", run,
+                         qPrintable(AppProcess::output(gorvina)));
             continue;
         }
         result.hotKey.append(ms);
         wait(300);
         result.shownMiB = std::max(result.shownMiB, residentMiB(gorvina->processId()));
+        if (!copying) {
+            xdotool({u"key"_s, u"Escape"_s});
+            screens.waitUntilPlain();
+            wait(500);
+            continue;
+        }
 
-        // Everything of the first screen, then Return.
         xdotool({u"mousemove"_s, QString::number(first.left() + 1), QString::number(first.top() + 1),
                  u"mousedown"_s, u"1"_s, u"mousemove"_s, QString::number(first.right() - 1),
                  QString::number(first.bottom() - 1), u"mouseup"_s, u"1"_s});
@@ -207,11 +214,6 @@ GorvinaFigures measureGorvina(Screens &screens, int runs)
         }
         wait(500);
     }
-    wait(1000);
-    result.closedMiB = residentMiB(gorvina->processId());
-    // The shared grab segment is kept for a while so repeated captures skip allocating it.
-    wait(32000);
-    result.settledMiB = residentMiB(gorvina->processId());
     return result;
 }
 

@@ -36,6 +36,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -222,19 +223,6 @@ void CaptureView::updateToolbar()
     animation->start();
 }
 
-const QImage &CaptureView::dimmedScreenshot() const
-{
-    const bool dark = isDark();
-    if (m_dimmed.isNull() || m_dimmedDark != dark) {
-        // Darkened once per appearance, so a redraw only copies pixels instead of blending them.
-        m_dimmed = m_screenshot.convertToFormat(QImage::Format_RGB32);
-        QPainter painter(&m_dimmed);
-        painter.fillRect(m_dimmed.rect(), QColor::fromRgbF(0, 0, 0, dark ? 0.52f : 0.36f));
-        m_dimmedDark = dark;
-    }
-    return m_dimmed;
-}
-
 CaptureMosaic &CaptureView::mosaic() const
 {
     if (!m_mosaic || m_mosaic->viewSize() != QSizeF(size()))
@@ -326,7 +314,20 @@ void CaptureView::paintEvent(QPaintEvent *event)
     const QRectF s = m_gesture.selection();
     const std::optional<QRectF> hole = !s.isEmpty() ? std::optional(s) : m_suggestedWindow;
     const QRect dirty = event->rect();
-    painter.drawImage(bounds, dimmedScreenshot());
+    painter.drawImage(bounds, m_screenshot);
+    // Dimmed as it is drawn rather than from a darkened copy: the copy would cost a screen-sized
+    // buffer and its page faults before the first frame. Pixels the hole only partly covers are
+    // shaded here and then drawn bright by the hole, as before.
+    {
+        const QRect bright =
+            hole ? QRect(QPoint(int(std::ceil(hole->left())), int(std::ceil(hole->top()))),
+                         QPoint(int(std::floor(hole->right())) - 1, int(std::floor(hole->bottom())) - 1))
+                 : QRect();
+        painter.save();
+        painter.setClipRegion(QRegion(rect()).subtracted(QRegion(bright)), Qt::IntersectClip);
+        painter.fillRect(bounds, QColor::fromRgbF(0, 0, 0, isDark() ? 0.52f : 0.36f));
+        painter.restore();
+    }
     if (hole && hole->intersects(dirty)) {
         const qreal sx = m_screenshot.width() / bounds.width();
         const qreal sy = m_screenshot.height() / bounds.height();

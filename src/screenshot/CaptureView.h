@@ -91,7 +91,6 @@ protected:
 
 private:
     bool isDark() const;
-    const QImage &dimmedScreenshot() const;
     CaptureMosaic &mosaic() const;
     // What the canvas shows over the selection: the marks with the one being drawn, the polyline
     // being built, recognised text and the picked mark's frame.
@@ -123,8 +122,6 @@ private:
     void writeToPasteboard(const QByteArray &png);
 
     QImage m_screenshot;
-    mutable QImage m_dimmed;
-    mutable bool m_dimmedDark = false;
     QList<QRectF> m_windowSuggestions;
     std::optional<QRectF> m_suggestedWindow;
     SelectionGesture m_gesture;

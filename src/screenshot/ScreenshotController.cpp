@@ -4,6 +4,7 @@
 #include "CaptureGeometry.h"
 #include "CapturePanel.h"
 #include "CaptureView.h"
+#include "FreedMemory.h"
 #include "FrontWindowService.h"
 #include "Language.h"
 #include "PinnedScreenshotController.h"
@@ -47,6 +48,9 @@ ScreenshotController::ScreenshotController(QObject *parent)
     connect(qApp, &QGuiApplication::screenRemoved, this, &ScreenshotController::screensChanged);
     for (QScreen *screen : QGuiApplication::screens())
         watchScreen(screen);
+    m_memoryRelease.setSingleShot(true);
+    m_memoryRelease.setInterval(30000);
+    m_memoryRelease.callOnTimeout(this, [] { returnFreedMemoryToSystem(); });
 }
 
 ScreenshotController::~ScreenshotController()
@@ -83,6 +87,7 @@ void ScreenshotController::startCapture()
     case CaptureSession::Start::Begin:
         break;
     }
+    m_memoryRelease.stop();
     FrontWindowService &front = platform().frontWindow();
     const std::uint32_t active = front.activeWindow();
     m_previous = active && !front.isOwnWindow(active) ? std::optional(front.describe(active)) : std::nullopt;
@@ -225,6 +230,7 @@ void ScreenshotController::closeCapture(bool restore)
     if (restore)
         restorePrevious();
     m_previous.reset();
+    m_memoryRelease.start();
     Q_EMIT captureClosed();
 }
 

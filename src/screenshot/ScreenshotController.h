@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QTimer>
 
 #include <optional>
 
@@ -69,6 +70,9 @@ private:
     // One recognition helper for every capture, kept warm between them.
     TextRecognizer *m_recognizer;
     std::optional<RunningWindow> m_previous;
+    // A while after the last capture closed, its screen pictures' memory goes back to the system;
+    // until then a capture started again reuses it without page faults.
+    QTimer m_memoryRelease;
 };
 
 } // namespace gorvina
