@@ -80,6 +80,31 @@ private Q_SLOTS:
         QCOMPARE(triggered.at(2).at(0).toInt(), 3);
     }
 
+    void shortcutsSharingAKeyFireAtEveryPress()
+    {
+        Preferences &prefs = Preferences::shared();
+        prefs.setValue(u"ScreenshotHotKeyCode"_s, 8);
+        prefs.setValue(u"ScreenshotHotKeyModifiers"_s, HotKeyModifier::Option | HotKeyModifier::Control);
+        prefs.setValue(u"DeveloperToolsHotKeyCode"_s, 8);
+        prefs.setValue(u"DeveloperToolsHotKeyModifiers"_s, HotKeyModifier::Command | HotKeyModifier::Control);
+        auto registry = makeRegistry();
+        for (int action : {1, 2, 3})
+            QVERIFY(registry->isRegistered(action));
+        QSignalSpy triggered(registry.get(), &ShortcutRegistry::triggered);
+        QList<int> expected;
+        for (int round = 0; round < 2; ++round) {
+            press(u"alt+super+c"_s);
+            press(u"ctrl+super+c"_s);
+            press(u"ctrl+alt+c"_s);
+            expected << 2 << 3 << 1;
+            QTRY_COMPARE(triggered.count(), expected.size());
+        }
+        QList<int> seen;
+        for (const QList<QVariant> &arguments : std::as_const(triggered))
+            seen << arguments.at(0).toInt();
+        QCOMPARE(seen, expected);
+    }
+
     void combinationHeldByAnotherProgram()
     {
         KeyGrabber other('a', kControlMask | kMod4Mask);

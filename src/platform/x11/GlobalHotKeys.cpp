@@ -211,14 +211,22 @@ bool GlobalHotKeys::nativeEventFilter(const QByteArray &eventType, void *message
     if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
         return false;
     const auto *key = reinterpret_cast<xcb_key_press_event_t *>(event);
+    if (type == XCB_KEY_RELEASE) {
+        // Several shortcuts may share the key with different modifiers, and the modifiers may
+        // already be up when the key is; the release ends the press of each of them.
+        bool ours = false;
+        for (Grab &g : m_grabs) {
+            if (g.keycode == key->detail) {
+                g.held = false;
+                ours = true;
+            }
+        }
+        return ours && key->event == X11Connection::rootWindow(X11Connection::shared());
+    }
     const std::uint16_t state = key->state & ~kIgnoredAll & 0xff;
     for (auto it = m_grabs.begin(); it != m_grabs.end(); ++it) {
         if (it->keycode != key->detail)
             continue;
-        if (type == XCB_KEY_RELEASE) {
-            it->held = false;
-            return key->event == X11Connection::rootWindow(X11Connection::shared());
-        }
         if (state != it->mask)
             continue;
         // Held keys repeat as presses without releases (Qt turns on detectable auto-repeat);
