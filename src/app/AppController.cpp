@@ -224,6 +224,8 @@ bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
 
     connect(m_shortcuts, &ShortcutRegistry::clipboardShortcutSaved, this,
             [this] { m_panel->setShortcutTitle(shortcutTitle()); });
+    connect(m_shortcuts, &ShortcutRegistry::registrationsChanged, this,
+            [this] { m_settings->refreshShortcuts(); });
     m_shortcuts->loadShortcuts();
     m_shortcuts->registerHotkeys();
     installStatusItem();

@@ -56,9 +56,13 @@ Q_SIGNALS:
     void triggered(int action);
     // The clipboard shortcut was saved; its title may have changed.
     void clipboardShortcutSaved();
+    // The keyboard map changed and the registrations followed it; some may have become available or
+    // unavailable.
+    void registrationsChanged();
 
 private:
     void dispatch(int id);
+    void keyboardMapChanged(const std::vector<gorvina::HotKeyService::Handle> &lost);
     Shortcut &entry(int action);
 
     std::unique_ptr<gorvina::HotKeyService> m_service;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace gorvina {
 
@@ -21,6 +22,10 @@ public:
 
     // Called on the GUI thread with the id of the registration whose combination was pressed.
     std::function<void(int id)> onPressed;
+    // Called on the GUI thread after the keyboard map changed and every registration followed its
+    // key to the new map. The registrations in `lost` could not follow (the key is gone, or another
+    // program holds the combination there); they are released and their handles are void.
+    std::function<void(const std::vector<Handle> &lost)> onKeyboardMapChanged;
 };
 
 } // namespace gorvina

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -15,17 +16,16 @@ using namespace gorvina;
 
 namespace {
 
-constexpr std::uint32_t kCommand = 1u << 20, kOption = 1u << 19;
+constexpr std::uint32_t kCommand = 1u << 20, kOption = 1u << 19, kControl = 1u << 18;
 constexpr int kControlMask = 4, kMod1Mask = 8, kMod4Mask = 64;
 
 // Another program holding a global shortcut.
 class KeyGrabber
 {
 public:
-    KeyGrabber(char keysym, int mask)
+    KeyGrabber(std::uint32_t keysym, int mask)
     {
-        m_process.start(QStringLiteral(GRABKEY_BINARY),
-                        {QString::number(int(keysym)), QString::number(mask)});
+        m_process.start(QStringLiteral(GRABKEY_BINARY), {QString::number(keysym), QString::number(mask)});
         m_process.waitForReadyRead(5000);
         m_answer = QString::fromUtf8(m_process.readAllStandardOutput()).trimmed();
     }
@@ -59,6 +59,13 @@ private Q_SLOTS:
         m_dir = std::make_unique<QTemporaryDir>();
         Preferences::setShared(std::make_unique<Preferences>(m_dir->filePath(u"p.conf"_s)));
         m_enabled = {true, true, true, true};
+    }
+
+    void cleanup()
+    {
+        if (m_layoutChanged)
+            QCOMPARE(QProcess::execute(u"setxkbmap"_s, {u"us"_s}), 0);
+        m_layoutChanged = false;
     }
 
     void pressesReachTheRegistryWhateverTheLockKeys()
@@ -105,6 +112,55 @@ private Q_SLOTS:
         QCOMPARE(seen, expected);
     }
 
+    void aLayoutChangeMovesTheGrabToTheKeyOfItsCharacter()
+    {
+        // Y and Z trade places between the US and the German layout.
+        setScreenshotShortcut(16);
+        auto registry = makeRegistry();
+        QSignalSpy triggered(registry.get(), &ShortcutRegistry::triggered);
+        QSignalSpy changed(registry.get(), &ShortcutRegistry::registrationsChanged);
+        switchLayout(u"de"_s);
+        QTRY_VERIFY(changed.count() > 0);
+        QVERIFY(registry->isRegistered(2));
+        // The clipboard shortcut in between shows whether Z fired in place of Y.
+        press(u"ctrl+super+z"_s);
+        press(u"ctrl+alt+c"_s);
+        press(u"ctrl+super+y"_s);
+        QTRY_COMPARE(triggered.count(), 2);
+        QCOMPARE(triggered.at(0).at(0).toInt(), 1);
+        QCOMPARE(triggered.at(1).at(0).toInt(), 2);
+    }
+
+    void aKeyMissingFromTheLayoutIsUnavailableUntilItReturns()
+    {
+        // The German layout has no plain grave accent, only a dead key.
+        setScreenshotShortcut(50);
+        auto registry = makeRegistry();
+        QVERIFY(registry->isRegistered(2));
+        QSignalSpy triggered(registry.get(), &ShortcutRegistry::triggered);
+        QSignalSpy changed(registry.get(), &ShortcutRegistry::registrationsChanged);
+        switchLayout(u"de"_s);
+        QTRY_VERIFY(registry->shortcutIsUnavailableForAction(2));
+        QVERIFY(!registry->isRegistered(2));
+        QVERIFY(changed.count() > 0);
+        QVERIFY2(!registry->recordShortcutForAction(2, 50, kCommand | kControl),
+                 "the same combination cannot be recorded while its key is missing");
+        QVERIFY(registry->shortcutIsUnavailableForAction(2));
+        QVERIFY(registry->isRegistered(1));
+        {
+            // Nothing stays grabbed on the key that gave the grave accent before.
+            KeyGrabber circumflex(0xfe52 /* dead_circumflex */, kControlMask | kMod4Mask);
+            QVERIFY(circumflex.grabbed());
+        }
+
+        switchLayout(u"us"_s);
+        QTRY_VERIFY(!registry->shortcutIsUnavailableForAction(2));
+        QVERIFY(registry->isRegistered(2));
+        press(u"ctrl+super+grave"_s);
+        QTRY_COMPARE(triggered.count(), 1);
+        QCOMPARE(triggered.at(0).at(0).toInt(), 2);
+    }
+
     void combinationHeldByAnotherProgram()
     {
         KeyGrabber other('a', kControlMask | kMod4Mask);
@@ -134,6 +190,21 @@ private Q_SLOTS:
     }
 
 private:
+    void switchLayout(const QString &layout)
+    {
+        if (QStandardPaths::findExecutable(u"setxkbmap"_s).isEmpty())
+            QSKIP("setxkbmap is not installed");
+        m_layoutChanged = true;
+        QCOMPARE(QProcess::execute(u"setxkbmap"_s, {layout}), 0);
+    }
+
+    static void setScreenshotShortcut(std::uint32_t code)
+    {
+        Preferences::shared().setValue(u"ScreenshotHotKeyCode"_s, code);
+        Preferences::shared().setValue(u"ScreenshotHotKeyModifiers"_s,
+                                       HotKeyModifier::Command | HotKeyModifier::Control);
+    }
+
     std::unique_ptr<ShortcutRegistry> makeRegistry()
     {
         auto registry = std::make_unique<ShortcutRegistry>(platform().createHotKeys(),
@@ -145,6 +216,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::array<bool, 4> m_enabled{};
+    bool m_layoutChanged = false;
 };
 
 QTEST_MAIN(GlobalHotKeysTest)

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcHotKeys, "gorvina.platform.hotkeys", QtWarningMsg)
 
@@ -22,6 +23,30 @@ namespace {
 constexpr std::uint16_t kIgnoredMasks[] = {std::uint16_t(XCB_MOD_MASK_LOCK), std::uint16_t(XCB_MOD_MASK_2),
                                            std::uint16_t(XCB_MOD_MASK_5)};
 constexpr std::uint16_t kIgnoredAll = XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2 | XCB_MOD_MASK_5;
+
+// Keyboard-extension event kinds (the byte after the event code) that announce a new key map.
+constexpr std::uint8_t kXkbNewKeyboardNotify = 0;
+constexpr std::uint8_t kXkbMapNotify = 1;
+
+std::uint8_t xkbFirstEvent(xcb_connection_t *c)
+{
+    constexpr char name[] = "XKEYBOARD";
+    std::unique_ptr<xcb_query_extension_reply_t, decltype(&free)> reply(
+        xcb_query_extension_reply(c, xcb_query_extension(c, sizeof name - 1, name), nullptr), &free);
+    return reply && reply->present ? reply->first_event : 0;
+}
+
+bool isKeyboardMapChange(const xcb_generic_event_t &event, std::uint8_t xkbFirstEvent)
+{
+    const std::uint8_t type = event.response_type & 0x7f;
+    if (type == XCB_MAPPING_NOTIFY) {
+        const auto &mapping = reinterpret_cast<const xcb_mapping_notify_event_t &>(event);
+        return mapping.request == XCB_MAPPING_KEYBOARD || mapping.request == XCB_MAPPING_MODIFIER;
+    }
+    // Every keyboard-extension event carries its kind in the second byte.
+    return xkbFirstEvent && type == xkbFirstEvent &&
+           (event.pad0 == kXkbNewKeyboardNotify || event.pad0 == kXkbMapNotify);
+}
 
 std::array<std::uint16_t, 8> maskVariants(std::uint16_t mask)
 {
@@ -99,8 +124,10 @@ bool GlobalHotKeys::install()
 {
     if (m_installed)
         return true;
-    if (!X11Connection::shared())
+    xcb_connection_t *c = X11Connection::shared();
+    if (!c)
         return false;
+    m_xkbFirstEvent = xkbFirstEvent(c);
     QCoreApplication::instance()->installNativeEventFilter(this);
     m_installed = true;
     return true;
@@ -185,15 +212,29 @@ void GlobalHotKeys::ungrab(const Grab &g)
 
 void GlobalHotKeys::regrabAfterMappingChange()
 {
+    xcb_connection_t *c = X11Connection::shared();
+    std::vector<Handle> lost;
     for (auto it = m_grabs.begin(); it != m_grabs.end();) {
+        const std::uint32_t keysym = keysymForVirtualKey(it->virtualKeyCode);
+        const std::uint8_t keycode = c && keysym ? keycodeForKeysym(c, keysym) : 0;
+        // A grab that stays on its key is kept: giving it back even briefly would let another
+        // program take the combination.
+        if (keycode && keycode == it->keycode) {
+            ++it;
+            continue;
+        }
         ungrab(*it);
+        it->held = false;
         if (grab(*it)) {
             ++it;
-        } else {
-            qCWarning(lcHotKeys) << "shortcut lost after a keyboard map change, id" << it->id;
-            it = m_grabs.erase(it);
+            continue;
         }
+        qCWarning(lcHotKeys) << "shortcut unavailable after a keyboard map change, id" << it->id;
+        lost.push_back(it.key());
+        it = m_grabs.erase(it);
     }
+    if (onKeyboardMapChanged)
+        onKeyboardMapChanged(lost);
 }
 
 bool GlobalHotKeys::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
@@ -201,13 +242,11 @@ bool GlobalHotKeys::nativeEventFilter(const QByteArray &eventType, void *message
     if (eventType != "xcb_generic_event_t")
         return false;
     auto *event = static_cast<xcb_generic_event_t *>(message);
-    const std::uint8_t type = event->response_type & 0x7f;
-    if (type == XCB_MAPPING_NOTIFY) {
-        const auto *mapping = reinterpret_cast<xcb_mapping_notify_event_t *>(event);
-        if (mapping->request == XCB_MAPPING_KEYBOARD || mapping->request == XCB_MAPPING_MODIFIER)
-            regrabAfterMappingChange();
+    if (isKeyboardMapChange(*event, m_xkbFirstEvent)) {
+        regrabAfterMappingChange();
         return false;
     }
+    const std::uint8_t type = event->response_type & 0x7f;
     if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
         return false;
     const auto *key = reinterpret_cast<xcb_key_press_event_t *>(event);

@@ -45,6 +45,9 @@ private:
     void regrabAfterMappingChange();
 
     bool m_installed = false;
+    // The first event code of the keyboard extension, 0 without it. Qt selects its map events on
+    // this connection, and the server sends those instead of the core mapping notification.
+    std::uint8_t m_xkbFirstEvent = 0;
     Handle m_nextHandle = 1;
     QHash<Handle, Grab> m_grabs;
 };
