@@ -157,7 +157,12 @@ std::uint32_t ShortcutRegistry::hotKeyModifiersFromEventFlags(std::uint32_t flag
     return bits;
 }
 
-bool ShortcutRegistry::recordShortcutForAction(int action, std::uint16_t keyCode, std::uint32_t modifierFlags)
+bool ShortcutRegistry::shortcutKeyIsAvailable(std::uint32_t keyCode) const
+{
+    return !m_service || m_service->keyIsAvailable(keyCode);
+}
+
+bool ShortcutRegistry::recordShortcutForAction(int action, std::uint32_t keyCode, std::uint32_t modifierFlags)
 {
     if (!m_handlerInstalled || !isToolAction(action))
         return false;

@@ -19,6 +19,9 @@ public:
     virtual bool install() = 0;
     virtual Handle registerHotKey(int id, std::uint32_t virtualKeyCode, std::uint32_t modifiers) = 0;
     virtual void unregisterHotKey(Handle handle) = 0;
+    // Whether the key of `virtualKeyCode` exists in the current keyboard map, so that a combination
+    // with it could be registered at all.
+    virtual bool keyIsAvailable(std::uint32_t virtualKeyCode) const = 0;
 
     // Called on the GUI thread with the id of the registration whose combination was pressed.
     std::function<void(int id)> onPressed;

@@ -1,4 +1,5 @@
 #include "HotKeyService.h"
+#include "KeyInput.h"
 #include "Platform.h"
 #include "Preferences.h"
 #include "ShortcutRegistry.h"
@@ -159,6 +160,34 @@ private Q_SLOTS:
         press(u"ctrl+super+grave"_s);
         QTRY_COMPARE(triggered.count(), 1);
         QCOMPARE(triggered.at(0).at(0).toInt(), 2);
+    }
+
+    void keysBeyondTheUsTableAreGrabbedByTheirSymbol()
+    {
+        auto registry = makeRegistry();
+        QSignalSpy triggered(registry.get(), &ShortcutRegistry::triggered);
+        QVERIFY(registry->recordShortcutForAction(3, VirtualKey::Keypad8, kCommand | kControl));
+        // Num Lock is off, so the keypad's 8 key sends KP_Up; the main-row 8 is another key.
+        press(u"ctrl+super+8"_s);
+        press(u"ctrl+alt+c"_s);
+        press(u"ctrl+super+KP_Up"_s);
+        QTRY_COMPARE(triggered.count(), 2);
+        QCOMPARE(triggered.at(0).at(0).toInt(), 1);
+        QCOMPARE(triggered.at(1).at(0).toInt(), 3);
+
+        // This server's US map has no F13 key: the key is missing, the combination is not taken.
+        QVERIFY(!registry->shortcutKeyIsAvailable(VirtualKey::F13));
+        QVERIFY(!registry->recordShortcutForAction(2, VirtualKey::F13, kCommand | kControl));
+        QVERIFY(registry->shortcutKeyIsAvailable(VirtualKey::Help));
+
+        switchLayout(u"de"_s);
+        const std::uint32_t oe = ShortcutKeyCode::KeysymBase + 0xf6;
+        QVERIFY(registry->shortcutKeyIsAvailable(oe));
+        QVERIFY(registry->recordShortcutForAction(2, oe, kCommand | kControl));
+        QCOMPARE(registry->shortcutTitleForAction(2), u"⌃⌘Ö"_s);
+        press(u"ctrl+super+odiaeresis"_s);
+        QTRY_COMPARE(triggered.count(), 3);
+        QCOMPARE(triggered.at(2).at(0).toInt(), 2);
     }
 
     void combinationHeldByAnotherProgram()

@@ -29,6 +29,7 @@ public:
         return next++;
     }
     void unregisterHotKey(Handle handle) override { active.remove(handle); }
+    bool keyIsAvailable(std::uint32_t code) const override { return !missingKeys.contains(code); }
     void press(std::uint32_t code, std::uint32_t modifiers)
     {
         for (const Registration &r : std::as_const(active)) {

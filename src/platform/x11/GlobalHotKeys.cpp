@@ -1,5 +1,6 @@
 #include "GlobalHotKeys.h"
 
+#include "KeyInput.h"
 #include "X11Connection.h"
 
 #include <QCoreApplication>
@@ -77,6 +78,8 @@ std::uint8_t keycodeForKeysym(xcb_connection_t *c, std::uint32_t keysym)
 
 std::uint32_t keysymForVirtualKey(std::uint32_t code)
 {
+    if (ShortcutKeyCode::isKeysym(code))
+        return code - ShortcutKeyCode::KeysymBase;
     // One line per keyboard row reads better than one key per line.
     // clang-format off
     static const QHash<std::uint32_t, std::uint32_t> table = {
@@ -93,6 +96,12 @@ std::uint32_t keysymForVirtualKey(std::uint32_t code)
         {125, 0xff54 /* Down */}, {126, 0xff52 /* Up */}, {122, 0xffbe /* F1 */}, {120, 0xffbf},
         {99, 0xffc0}, {118, 0xffc1}, {96, 0xffc2}, {97, 0xffc3}, {98, 0xffc4}, {100, 0xffc5},
         {101, 0xffc6}, {109, 0xffc7}, {103, 0xffc8}, {111, 0xffc9 /* F12 */},
+        {105, 0xffca /* F13 */}, {107, 0xffcb}, {113, 0xffcc}, {106, 0xffcd}, {64, 0xffce}, {79, 0xffcf},
+        {80, 0xffd0}, {90, 0xffd1 /* F20 */}, {114, 0xff63 /* Insert, the Help key's place */},
+        {82, 0xffb0 /* KP_0 */}, {83, 0xffb1}, {84, 0xffb2}, {85, 0xffb3}, {86, 0xffb4}, {87, 0xffb5},
+        {88, 0xffb6}, {89, 0xffb7}, {91, 0xffb8}, {92, 0xffb9 /* KP_9 */}, {65, 0xffae /* KP_Decimal */},
+        {67, 0xffaa /* KP_Multiply */}, {69, 0xffab /* KP_Add */}, {71, 0xff0b /* Clear */},
+        {75, 0xffaf /* KP_Divide */}, {78, 0xffad /* KP_Subtract */}, {81, 0xffbd /* KP_Equal */},
     };
     // clang-format on
     return table.value(code, 0);
@@ -162,6 +171,13 @@ void GlobalHotKeys::unregisterHotKey(Handle handle)
         return;
     ungrab(*it);
     m_grabs.erase(it);
+}
+
+bool GlobalHotKeys::keyIsAvailable(std::uint32_t virtualKeyCode) const
+{
+    xcb_connection_t *c = X11Connection::shared();
+    const std::uint32_t keysym = keysymForVirtualKey(virtualKeyCode);
+    return c && keysym && keycodeForKeysym(c, keysym);
 }
 
 bool GlobalHotKeys::grab(Grab &g)

@@ -26,6 +26,7 @@ public:
     // the combination (the grab is refused with BadAccess); nothing stays grabbed then.
     Handle registerHotKey(int id, std::uint32_t virtualKeyCode, std::uint32_t modifiers) override;
     void unregisterHotKey(Handle handle) override;
+    bool keyIsAvailable(std::uint32_t virtualKeyCode) const override;
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
@@ -52,7 +53,7 @@ private:
     QHash<Handle, Grab> m_grabs;
 };
 
-// The X keysym of an ANSI virtual key code, 0 when it has none.
+// The X keysym of a shortcut key code (an ANSI virtual key code or a keysym code), 0 when it has none.
 std::uint32_t keysymForVirtualKey(std::uint32_t virtualKeyCode);
 // X modifier mask (Shift, Control, Mod1, Mod4) of hot-key modifier bits.
 std::uint16_t x11ModifierMask(std::uint32_t hotKeyModifiers);
