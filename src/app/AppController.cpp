@@ -224,6 +224,8 @@ bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
 
     connect(m_shortcuts, &ShortcutRegistry::clipboardShortcutSaved, this,
             [this] { m_panel->setShortcutTitle(shortcutTitle()); });
+    connect(m_shortcuts, &ShortcutRegistry::registrationsChanged, this,
+            [this] { m_settings->refreshShortcuts(); });
     m_shortcuts->loadShortcuts();
     m_shortcuts->registerHotkeys();
     installStatusItem();
@@ -272,9 +274,14 @@ void AppController::clearShortcutForAction(int action)
     m_shortcuts->clearShortcutForAction(action);
 }
 
-bool AppController::recordShortcutForAction(int action, std::uint16_t keyCode, std::uint32_t modifierFlags)
+bool AppController::recordShortcutForAction(int action, std::uint32_t keyCode, std::uint32_t modifierFlags)
 {
     return m_shortcuts->recordShortcutForAction(action, keyCode, modifierFlags);
+}
+
+bool AppController::shortcutKeyIsAvailable(std::uint32_t keyCode) const
+{
+    return m_shortcuts->shortcutKeyIsAvailable(keyCode);
 }
 
 void AppController::performHotKeyAction(int action)

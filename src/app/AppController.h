@@ -93,7 +93,8 @@ public:
     QString shortcutTitleForAction(int action) const override;
     bool shortcutIsUnavailableForAction(int action) const override;
     void clearShortcutForAction(int action) override;
-    bool recordShortcutForAction(int action, std::uint16_t keyCode, std::uint32_t modifierFlags) override;
+    bool recordShortcutForAction(int action, std::uint32_t keyCode, std::uint32_t modifierFlags) override;
+    bool shortcutKeyIsAvailable(std::uint32_t keyCode) const override;
     void hotkeyPressed();
     ShortcutRegistry *shortcuts() const { return m_shortcuts; }
 

@@ -36,6 +36,11 @@ QString inUseMessage()
     return localized(u"This shortcut is already in use."_s, u"这个快捷键已被占用。"_s);
 }
 
+QString unusableKeyMessage()
+{
+    return localized(u"This key cannot be used in a shortcut."_s, u"这个按键不能用于快捷键。"_s);
+}
+
 bool isDeleteKey(std::uint16_t keyCode)
 {
     // The key marked Delete on a PC keyboard deletes forward; it clears as the Backspace key does.
@@ -220,8 +225,15 @@ void SettingsPanel::handleRecordingKey(const KeyInput &key)
         return;
     }
     if (flags & (KeyInput::Control | KeyInput::Command)) {
+        const std::uint32_t code = key.shortcutKeyCode();
+        const bool usable = code != ShortcutKeyCode::NoShortcutKey &&
+                            (!m_delegate || m_delegate->shortcutKeyIsAvailable(code));
+        if (!usable) {
+            endRecordingWithError(unusableKeyMessage());
+            return;
+        }
         const bool recorded =
-            m_delegate && m_delegate->recordShortcutForAction(int(m_recordingAction), key.keyCode, flags);
+            m_delegate && m_delegate->recordShortcutForAction(int(m_recordingAction), code, flags);
         endRecordingWithError(recorded ? QString() : inUseMessage());
         return;
     }

@@ -22,8 +22,10 @@ public:
     virtual QString shortcutTitleForAction(int action) const = 0;
     virtual bool shortcutIsUnavailableForAction(int action) const = 0;
     virtual void clearShortcutForAction(int action) = 0;
-    // `modifierFlags` are keyboard-event flags reduced to Shift, Control, Option and Command.
-    virtual bool recordShortcutForAction(int action, std::uint16_t keyCode, std::uint32_t modifierFlags) = 0;
+    // `keyCode` is a shortcut key code (KeyInput.h); `modifierFlags` are keyboard-event flags reduced
+    // to Shift, Control, Option and Command.
+    virtual bool recordShortcutForAction(int action, std::uint32_t keyCode, std::uint32_t modifierFlags) = 0;
+    virtual bool shortcutKeyIsAvailable(std::uint32_t keyCode) const = 0;
 
     virtual bool isPreferenceEnabled(int preference) const = 0;
     virtual void togglePreference(int preference) = 0;

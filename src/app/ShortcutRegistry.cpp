@@ -5,6 +5,8 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
+
 namespace gorvina {
 
 namespace {
@@ -76,6 +78,9 @@ void ShortcutRegistry::registerHotkeys()
         if (!m_service || !m_service->install())
             return;
         m_service->onPressed = [this](int id) { dispatch(id); };
+        m_service->onKeyboardMapChanged = [this](const std::vector<HotKeyService::Handle> &lost) {
+            keyboardMapChanged(lost);
+        };
         m_handlerInstalled = true;
     }
     for (int action = ClipboardTool; action <= DeveloperTools; ++action)
@@ -104,6 +109,19 @@ void ShortcutRegistry::dispatch(int id)
     if (handleShortcutWhileRecording && handleShortcutWhileRecording(id))
         return;
     Q_EMIT triggered(id);
+}
+
+void ShortcutRegistry::keyboardMapChanged(const std::vector<HotKeyService::Handle> &lost)
+{
+    for (int action = ClipboardTool; action <= DeveloperTools; ++action) {
+        Shortcut &s = entry(action);
+        if (std::find(lost.begin(), lost.end(), s.reference) != lost.end())
+            s.reference = 0;
+    }
+    // The new map may offer a key that an earlier one lacked.
+    for (int action = ClipboardTool; action <= DeveloperTools; ++action)
+        updateShortcutRegistrationForAction(action);
+    Q_EMIT registrationsChanged();
 }
 
 QString ShortcutRegistry::shortcutTitleForAction(int action) const
@@ -139,7 +157,12 @@ std::uint32_t ShortcutRegistry::hotKeyModifiersFromEventFlags(std::uint32_t flag
     return bits;
 }
 
-bool ShortcutRegistry::recordShortcutForAction(int action, std::uint16_t keyCode, std::uint32_t modifierFlags)
+bool ShortcutRegistry::shortcutKeyIsAvailable(std::uint32_t keyCode) const
+{
+    return !m_service || m_service->keyIsAvailable(keyCode);
+}
+
+bool ShortcutRegistry::recordShortcutForAction(int action, std::uint32_t keyCode, std::uint32_t modifierFlags)
 {
     if (!m_handlerInstalled || !isToolAction(action))
         return false;

@@ -43,7 +43,10 @@ public:
 
     // `modifierFlags` are keyboard-event flags (Shift 1<<17, Control 1<<18, Option 1<<19,
     // Command 1<<20); other flags are dropped.
-    bool recordShortcutForAction(int action, std::uint16_t keyCode, std::uint32_t modifierFlags);
+    // `keyCode` is a shortcut key code (KeyInput.h): an ANSI code or a keysym code.
+    bool recordShortcutForAction(int action, std::uint32_t keyCode, std::uint32_t modifierFlags);
+    // False when the key is missing from the keyboard map, so no combination with it can work.
+    bool shortcutKeyIsAvailable(std::uint32_t keyCode) const;
     void clearShortcutForAction(int action);
     void saveShortcutForAction(int action);
 
@@ -56,9 +59,13 @@ Q_SIGNALS:
     void triggered(int action);
     // The clipboard shortcut was saved; its title may have changed.
     void clipboardShortcutSaved();
+    // The keyboard map changed and the registrations followed it; some may have become available or
+    // unavailable.
+    void registrationsChanged();
 
 private:
     void dispatch(int id);
+    void keyboardMapChanged(const std::vector<gorvina::HotKeyService::Handle> &lost);
     Shortcut &entry(int action);
 
     std::unique_ptr<gorvina::HotKeyService> m_service;

@@ -1,5 +1,6 @@
 #include "ShortcutTitle.h"
 
+#include "KeyInput.h"
 #include "Language.h"
 #include "ToolAction.h"
 
@@ -25,6 +26,8 @@ QString keyName(std::uint32_t keyCode)
     };
     if (keyCode == 49)
         return localized(u"Space"_s, u"空格"_s);
+    if (ShortcutKeyCode::isKeysym(keyCode))
+        return keysymTitle(keyCode - ShortcutKeyCode::KeysymBase);
     const auto it = names.constFind(keyCode);
     if (it != names.cend())
         return *it;

@@ -63,7 +63,9 @@ PhraseEditor::PhraseEditor(const std::optional<ClipItem> &item, QWidget *panel)
 
     m_content = new QPlainTextEdit(this);
     m_content->setObjectName(u"phraseContent"_s);
-    m_content->setPlainText(item ? item->text().value_or(QString()) : QString());
+    m_loadedText = item ? item->text().value_or(QString()) : QString();
+    m_content->setPlainText(m_loadedText);
+    m_loadedRendering = shownContent();
     m_content->setAccessibleName(localized(u"Phrase Content"_s, u"短语内容"_s));
     m_content->setFont(panelFont(13));
     m_content->setTabChangesFocus(true);
@@ -104,6 +106,12 @@ QString PhraseEditor::title() const
 }
 
 QString PhraseEditor::content() const
+{
+    const QString shown = shownContent();
+    return shown == m_loadedRendering ? m_loadedText : shown;
+}
+
+QString PhraseEditor::shownContent() const
 {
     // The plain-text export turns no-break spaces into spaces; a saved phrase keeps every character.
     QString text = m_content->document()->toRawText();

@@ -22,6 +22,7 @@ public:
     PhraseEditor(const std::optional<ClipItem> &item, QWidget *panel);
 
     QString title() const;
+    // The text to save: the given text unchanged, line ends included, unless the user edited it.
     QString content() const;
     QLineEdit *titleField() const { return m_title; }
     QPlainTextEdit *contentView() const { return m_content; }
@@ -33,10 +34,15 @@ public:
     static QString initialTitle(const ClipItem &item);
 
 private:
+    QString shownContent() const;
+
     QLineEdit *m_title = nullptr;
     QPlainTextEdit *m_content = nullptr;
     QPushButton *m_save = nullptr;
     QPushButton *m_cancel = nullptr;
+    // The editor shows every line end as a line break; an unedited text goes back as it came.
+    QString m_loadedText;
+    QString m_loadedRendering;
 };
 
 } // namespace gorvina

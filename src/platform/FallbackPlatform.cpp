@@ -54,6 +54,8 @@ public:
     bool install() override { return false; }
     Handle registerHotKey(int, std::uint32_t, std::uint32_t) override { return 0; }
     void unregisterHotKey(Handle) override {}
+    // Nothing can register here; the key is not the reason.
+    bool keyIsAvailable(std::uint32_t) const override { return true; }
 };
 
 class FallbackPlatform final : public Platform

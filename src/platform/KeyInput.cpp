@@ -100,6 +100,15 @@ const QHash<int, std::uint16_t> &keyTable()
         {Qt::Key_F10, 109},
         {Qt::Key_F11, 103},
         {Qt::Key_F12, 111},
+        {Qt::Key_F13, 105},
+        {Qt::Key_F14, 107},
+        {Qt::Key_F15, 113},
+        {Qt::Key_F16, 106},
+        {Qt::Key_F17, 64},
+        {Qt::Key_F18, 79},
+        {Qt::Key_F19, 80},
+        {Qt::Key_F20, 90},
+        {Qt::Key_Insert, 114},
         {Qt::Key_Home, 115},
         {Qt::Key_PageUp, 116},
         {Qt::Key_Delete, 117},
@@ -111,6 +120,55 @@ const QHash<int, std::uint16_t> &keyTable()
         {Qt::Key_Up, 126},
     };
     return table;
+}
+
+// The keypad's own codes: a digit typed on the keypad is a different key from the main-row digit.
+const QHash<int, std::uint16_t> &keypadTable()
+{
+    static const QHash<int, std::uint16_t> table = {
+        {Qt::Key_0, 82},        {Qt::Key_1, 83},     {Qt::Key_2, 84},      {Qt::Key_3, 85},
+        {Qt::Key_4, 86},        {Qt::Key_5, 87},     {Qt::Key_6, 88},      {Qt::Key_7, 89},
+        {Qt::Key_8, 91},        {Qt::Key_9, 92},     {Qt::Key_Period, 65}, {Qt::Key_Comma, 65},
+        {Qt::Key_Asterisk, 67}, {Qt::Key_Plus, 69},  {Qt::Key_Clear, 71},  {Qt::Key_Slash, 75},
+        {Qt::Key_Enter, 76},    {Qt::Key_Minus, 78}, {Qt::Key_Equal, 81},
+    };
+    return table;
+}
+
+std::uint16_t virtualKeyCode(int key, bool keypad)
+{
+    if (keypad) {
+        const auto it = keypadTable().constFind(key);
+        if (it != keypadTable().cend())
+            return *it;
+    }
+    return keyTable().value(key, 0xFFFF);
+}
+
+// Where the platform does not report the keysym (offscreen tests, for one), the Qt key names it
+// for the keys without an ANSI code.
+std::uint32_t keysymOfQtKey(int key)
+{
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F35)
+        return 0xffbe + std::uint32_t(key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Print:
+        return 0xff61;
+    case Qt::Key_Pause:
+        return 0xff13;
+    case Qt::Key_Menu:
+        return 0xff67;
+    case Qt::Key_Help:
+        return 0xff6a;
+    default:
+        break;
+    }
+    // Qt names every other key that types a character by its (upper-case) code point.
+    if (key <= 0x20 || key >= 0x01000000 || QChar::isSurrogate(char32_t(key)))
+        return 0;
+    if (key <= 0xff)
+        return std::uint32_t(key);
+    return 0x01000000 + std::uint32_t(key);
 }
 
 QString unmodifiedCharacters(const QKeyEvent &event)
@@ -132,8 +190,11 @@ QString unmodifiedCharacters(const QKeyEvent &event)
 KeyInput KeyInput::fromEvent(const QKeyEvent &event, bool composing)
 {
     KeyInput input;
-    input.keyCode = keyTable().value(event.key(), 0xFFFF);
     const Qt::KeyboardModifiers m = event.modifiers();
+    input.keyCode = virtualKeyCode(event.key(), m & Qt::KeypadModifier);
+    const std::uint32_t keysym =
+        event.nativeVirtualKey() ? event.nativeVirtualKey() : keysymOfQtKey(event.key());
+    input.keysym = keysym < ShortcutKeyCode::KeysymBase ? lowerCaseKeysym(keysym) : 0;
     if (m & Qt::ShiftModifier)
         input.modifierFlags |= Shift;
     if (m & Qt::ControlModifier)
@@ -147,6 +208,13 @@ KeyInput KeyInput::fromEvent(const QKeyEvent &event, bool composing)
     input.charactersIgnoringModifiers = unmodifiedCharacters(event);
     input.composing = composing;
     return input;
+}
+
+std::uint32_t KeyInput::shortcutKeyCode() const
+{
+    if (keyCode != 0xFFFF)
+        return keyCode;
+    return keysym ? ShortcutKeyCode::KeysymBase + keysym : ShortcutKeyCode::NoShortcutKey;
 }
 
 } // namespace gorvina

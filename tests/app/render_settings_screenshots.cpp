@@ -33,7 +33,8 @@ public:
     }
     bool shortcutIsUnavailableForAction(int) const override { return false; }
     void clearShortcutForAction(int) override {}
-    bool recordShortcutForAction(int, std::uint16_t, std::uint32_t) override { return false; }
+    bool recordShortcutForAction(int, std::uint32_t, std::uint32_t) override { return false; }
+    bool shortcutKeyIsAvailable(std::uint32_t) const override { return true; }
     bool isPreferenceEnabled(int preference) const override { return preference == 1; }
     void togglePreference(int) override {}
     qint64 clipboardHistoryLimit() const override { return 200; }

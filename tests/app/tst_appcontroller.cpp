@@ -1,6 +1,8 @@
 #include "AppController.h"
 #include "ClipboardStore.h"
 #include "Preferences.h"
+#include "SettingsPanel.h"
+#include "settings/RecessedButton.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -8,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
+
+#include "FakeHotKeys.h"
 
 using namespace Qt::StringLiterals;
 
@@ -102,6 +106,31 @@ private Q_SLOTS:
         controller.setToolEnabled(true, ClipboardTool);
         QVERIFY(!Preferences::shared().boolValue(k(PreferenceKey::ClipboardDisabled)));
         QVERIFY(!controller.toolIsEnabledForAction(NoTool));
+    }
+
+    void aKeyboardMapWithoutTheKeyShowsTheShortcutUnavailable()
+    {
+        auto hotKeys = std::make_unique<FakeHotKeys>();
+        FakeHotKeys *fake = hotKeys.get();
+        AppController controller(testInfo(), std::move(hotKeys));
+        QVERIFY(controller.applicationDidFinishLaunching({}));
+        QMenu *menu = controller.statusMenu();
+        QVERIFY(menu);
+        controller.showSettings();
+        QPushButton *button = controller.settings()->controls().shortcutButtons.at(ScreenshotTool);
+        QCOMPARE(button->text(), u"⌃⌘A"_s);
+
+        fake->changeKeyboardMap({0});
+        QCOMPARE(button->text(), u"⌃⌘A (Unavailable)"_s);
+        controller.menuWillOpen();
+        QVERIFY(visibleTitles(*menu).contains(u"Capture Screenshot"_s));
+        QVERIFY(visibleTitles(*menu).contains(u"Open Clipboard  ⌥⌘C"_s));
+
+        fake->changeKeyboardMap({});
+        QCOMPARE(button->text(), u"⌃⌘A"_s);
+        QVERIFY(fake->holds(0, 4352));
+        controller.menuWillOpen();
+        QVERIFY(visibleTitles(*menu).contains(u"Capture Screenshot  ⌃⌘A"_s));
     }
 
     void showArgumentOpensThePanelShortlyAfterLaunch()

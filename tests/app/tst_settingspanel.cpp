@@ -29,6 +29,7 @@
 #include <QtTest>
 
 #include "FakeHotKeys.h"
+#include "KeyInput.h"
 
 using namespace Qt::StringLiterals;
 
@@ -80,10 +81,14 @@ public:
         return shortcuts.shortcutIsUnavailableForAction(action);
     }
     void clearShortcutForAction(int action) override { shortcuts.clearShortcutForAction(action); }
-    bool recordShortcutForAction(int action, std::uint16_t keyCode, std::uint32_t flags) override
+    bool recordShortcutForAction(int action, std::uint32_t keyCode, std::uint32_t flags) override
     {
         log << u"record %1 %2 %3"_s.arg(action).arg(keyCode).arg(flags, 0, 16);
         return shortcuts.recordShortcutForAction(action, keyCode, flags);
+    }
+    bool shortcutKeyIsAvailable(std::uint32_t keyCode) const override
+    {
+        return shortcuts.shortcutKeyIsAvailable(keyCode);
     }
     bool isPreferenceEnabled(int preference) const override { return preferences.value(preference); }
     void togglePreference(int preference) override
@@ -225,6 +230,24 @@ private Q_SLOTS:
             << 1 << keys(Qt::Key_A, Qt::ControlModifier | Qt::MetaModifier) << u"⌥⌘C"_s << inUse << true;
         QTest::newRow("a combination another program holds is refused")
             << 1 << keys(Qt::Key_K, Qt::ControlModifier) << u"⌥⌘C"_s << inUse << true;
+        QTest::newRow("ctrl-keypad-8 is the keypad key")
+            << 1 << keys(Qt::Key_8, Qt::ControlModifier | Qt::KeypadModifier) << u"⌘Key 91"_s << idle
+            << false;
+        QTest::newRow("ctrl-8 is the main-row key")
+            << 1 << keys(Qt::Key_8, Qt::ControlModifier) << u"⌘8"_s << idle << false;
+        QTest::newRow("ctrl-insert") << 2 << keys(Qt::Key_Insert, Qt::ControlModifier) << u"⌘Key 114"_s
+                                     << idle << false;
+        QTest::newRow("ctrl-F13") << 3 << keys(Qt::Key_F13, Qt::ControlModifier) << u"⌘Key 105"_s << idle
+                                  << false;
+        QTest::newRow("ctrl-ö of a German layout")
+            << 1 << keys(Qt::Key_Odiaeresis, Qt::ControlModifier) << u"⌘Ö"_s << idle << false;
+        QTest::newRow("super-shift-é of a French layout")
+            << 2 << keys(Qt::Key_Eacute, Qt::MetaModifier | Qt::ShiftModifier) << u"⌃⇧É"_s << idle << false;
+        const QString unusable = u"This key cannot be used in a shortcut."_s;
+        QTest::newRow("a key missing from the keyboard map")
+            << 1 << keys(Qt::Key_F21, Qt::ControlModifier) << u"⌥⌘C"_s << unusable << true;
+        QTest::newRow("a key that sends no symbol")
+            << 1 << keys(Qt::Key_VolumeUp, Qt::ControlModifier) << u"⌥⌘C"_s << unusable << true;
         QTest::newRow("the own combination again is kept")
             << 1 << keys(Qt::Key_C, Qt::ControlModifier | Qt::AltModifier) << u"⌥⌘C"_s << idle << false;
     }
@@ -238,7 +261,8 @@ private Q_SLOTS:
         QFETCH(bool, error);
 
         Fixture f;
-        f.delegate.hotKeys->takenElsewhere.insert({40, HotKeyModifier::Command}); // ⌘K
+        f.delegate.hotKeys->takenElsewhere.insert({40, HotKeyModifier::Command});     // ⌘K
+        f.delegate.hotKeys->missingKeys.insert(ShortcutKeyCode::KeysymBase + 0xffd2); // F21
         // An application shortcut that the recording must keep from firing.
         QAction quit(f.settings.window());
         quit.setShortcut(QKeySequence(u"Ctrl+Q"_s));

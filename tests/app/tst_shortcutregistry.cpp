@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "FakeHotKeys.h"
+#include "KeyInput.h"
 
 using namespace Qt::StringLiterals;
 
@@ -96,6 +97,8 @@ private Q_SLOTS:
         QTest::newRow("taken by another program") << 1 << 7 << uint(kCommand | kOption) << false << u"⌥⌘C"_s;
         QTest::newRow("other flags are dropped")
             << 1 << 9 << uint(kCommand | (1u << 16) | (1u << 23)) << true << u"⌘V"_s;
+        QTest::newRow("a key without an ANSI code, by its keysym")
+            << 1 << int(ShortcutKeyCode::KeysymBase + 0xe9) << uint(kCommand) << true << u"⌘É"_s;
         QTest::newRow("screenshot takes the clipboard's")
             << 2 << 8 << uint(kCommand | kOption) << false << u"⌥⌘C"_s;
     }
@@ -112,7 +115,7 @@ private Q_SLOTS:
         const auto before = m_fake->active;
         const int callsBefore = m_fake->registerCalls;
 
-        QCOMPARE(m_registry->recordShortcutForAction(action, std::uint16_t(code), flags), accepted);
+        QCOMPARE(m_registry->recordShortcutForAction(action, std::uint32_t(code), flags), accepted);
         QCOMPARE(m_registry->shortcutTitleForAction(1), clipboardTitle);
         if (!accepted) {
             QCOMPARE(m_fake->active.size(), before.size());

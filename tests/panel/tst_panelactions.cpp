@@ -657,6 +657,48 @@ private Q_SLOTS:
         QCOMPARE(features(), QStringList{u"phrase_edited"_s});
     }
 
+    void unchangedContentKeepsItsLineEnds_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("phrase");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        const QString crlf = u"Dear team,\r\nthanks.\r\n"_s;
+        QTest::newRow("a CRLF history text") << crlf << false << QString() << crlf;
+        QTest::newRow("a CRLF phrase renamed") << crlf << true << QString() << crlf;
+        QTest::newRow("lone carriage returns") << u"a\rb\r"_s << false << QString() << u"a\rb\r"_s;
+        QTest::newRow("paragraph and line separators")
+            << u"a\u2029b\u2028c"_s << true << QString() << u"a\u2029b\u2028c"_s;
+        QTest::newRow("mixed line ends") << u"a\r\nb\nc\rd"_s << true << QString() << u"a\r\nb\nc\rd"_s;
+        QTest::newRow("typed and taken back") << crlf << true << u"x\b"_s << crlf;
+        QTest::newRow("an edited text is saved as shown")
+            << crlf << true << u"Ann"_s << u"Dear team,\nthanks.\nAnn"_s;
+    }
+
+    void unchangedContentKeepsItsLineEnds()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, phrase);
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        if (phrase)
+            QVERIFY(m_store->savePhrase(std::nullopt, u"Old"_s, text));
+        else
+            QVERIFY(m_store->insertItemAtFront(textItem(text)));
+        showPanel();
+        m_panel->editPhrase(phrase ? m_store->phrases().first() : m_store->items().first());
+        auto *editor = qobject_cast<PhraseEditor *>(m_panel->sheet());
+        QVERIFY(editor);
+        if (phrase)
+            editor->titleField()->setText(u"Renamed"_s);
+        editor->contentView()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(editor->contentView(), typed);
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!m_panel->sheet());
+        QCOMPARE(m_store->phrases().size(), 1);
+        QCOMPARE(m_store->phrases().first().text().value_or(QString()), saved);
+    }
+
     void phraseLengthLimit_data()
     {
         QTest::addColumn<QString>("content");

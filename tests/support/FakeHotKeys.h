@@ -7,7 +7,8 @@
 #include <QSet>
 
 // The platform's hot-key service in memory: combinations in `takenElsewhere` belong to another
-// program and are refused; `press` delivers a press of a held combination.
+// program and are refused, key codes in `missingKeys` have no key in the keyboard map; `press`
+// delivers a press of a held combination, `changeKeyboardMap` a new map.
 class FakeHotKeys : public gorvina::HotKeyService
 {
 public:
@@ -22,18 +23,33 @@ public:
     Handle registerHotKey(int id, std::uint32_t code, std::uint32_t modifiers) override
     {
         ++registerCalls;
-        if (takenElsewhere.contains({code, modifiers}))
+        if (takenElsewhere.contains({code, modifiers}) || missingKeys.contains(code))
             return 0;
         active.insert(next, {id, code, modifiers});
         return next++;
     }
     void unregisterHotKey(Handle handle) override { active.remove(handle); }
+    bool keyIsAvailable(std::uint32_t code) const override { return !missingKeys.contains(code); }
     void press(std::uint32_t code, std::uint32_t modifiers)
     {
         for (const Registration &r : std::as_const(active)) {
             if (r.code == code && r.modifiers == modifiers)
                 onPressed(r.id);
         }
+    }
+    void changeKeyboardMap(const QSet<std::uint32_t> &missing)
+    {
+        missingKeys = missing;
+        std::vector<Handle> lost;
+        for (auto it = active.begin(); it != active.end();) {
+            if (missing.contains(it->code)) {
+                lost.push_back(it.key());
+                it = active.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        onKeyboardMapChanged(lost);
     }
     bool holds(std::uint32_t code, std::uint32_t modifiers) const
     {
@@ -46,6 +62,7 @@ public:
 
     bool installable = true;
     QSet<QPair<std::uint32_t, std::uint32_t>> takenElsewhere;
+    QSet<std::uint32_t> missingKeys;
     QHash<Handle, Registration> active;
     Handle next = 1;
     int registerCalls = 0;

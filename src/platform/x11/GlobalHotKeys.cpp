@@ -1,5 +1,6 @@
 #include "GlobalHotKeys.h"
 
+#include "KeyInput.h"
 #include "X11Connection.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcHotKeys, "gorvina.platform.hotkeys", QtWarningMsg)
 
@@ -22,6 +24,30 @@ namespace {
 constexpr std::uint16_t kIgnoredMasks[] = {std::uint16_t(XCB_MOD_MASK_LOCK), std::uint16_t(XCB_MOD_MASK_2),
                                            std::uint16_t(XCB_MOD_MASK_5)};
 constexpr std::uint16_t kIgnoredAll = XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2 | XCB_MOD_MASK_5;
+
+// Keyboard-extension event kinds (the byte after the event code) that announce a new key map.
+constexpr std::uint8_t kXkbNewKeyboardNotify = 0;
+constexpr std::uint8_t kXkbMapNotify = 1;
+
+std::uint8_t xkbFirstEvent(xcb_connection_t *c)
+{
+    constexpr char name[] = "XKEYBOARD";
+    std::unique_ptr<xcb_query_extension_reply_t, decltype(&free)> reply(
+        xcb_query_extension_reply(c, xcb_query_extension(c, sizeof name - 1, name), nullptr), &free);
+    return reply && reply->present ? reply->first_event : 0;
+}
+
+bool isKeyboardMapChange(const xcb_generic_event_t &event, std::uint8_t xkbFirstEvent)
+{
+    const std::uint8_t type = event.response_type & 0x7f;
+    if (type == XCB_MAPPING_NOTIFY) {
+        const auto &mapping = reinterpret_cast<const xcb_mapping_notify_event_t &>(event);
+        return mapping.request == XCB_MAPPING_KEYBOARD || mapping.request == XCB_MAPPING_MODIFIER;
+    }
+    // Every keyboard-extension event carries its kind in the second byte.
+    return xkbFirstEvent && type == xkbFirstEvent &&
+           (event.pad0 == kXkbNewKeyboardNotify || event.pad0 == kXkbMapNotify);
+}
 
 std::array<std::uint16_t, 8> maskVariants(std::uint16_t mask)
 {
@@ -52,6 +78,8 @@ std::uint8_t keycodeForKeysym(xcb_connection_t *c, std::uint32_t keysym)
 
 std::uint32_t keysymForVirtualKey(std::uint32_t code)
 {
+    if (ShortcutKeyCode::isKeysym(code))
+        return code - ShortcutKeyCode::KeysymBase;
     // One line per keyboard row reads better than one key per line.
     // clang-format off
     static const QHash<std::uint32_t, std::uint32_t> table = {
@@ -68,6 +96,12 @@ std::uint32_t keysymForVirtualKey(std::uint32_t code)
         {125, 0xff54 /* Down */}, {126, 0xff52 /* Up */}, {122, 0xffbe /* F1 */}, {120, 0xffbf},
         {99, 0xffc0}, {118, 0xffc1}, {96, 0xffc2}, {97, 0xffc3}, {98, 0xffc4}, {100, 0xffc5},
         {101, 0xffc6}, {109, 0xffc7}, {103, 0xffc8}, {111, 0xffc9 /* F12 */},
+        {105, 0xffca /* F13 */}, {107, 0xffcb}, {113, 0xffcc}, {106, 0xffcd}, {64, 0xffce}, {79, 0xffcf},
+        {80, 0xffd0}, {90, 0xffd1 /* F20 */}, {114, 0xff63 /* Insert, the Help key's place */},
+        {82, 0xffb0 /* KP_0 */}, {83, 0xffb1}, {84, 0xffb2}, {85, 0xffb3}, {86, 0xffb4}, {87, 0xffb5},
+        {88, 0xffb6}, {89, 0xffb7}, {91, 0xffb8}, {92, 0xffb9 /* KP_9 */}, {65, 0xffae /* KP_Decimal */},
+        {67, 0xffaa /* KP_Multiply */}, {69, 0xffab /* KP_Add */}, {71, 0xff0b /* Clear */},
+        {75, 0xffaf /* KP_Divide */}, {78, 0xffad /* KP_Subtract */}, {81, 0xffbd /* KP_Equal */},
     };
     // clang-format on
     return table.value(code, 0);
@@ -99,8 +133,10 @@ bool GlobalHotKeys::install()
 {
     if (m_installed)
         return true;
-    if (!X11Connection::shared())
+    xcb_connection_t *c = X11Connection::shared();
+    if (!c)
         return false;
+    m_xkbFirstEvent = xkbFirstEvent(c);
     QCoreApplication::instance()->installNativeEventFilter(this);
     m_installed = true;
     return true;
@@ -135,6 +171,13 @@ void GlobalHotKeys::unregisterHotKey(Handle handle)
         return;
     ungrab(*it);
     m_grabs.erase(it);
+}
+
+bool GlobalHotKeys::keyIsAvailable(std::uint32_t virtualKeyCode) const
+{
+    xcb_connection_t *c = X11Connection::shared();
+    const std::uint32_t keysym = keysymForVirtualKey(virtualKeyCode);
+    return c && keysym && keycodeForKeysym(c, keysym);
 }
 
 bool GlobalHotKeys::grab(Grab &g)
@@ -185,15 +228,29 @@ void GlobalHotKeys::ungrab(const Grab &g)
 
 void GlobalHotKeys::regrabAfterMappingChange()
 {
+    xcb_connection_t *c = X11Connection::shared();
+    std::vector<Handle> lost;
     for (auto it = m_grabs.begin(); it != m_grabs.end();) {
+        const std::uint32_t keysym = keysymForVirtualKey(it->virtualKeyCode);
+        const std::uint8_t keycode = c && keysym ? keycodeForKeysym(c, keysym) : 0;
+        // A grab that stays on its key is kept: giving it back even briefly would let another
+        // program take the combination.
+        if (keycode && keycode == it->keycode) {
+            ++it;
+            continue;
+        }
         ungrab(*it);
+        it->held = false;
         if (grab(*it)) {
             ++it;
-        } else {
-            qCWarning(lcHotKeys) << "shortcut lost after a keyboard map change, id" << it->id;
-            it = m_grabs.erase(it);
+            continue;
         }
+        qCWarning(lcHotKeys) << "shortcut unavailable after a keyboard map change, id" << it->id;
+        lost.push_back(it.key());
+        it = m_grabs.erase(it);
     }
+    if (onKeyboardMapChanged)
+        onKeyboardMapChanged(lost);
 }
 
 bool GlobalHotKeys::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
@@ -201,24 +258,30 @@ bool GlobalHotKeys::nativeEventFilter(const QByteArray &eventType, void *message
     if (eventType != "xcb_generic_event_t")
         return false;
     auto *event = static_cast<xcb_generic_event_t *>(message);
-    const std::uint8_t type = event->response_type & 0x7f;
-    if (type == XCB_MAPPING_NOTIFY) {
-        const auto *mapping = reinterpret_cast<xcb_mapping_notify_event_t *>(event);
-        if (mapping->request == XCB_MAPPING_KEYBOARD || mapping->request == XCB_MAPPING_MODIFIER)
-            regrabAfterMappingChange();
+    if (isKeyboardMapChange(*event, m_xkbFirstEvent)) {
+        regrabAfterMappingChange();
         return false;
     }
+    const std::uint8_t type = event->response_type & 0x7f;
     if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
         return false;
     const auto *key = reinterpret_cast<xcb_key_press_event_t *>(event);
+    if (type == XCB_KEY_RELEASE) {
+        // Several shortcuts may share the key with different modifiers, and the modifiers may
+        // already be up when the key is; the release ends the press of each of them.
+        bool ours = false;
+        for (Grab &g : m_grabs) {
+            if (g.keycode == key->detail) {
+                g.held = false;
+                ours = true;
+            }
+        }
+        return ours && key->event == X11Connection::rootWindow(X11Connection::shared());
+    }
     const std::uint16_t state = key->state & ~kIgnoredAll & 0xff;
     for (auto it = m_grabs.begin(); it != m_grabs.end(); ++it) {
         if (it->keycode != key->detail)
             continue;
-        if (type == XCB_KEY_RELEASE) {
-            it->held = false;
-            return key->event == X11Connection::rootWindow(X11Connection::shared());
-        }
         if (state != it->mask)
             continue;
         // Held keys repeat as presses without releases (Qt turns on detectable auto-repeat);

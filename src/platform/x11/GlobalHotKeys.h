@@ -26,6 +26,7 @@ public:
     // the combination (the grab is refused with BadAccess); nothing stays grabbed then.
     Handle registerHotKey(int id, std::uint32_t virtualKeyCode, std::uint32_t modifiers) override;
     void unregisterHotKey(Handle handle) override;
+    bool keyIsAvailable(std::uint32_t virtualKeyCode) const override;
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
@@ -45,11 +46,14 @@ private:
     void regrabAfterMappingChange();
 
     bool m_installed = false;
+    // The first event code of the keyboard extension, 0 without it. Qt selects its map events on
+    // this connection, and the server sends those instead of the core mapping notification.
+    std::uint8_t m_xkbFirstEvent = 0;
     Handle m_nextHandle = 1;
     QHash<Handle, Grab> m_grabs;
 };
 
-// The X keysym of an ANSI virtual key code, 0 when it has none.
+// The X keysym of a shortcut key code (an ANSI virtual key code or a keysym code), 0 when it has none.
 std::uint32_t keysymForVirtualKey(std::uint32_t virtualKeyCode);
 // X modifier mask (Shift, Control, Mod1, Mod4) of hot-key modifier bits.
 std::uint16_t x11ModifierMask(std::uint32_t hotKeyModifiers);
