@@ -92,14 +92,15 @@ public:
         wait(500);
     }
 
-    bool allChanged()
+    // How many screens no longer show the plain desktop in their middle.
+    int changedScreens()
     {
+        int changed = 0;
         for (const QPoint &middle : std::as_const(m_middles)) {
             const QImage pixel = m_grabber.grab(QRect(middle, QSize(1, 1)), nullptr);
-            if (pixel.isNull() || pixel.pixel(0, 0) == backdrop)
-                return false;
+            changed += !pixel.isNull() && pixel.pixel(0, 0) != backdrop ? 1 : 0;
         }
-        return true;
+        return changed;
     }
 
     bool allPlain()
@@ -112,18 +113,31 @@ public:
         return true;
     }
 
-    // Milliseconds from `trigger` until every screen's middle changed, or -1 after `limitMs`.
-    template <typename Trigger> double timeUntilChanged(Trigger trigger, int limitMs = 5000)
+    struct Latency
     {
+        double firstScreen = -1;
+        double everyScreen = -1;
+    };
+
+    // Milliseconds from `trigger` until the first and until every screen's middle changed (-1: not
+    // within `limitMs`).
+    template <typename Trigger> Latency timeUntilChanged(Trigger trigger, int limitMs = 5000)
+    {
+        Latency latency;
         QElapsedTimer timer;
         timer.start();
         trigger();
         while (timer.elapsed() < limitMs) {
-            if (allChanged())
-                return timer.nsecsElapsed() / 1e6;
+            const int changed = changedScreens();
+            if (changed > 0 && latency.firstScreen < 0)
+                latency.firstScreen = timer.nsecsElapsed() / 1e6;
+            if (changed == m_middles.size()) {
+                latency.everyScreen = timer.nsecsElapsed() / 1e6;
+                break;
+            }
             QThread::usleep(500);
         }
-        return -1;
+        return latency;
     }
 
     bool waitUntilPlain(int limitMs = 5000)
@@ -143,9 +157,16 @@ private:
     QList<QPoint> m_middles;
 };
 
+struct AnchorFigures
+{
+    QList<double> firstScreen;
+    QList<double> everyScreen;
+};
+
 struct GorvinaFigures
 {
     QList<double> hotKey;
+    QList<double> hotKeyFirstScreen;
     QList<double> copy;
     double idleMiB = 0;
     double shownMiB = 0;
@@ -177,13 +198,17 @@ GorvinaFigures measureGorvina(Screens &screens, int runs)
             result.settledMiB = residentMiB(gorvina->processId());
         }
         xdotool({u"mousemove"_s, u"5"_s, u"5"_s});
-        const double ms = screens.timeUntilChanged([] { xdotool({u"key"_s, u"super+ctrl+a"_s}); });
+        const Screens::Latency latency = screens.timeUntilChanged([] {
+            xdotool({u"key"_s, u"super+ctrl+a"_s});
+        });
+        const double ms = latency.everyScreen;
         if (ms < 0) {
             std::fprintf(stderr, "run %d: the overlay did not appear\n%s\n", run,
                          qPrintable(AppProcess::output(gorvina)));
             continue;
         }
         result.hotKey.append(ms);
+        result.hotKeyFirstScreen.append(latency.firstScreen);
         wait(300);
         result.shownMiB = std::max(result.shownMiB, residentMiB(gorvina->processId()));
         if (!copying) {
@@ -217,9 +242,9 @@ GorvinaFigures measureGorvina(Screens &screens, int runs)
     return result;
 }
 
-QList<double> measureAnchor(Screens &screens, int runs, const QString &command, const QString &daemon)
+AnchorFigures measureAnchor(Screens &screens, int runs, const QString &command, const QString &daemon)
 {
-    QList<double> times;
+    AnchorFigures result;
     QProcess daemonProcess;
     if (!daemon.isEmpty()) {
         daemonProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -230,9 +255,12 @@ QList<double> measureAnchor(Screens &screens, int runs, const QString &command, 
     for (int run = 0; run < runs; ++run) {
         xdotool({u"mousemove"_s, u"5"_s, u"5"_s});
         QProcess client;
-        const double ms = screens.timeUntilChanged([&] { client.startCommand(command); });
-        if (ms >= 0)
-            times.append(ms);
+        const Screens::Latency latency =
+            screens.timeUntilChanged([&] { client.startCommand(command); }, 15000);
+        if (latency.everyScreen >= 0)
+            result.everyScreen.append(latency.everyScreen);
+        if (latency.firstScreen >= 0)
+            result.firstScreen.append(latency.firstScreen);
         else
             std::fprintf(stderr, "anchor run %d: no overlay\n", run);
         wait(300);
@@ -246,7 +274,7 @@ QList<double> measureAnchor(Screens &screens, int runs, const QString &command, 
         if (!daemonProcess.waitForFinished(3000))
             daemonProcess.kill();
     }
-    return times;
+    return result;
 }
 
 } // namespace
@@ -269,19 +297,26 @@ int main(int argc, char **argv)
     Screens screens;
     const GorvinaFigures gorvina = measureGorvina(screens, runs);
     std::printf("gorvina  hot key → overlay on every screen: %s\n", qPrintable(figures(gorvina.hotKey)));
+    std::printf("gorvina  hot key → overlay on the first:    %s\n",
+                qPrintable(figures(gorvina.hotKeyFirstScreen)));
     std::printf("gorvina  Return → PNG on the clipboard:      %s\n", qPrintable(figures(gorvina.copy)));
-    std::printf(
-        "gorvina  RSS: idle %.1f MiB, capture shown %.1f MiB (+%.1f), closed %.1f MiB, 32 s later %.1f MiB\n",
-        gorvina.idleMiB, gorvina.shownMiB, gorvina.shownMiB - gorvina.idleMiB, gorvina.closedMiB,
-        gorvina.settledMiB);
+    std::printf("gorvina  RSS: idle %.1f MiB, capture shown %.1f MiB (+%.1f), closed %.1f MiB, 32 s later "
+                "%.1f MiB\n",
+                gorvina.idleMiB, gorvina.shownMiB, gorvina.shownMiB - gorvina.idleMiB, gorvina.closedMiB,
+                gorvina.settledMiB);
     if (parser.isSet(u"anchor"_s)) {
-        const QList<double> anchor =
-            measureAnchor(screens, runs, parser.value(u"anchor"_s), parser.value(u"anchor-daemon"_s));
-        std::printf("anchor   %s → overlay on every screen: %s\n", qPrintable(parser.value(u"anchor"_s)),
-                    qPrintable(figures(anchor)));
-        if (!anchor.isEmpty() && !gorvina.hotKey.isEmpty())
-            std::printf("ratio    anchor / gorvina (medians): %.1f×\n",
-                        median(anchor) / median(gorvina.hotKey));
+        const QString command = parser.value(u"anchor"_s);
+        const AnchorFigures anchor = measureAnchor(screens, runs, command, parser.value(u"anchor-daemon"_s));
+        std::printf("anchor   %s → overlay on every screen: %s\n", qPrintable(command),
+                    qPrintable(figures(anchor.everyScreen)));
+        std::printf("anchor   %s → overlay on the first:    %s\n", qPrintable(command),
+                    qPrintable(figures(anchor.firstScreen)));
+        if (!anchor.everyScreen.isEmpty() && !gorvina.hotKey.isEmpty())
+            std::printf("ratio    anchor / gorvina, every screen (medians): %.1f×\n",
+                        median(anchor.everyScreen) / median(gorvina.hotKey));
+        if (!anchor.firstScreen.isEmpty() && !gorvina.hotKeyFirstScreen.isEmpty())
+            std::printf("ratio    anchor / gorvina, first screen (medians): %.1f×\n",
+                        median(anchor.firstScreen) / median(gorvina.hotKeyFirstScreen));
     }
     return gorvina.hotKey.isEmpty() ? 1 : 0;
 }
