@@ -253,9 +253,13 @@ std::vector<OcrLine> collectLines(tesseract::TessBaseAPI &api, double scale)
         int previousRight = left;
         do {
             const TextPtr symbol(it->GetUTF8Text(RIL_SYMBOL));
-            if (!symbol || symbol[0] == 0)
+            if (!symbol)
                 continue;
             const std::string text(symbol.get());
+            // Spaces between words are put in from the gaps; a blank symbol of its own (what Tesseract
+            // makes of noise) is no text.
+            if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+                continue;
             std::optional<PixelBox> box;
             if (it->BoundingBox(RIL_SYMBOL, &left, &top, &right, &bottom))
                 box = unscaled(left, top, right, bottom, scale);
