@@ -14,12 +14,12 @@ namespace gorvina::ocr {
 
 namespace {
 
-// Screen text of 11 to 16 px reads clearly better at twice its size. A larger enlargement barely
-// changes what the recogniser sees (it normalises every line to a fixed height anyway) while the layout
-// analysis grows with the square of it. Letters whose capitals or ideographs stand this tall already read
-// well.
+// Tesseract's recogniser scales every line to a fixed height of its own, so an enlargement only helps
+// its layout analysis find the lines and words of small text, and that analysis costs four times as much
+// at twice the size. Text below about 13 px (capitals and ideographs under 11 px) loses letters without
+// it; ordinary 14 px screen text reads as well at its own size.
 constexpr double maxScale = 2;
-constexpr int comfortableGlyphHeight = 16;
+constexpr int comfortableGlyphHeight = 11;
 // An enlargement never makes the page bigger than this, so a full-screen selection stays in memory
 // and time bounds.
 constexpr double maxScaledPixels = 24e6;
