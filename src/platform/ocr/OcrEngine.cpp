@@ -284,12 +284,17 @@ OcrResult OcrEngine::recognize(const unsigned char *data, size_t size, int deadl
         result.error = m_initError;
         return result;
     }
-    const PixPtr decoded(pixReadMem(data, size));
-    if (!decoded) {
-        result.error = "unreadable image";
-        return result;
+    PixPtr grey;
+    {
+        // A full-screen colour picture is four times its grey copy; it goes before Tesseract's own
+        // copies are made.
+        const PixPtr decoded(pixReadMem(data, size));
+        if (!decoded) {
+            result.error = "unreadable image";
+            return result;
+        }
+        grey = toGrey(decoded.get());
     }
-    const PixPtr grey = toGrey(decoded.get());
     if (!grey || pixGetWidth(grey.get()) < 2 || pixGetHeight(grey.get()) < 2) {
         result.error = "image too small";
         return result;
