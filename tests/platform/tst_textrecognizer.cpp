@@ -106,6 +106,15 @@ private Q_SLOTS:
         }
     }
 
+    void noiseIsNoText()
+    {
+        TextRecognizer recognizer(helperOptions());
+        QSignalSpy spy(&recognizer, &TextRecognizer::finished);
+        const TextRecognition result = waitForResult(spy, recognizer.recognize(noise(QSize(640, 480))));
+        QVERIFY2(result.succeeded, qPrintable(result.error));
+        QVERIFY2(result.observations.isEmpty(), qPrintable(texts(result).join(u'|')));
+    }
+
     void helperStaysWarmBetweenRequests()
     {
         TextRecognizer recognizer(helperOptions());

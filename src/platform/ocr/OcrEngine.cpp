@@ -14,10 +14,12 @@ namespace gorvina::ocr {
 
 namespace {
 
-// Tesseract reads letters best at about 30 px; screen text is often a third of that.
-constexpr double targetLineHeight = 40;
-constexpr double comfortableLineHeight = 24;
-constexpr double maxScale = 4;
+// Tesseract's recogniser scales every line to a fixed height of its own, so an enlargement only helps
+// its layout analysis find the lines and words of small text, and that analysis costs four times as much
+// at twice the size. Text below about 13 px (capitals and ideographs under 11 px) loses letters without
+// it; ordinary 14 px screen text reads as well at its own size.
+constexpr double maxScale = 2;
+constexpr int comfortableGlyphHeight = 11;
 // An enlargement never makes the page bigger than this, so a full-screen selection stays in memory
 // and time bounds.
 constexpr double maxScaledPixels = 24e6;
@@ -181,39 +183,56 @@ bool OcrEngine::ensureInitialised()
 
 namespace {
 
-// The median height of the text lines Tesseract's layout pass finds, or 0 without any.
-double medianLineHeight(tesseract::TessBaseAPI &api)
+struct BoxaDeleter
 {
-    std::unique_ptr<tesseract::PageIterator> it(api.AnalyseLayout());
+    void operator()(Boxa *boxa) const { boxaDestroy(&boxa); }
+};
+
+// The height of the taller glyphs (capitals, ideographs) from the connected components of the
+// binarised page, or 0 without any. Far cheaper than Tesseract's own layout pass, which would have to
+// run again on the enlarged page.
+int glyphHeight(Pix *grey)
+{
+    Pix *rawBinary = nullptr;
+    if (pixOtsuAdaptiveThreshold(grey, pixGetWidth(grey), pixGetHeight(grey), 0, 0, 0.1f, nullptr,
+                                 &rawBinary) != 0)
+        return 0;
+    const PixPtr binary(rawBinary);
+    l_int32 ink = 0;
+    pixCountPixels(binary.get(), &ink, nullptr);
+    // Text covers less of the page than its background: light text on a dark page is inverted first.
+    if (double(ink) > 0.5 * pixGetWidth(grey) * pixGetHeight(grey))
+        pixInvert(binary.get(), binary.get());
+    const std::unique_ptr<Boxa, BoxaDeleter> boxes(pixConnCompBB(binary.get(), 8));
+    if (!boxes)
+        return 0;
     std::vector<int> heights;
-    if (it) {
-        do {
-            int left = 0, top = 0, right = 0, bottom = 0;
-            if (it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
-                heights.push_back(bottom - top);
-        } while (it->Next(tesseract::RIL_TEXTLINE));
+    const int count = boxaGetCount(boxes.get());
+    heights.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        l_int32 x = 0, y = 0, w = 0, h = 0;
+        // Specks and rules or frames say nothing about the letters.
+        if (boxaGetBoxGeometry(boxes.get(), i, &x, &y, &w, &h) == 0 && h >= 3 && h <= pixGetHeight(grey) / 2)
+            heights.push_back(h);
     }
     if (heights.empty())
         return 0;
-    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
-    return heights[heights.size() / 2];
+    // Lower-case letters, dots and the parts of split ideographs are the shorter components.
+    const auto taller = heights.begin() + static_cast<std::ptrdiff_t>(heights.size() * 4 / 5);
+    std::nth_element(heights.begin(), taller, heights.end());
+    return *taller;
 }
 
 // Whole-number enlargements: a fractional one smears the strokes of small text.
-double chooseScale(tesseract::TessBaseAPI &api, Pix *grey)
+double chooseScale(Pix *grey)
 {
     const double pixels = double(pixGetWidth(grey)) * pixGetHeight(grey);
     const double limit = std::floor(std::min(maxScale, std::sqrt(maxScaledPixels / pixels)));
     if (limit <= 1)
         return 1;
-    api.SetImage(grey);
-    const double height = medianLineHeight(api);
-    // Lines this tall already read well, and enlarging them only costs time. Without a line to measure,
-    // assume screen-sized text.
-    if (height >= comfortableLineHeight)
-        return 1;
-    const double wanted = height > 0 ? std::round(targetLineHeight / height) : 2;
-    return std::clamp(wanted, 2.0, limit);
+    // Without a glyph to measure, assume screen-sized text.
+    const int height = glyphHeight(grey);
+    return height >= comfortableGlyphHeight ? 1 : limit;
 }
 
 std::vector<OcrLine> collectLines(tesseract::TessBaseAPI &api, double scale)
@@ -234,9 +253,13 @@ std::vector<OcrLine> collectLines(tesseract::TessBaseAPI &api, double scale)
         int previousRight = left;
         do {
             const TextPtr symbol(it->GetUTF8Text(RIL_SYMBOL));
-            if (!symbol || symbol[0] == 0)
+            if (!symbol)
                 continue;
             const std::string text(symbol.get());
+            // Spaces between words are put in from the gaps; a blank symbol of its own (what Tesseract
+            // makes of noise) is no text.
+            if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+                continue;
             std::optional<PixelBox> box;
             if (it->BoundingBox(RIL_SYMBOL, &left, &top, &right, &bottom))
                 box = unscaled(left, top, right, bottom, scale);
@@ -261,17 +284,22 @@ OcrResult OcrEngine::recognize(const unsigned char *data, size_t size, int deadl
         result.error = m_initError;
         return result;
     }
-    const PixPtr decoded(pixReadMem(data, size));
-    if (!decoded) {
-        result.error = "unreadable image";
-        return result;
+    PixPtr grey;
+    {
+        // A full-screen colour picture is four times its grey copy; it goes before Tesseract's own
+        // copies are made.
+        const PixPtr decoded(pixReadMem(data, size));
+        if (!decoded) {
+            result.error = "unreadable image";
+            return result;
+        }
+        grey = toGrey(decoded.get());
     }
-    const PixPtr grey = toGrey(decoded.get());
     if (!grey || pixGetWidth(grey.get()) < 2 || pixGetHeight(grey.get()) < 2) {
         result.error = "image too small";
         return result;
     }
-    const double scale = m_fixedScale > 0 ? m_fixedScale : chooseScale(*m_api, grey.get());
+    const double scale = m_fixedScale > 0 ? m_fixedScale : chooseScale(grey.get());
     const PixPtr page(scale == 1 ? pixClone(grey.get()) : pixScale(grey.get(), float(scale), float(scale)));
     m_api->SetImage(page.get());
     m_api->SetSourceResolution(static_cast<int>(std::lround(96 * scale)));

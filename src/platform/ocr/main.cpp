@@ -20,6 +20,7 @@
 #include <cstring>
 #include <iostream>
 #include <iterator>
+#include <malloc.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -60,6 +61,10 @@ int serve(gorvina::ocr::OcrEngine &engine, int deadlineMs)
             return 2;
         const gorvina::ocr::OcrResult result = engine.recognize(bytes.data(), bytes.size(), deadlineMs);
         std::cout << gorvina::ocr::toJson(result, id) << '\n' << std::flush;
+        // A large page leaves a hundred megabytes of freed blocks behind; a helper that waits warm for
+        // the next request should not hold on to them.
+        bytes = {};
+        malloc_trim(0);
     }
     return 0;
 }
