@@ -1,13 +1,21 @@
 // The history store against the physical work under it: saving a 10,000-entry history after one
-// new copy next to a plain atomic write of the same bytes, and loading it next to a bare JSON parse.
+// new copy next to a plain atomic write of the same bytes, and loading it next to a bare JSON parse;
+// and the work of recording a copied picture larger than the stored size.
+#include "ClipboardCapture.h"
 #include "ClipboardStore.h"
 #include "Preferences.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -140,6 +148,68 @@ void BM_BareParseOfTheSameFile(benchmark::State &state)
 BENCHMARK(BM_BareParseOfTheSameFile)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A 3000 × 2000 screenshot-like picture as a copying program offers it (PNG at Qt's default
+// level): flat panels, lines of "text", a gradient and a photo-like noisy area.
+QByteArray copiedScreenshotPNG()
+{
+    QImage image(3000, 2000, QImage::Format_RGB32);
+    image.fill(QColor(0xF4, 0xF5, 0xF7));
+    QPainter p(&image);
+    p.fillRect(0, 0, 3000, 80, QColor(0x2B, 0x30, 0x3B));
+    p.fillRect(0, 80, 420, 1920, QColor(0xE8, 0xEA, 0xEE));
+    QRandomGenerator random(7);
+    for (int y = 120; y < 1900; y += 34) {
+        int x = 480;
+        while (x < 1700) {
+            const int w = 20 + int(random.bounded(90));
+            p.fillRect(x, y, w, 14, QColor(0x33, 0x36, 0x3D));
+            x += w + 10;
+        }
+    }
+    QLinearGradient sky(1800, 150, 1800, 1000);
+    sky.setColorAt(0, QColor(0x2B5C8A));
+    sky.setColorAt(1, QColor(0xF2A65A));
+    p.fillRect(1800, 150, 1100, 850, sky);
+    p.end();
+    for (int y = 1100; y < 1900; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 1800; x < 2900; ++x) {
+            const int v = 90 + int(random.bounded(60)) + (x - 1800) / 20;
+            line[x] = qRgb(v, v / 2 + 40, 160 - v / 3);
+        }
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "png").write(image);
+    return png;
+}
+
+// Decoding, scaling to the stored size and encoding the copy kept in the history: the work between
+// a picture being copied and its entry being recorded.
+void BM_NormalizeCopiedScreenshot(benchmark::State &state)
+{
+    const QByteArray png = copiedScreenshotPNG();
+    qint64 stored = 0;
+    for (auto _ : state) {
+        const auto normalized = ClipboardCapture::normalizedPNG(png, true);
+        if (!normalized || normalized->width != 2400)
+            state.SkipWithError("not normalised");
+        else {
+            benchmark::DoNotOptimize(HashData(normalized->png));
+            stored = normalized->png.size();
+        }
+    }
+    state.counters["copied KiB"] = double(png.size()) / 1024;
+    state.counters["stored KiB"] = double(stored) / 1024;
+}
+BENCHMARK(BM_NormalizeCopiedScreenshot)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 

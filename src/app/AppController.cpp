@@ -6,6 +6,7 @@
 #include "ApplicationTheme.h"
 #include "ClipboardController.h"
 #include "ClipboardStore.h"
+#include "GVAppearance.h"
 #include "GVCodeTextView.h"
 #include "GVDeveloperTools.h"
 #include "GVToolsPanel.h"
@@ -24,6 +25,7 @@
 #include "ShortcutRegistry.h"
 #include "ShortcutTitle.h"
 #include "SingleInstance.h"
+#include "StatusIconLook.h"
 #include "StatusItem.h"
 #include "SystemBeep.h"
 #include "UpdateChecker.h"
@@ -310,14 +312,25 @@ void AppController::installStatusItem()
     m_statusItem = new StatusItem(this);
     m_menu = buildMenu();
     connect(m_statusItem, &StatusItem::menuAboutToShow, this, &AppController::menuWillOpen);
-    // Installed, the same artwork is the icon theme's symbolic icon; a tray host told its name can
-    // recolour it to suit the panel.
-    QIcon icon = QIcon::fromTheme(m_info.effectiveIdentifier() + u"-symbolic"_s,
-                                  QIcon(QStringLiteral(":/icons/StatusIconTemplate.svg")));
-    icon.setIsMask(true);
     const QString tagline =
         localized(u"Clipboard history, JSON tools and screenshots"_s, u"剪贴板历史、JSON 工具与截图"_s);
-    m_statusItem->install(icon, QStringLiteral("Gorvina · ") + tagline, m_menu);
+    m_statusItem->install(statusIcon(), QStringLiteral("Gorvina · ") + tagline, m_menu);
+    connect(&GVAppearanceNotifier::shared(), &GVAppearanceNotifier::desktopAppearanceChanged, this,
+            &AppController::refreshStatusIcon, Qt::UniqueConnection);
+}
+
+QIcon AppController::statusIcon() const
+{
+    // Installed, the same artwork is the icon theme's symbolic icon; only its shape is used.
+    const QIcon artwork = QIcon::fromTheme(m_info.effectiveIdentifier() + u"-symbolic"_s,
+                                           QIcon(QStringLiteral(":/icons/StatusIconTemplate.svg")));
+    return tintedStatusIcon(artwork, statusIconVariantFor(GVDesktopAppearance()));
+}
+
+void AppController::refreshStatusIcon()
+{
+    if (m_statusItem)
+        m_statusItem->setIcon(statusIcon());
 }
 
 QMenu *AppController::buildMenu()

@@ -7,6 +7,7 @@
 #include "SingleInstance.h"
 #include "ToolAction.h"
 
+#include <QIcon>
 #include <QMenu>
 #include <QMessageBox>
 #include <QObject>
@@ -131,6 +132,9 @@ private:
     // A launch's request does what the matching hot key or menu item does.
     void performRequest(gorvina::SingleInstance::Request request);
     void installStatusItem();
+    // The tray icon in the variant that stands out on the desktop's panel.
+    void refreshStatusIcon();
+    QIcon statusIcon() const;
     QMenu *buildMenu();
     QAction *menuItemWithTag(int tag) const;
 

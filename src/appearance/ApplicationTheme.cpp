@@ -45,6 +45,7 @@ void applyApplicationTheme(qint64 theme)
     // palette is always built on the desktop's colours, never on the previously forced ones, and
     // that the desktop appearance is judged from the desktop palette when following it again.
     QApplication::setPalette(QPalette());
+    GVNoteDesktopPalette(QGuiApplication::palette());
     if (appearance)
         QApplication::setPalette(GVTheme::paletteForAppearance(*appearance));
     const QWidgetList windows = QApplication::topLevelWidgets();

@@ -6,6 +6,16 @@
 
 namespace gorvina {
 
+GVAccessibilityDisplay::GVAccessibilityDisplay()
+{
+    // A compositor starting or stopping turns translucency on or off for every open panel.
+    connect(&CompositorWatch::shared(), &CompositorWatch::compositorChanged, this, [this] {
+        if (!m_reduceTransparency)
+            Q_EMIT displayOptionsChanged();
+    });
+    WindowEffects::watchCompositor();
+}
+
 GVAccessibilityDisplay &GVAccessibilityDisplay::shared()
 {
     static GVAccessibilityDisplay display;

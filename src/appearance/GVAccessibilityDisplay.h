@@ -26,6 +26,8 @@ Q_SIGNALS:
     void displayOptionsChanged();
 
 private:
+    GVAccessibilityDisplay();
+
     std::optional<bool> m_reduceTransparency;
     std::optional<bool> m_reduceMotion;
 };

@@ -2,6 +2,8 @@
 
 #include "GVAccessibilityDisplay.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QWidget>
@@ -18,6 +20,12 @@ std::optional<GVAppearance> &applicationSlot()
     return appearance;
 }
 
+std::optional<GVAppearance> &desktopSlot()
+{
+    static std::optional<GVAppearance> appearance;
+    return appearance;
+}
+
 } // namespace
 
 GVAppearanceNotifier::GVAppearanceNotifier()
@@ -25,6 +33,37 @@ GVAppearanceNotifier::GVAppearanceNotifier()
     // The desktop's display options change every panel's opacity and blur.
     connect(&GVAccessibilityDisplay::shared(), &GVAccessibilityDisplay::displayOptionsChanged, this,
             [this] { Q_EMIT appearanceChanged(nullptr); });
+    // The desktop palette changes when the desktop switches between light and dark.
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(this);
+    m_lastDesktop = GVDesktopAppearance();
+}
+
+bool GVAppearanceNotifier::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ApplicationPaletteChange && watched == QCoreApplication::instance())
+        checkDesktopAppearance();
+    return QObject::eventFilter(watched, event);
+}
+
+void GVAppearanceNotifier::checkDesktopAppearance()
+{
+    // Applying a theme replaces the palette before it records the theme; judged at once, the forced
+    // palette would pass for the desktop's.
+    if (m_checkPending)
+        return;
+    m_checkPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_checkPending = false;
+            const GVAppearance desktop = GVDesktopAppearance();
+            if (m_lastDesktop == desktop)
+                return;
+            m_lastDesktop = desktop;
+            Q_EMIT desktopAppearanceChanged();
+        },
+        Qt::QueuedConnection);
 }
 
 GVAppearanceNotifier &GVAppearanceNotifier::shared()
@@ -74,10 +113,28 @@ void GVSetApplicationAppearance(std::optional<GVAppearance> appearance)
     Q_EMIT GVAppearanceNotifier::shared().appearanceChanged(nullptr);
 }
 
+GVAppearance GVAppearanceOfPalette(const QPalette &palette)
+{
+    return palette.color(QPalette::Window).lightnessF() < 0.5 ? GVAppearance::Dark : GVAppearance::Light;
+}
+
 GVAppearance GVSystemAppearance()
 {
-    const QColor window = QGuiApplication::palette().color(QPalette::Window);
-    return window.lightnessF() < 0.5 ? GVAppearance::Dark : GVAppearance::Light;
+    return GVAppearanceOfPalette(QGuiApplication::palette());
+}
+
+GVAppearance GVDesktopAppearance()
+{
+    // While no theme is forced the application palette is the desktop's own.
+    if (GVApplicationAppearance() && desktopSlot())
+        return *desktopSlot();
+    return GVSystemAppearance();
+}
+
+void GVNoteDesktopPalette(const QPalette &palette)
+{
+    desktopSlot() = GVAppearanceOfPalette(palette);
+    GVAppearanceNotifier::shared().checkDesktopAppearance();
 }
 
 } // namespace gorvina

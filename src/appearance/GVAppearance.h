@@ -4,6 +4,7 @@
 
 #include <optional>
 
+class QPalette;
 class QWidget;
 
 namespace gorvina {
@@ -25,9 +26,21 @@ Q_SIGNALS:
     // `style`: the panel style whose settings changed, so only the panels following it need to
     // refresh; none when every surface does.
     void appearanceChanged(const QObject *style);
+    // The desktop's own scheme (GVDesktopAppearance) turned light or dark.
+    void desktopAppearanceChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     GVAppearanceNotifier();
+    // Announces the desktop's scheme when it differs from the one last seen.
+    void checkDesktopAppearance();
+
+    std::optional<GVAppearance> m_lastDesktop;
+    bool m_checkPending = false;
+
+    friend void GVNoteDesktopPalette(const QPalette &palette);
 };
 
 GVAppearance GVEffectiveAppearance(const QWidget *view);
@@ -40,5 +53,11 @@ std::optional<GVAppearance> GVApplicationAppearance();
 void GVSetApplicationAppearance(std::optional<GVAppearance> appearance);
 // The desktop's own look, judged from the application palette's window colour.
 GVAppearance GVSystemAppearance();
+GVAppearance GVAppearanceOfPalette(const QPalette &palette);
+// The desktop's scheme even while the user forces a theme on this application: what sits on the
+// desktop's own surfaces (the tray icon on its panel) follows it. Judged from the desktop palette,
+// which the theme notes each time before forcing its own.
+GVAppearance GVDesktopAppearance();
+void GVNoteDesktopPalette(const QPalette &palette);
 
 } // namespace gorvina

@@ -1,5 +1,7 @@
 #include "ClipboardCapture.h"
 
+#include "BandedPngWriter.h"
+
 #include "ClipboardStore.h"
 #include "InfoDictionary.h"
 #include "Pasteboard.h"
@@ -9,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QSet>
@@ -75,21 +76,10 @@ bool writeAtomically(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
-// Qt's PNG writer turns quality 78 into zlib level 2: for a 2400x1600 screenshot that encodes in a
-// third of the default level's time, for about a third more bytes. Encoding is the largest part
-// of an image capture.
-constexpr int kPngQuality = 78;
-
+// Encoding is the largest part of an image capture; the banded writer spreads it over the cores.
 std::optional<QByteArray> encodePNG(const QImage &image)
 {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    writer.setQuality(kPngQuality);
-    if (!writer.write(image))
-        return std::nullopt;
-    return png;
+    return BandedPngWriter::write(image);
 }
 
 } // namespace

@@ -175,7 +175,7 @@ void ClipCellDelegate::paintIcon(QPainter *p, const QWidget *view, const ClipIte
     QPainterPath background;
     background.addRoundedRect(frame, 6, 6);
     p->fillPath(background, GVTheme::fieldColorForView(view));
-    const int side = int(std::min({frame.width(), frame.height(), 64.0}) * 0.62);
+    const int side = int(std::min(frame.width(), frame.height()));
     const QPixmap symbol = m_icons.symbol(item.kind(), GVTheme::secondaryLabel().resolved(view), side,
                                           p->device()->devicePixelRatioF());
     const QRectF target(frame.center().x() - side / 2.0, frame.center().y() - side / 2.0, side, side);

@@ -33,8 +33,9 @@ PassiveTextView::PassiveTextView(QWidget *parent) : QPlainTextEdit(parent)
 
 void PassiveTextView::showText(const QString &text)
 {
-    if (toPlainText() == text)
+    if (m_shownText == text)
         return;
+    m_shownText = text;
     setPlainText(text);
     verticalScrollBar()->setValue(0);
 }

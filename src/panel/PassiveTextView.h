@@ -25,6 +25,10 @@ protected:
 private:
     QWidget *listViewport() const;
     bool forwardToList(QMouseEvent *event);
+
+    // The document's plain-text export differs from the text given for line breaks other than a
+    // line feed and for no-break spaces, so it cannot tell whether the text is already shown.
+    QString m_shownText;
 };
 
 } // namespace gorvina

@@ -68,7 +68,6 @@ PhraseEditor::PhraseEditor(const std::optional<ClipItem> &item, QWidget *panel)
     m_loadedRendering = shownContent();
     m_content->setAccessibleName(localized(u"Phrase Content"_s, u"短语内容"_s));
     m_content->setFont(panelFont(13));
-    m_content->setTabChangesFocus(true);
     m_content->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_content->setFixedSize(kAccessoryWidth, 108);
 

@@ -46,6 +46,7 @@ public:
     bool compositorActive() override { return false; }
     void setBlurBehind(QWindow *, bool, const QRegion &) override {}
     void setOnAllWorkspaces(QWindow *) override {}
+    void watchCompositor() override {}
 };
 
 class NoHotKeys final : public HotKeyService

@@ -20,4 +20,19 @@ void setOnAllWorkspaces(QWindow *window)
     platform().windowEffects().setOnAllWorkspaces(window);
 }
 
+void watchCompositor()
+{
+    platform().windowEffects().watchCompositor();
+}
+
 } // namespace gorvina::WindowEffects
+
+namespace gorvina {
+
+CompositorWatch &CompositorWatch::shared()
+{
+    static CompositorWatch watch;
+    return watch;
+}
+
+} // namespace gorvina

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QRegion>
 
 class QWindow;
@@ -14,5 +15,23 @@ bool compositorActive();
 void setBlurBehind(QWindow *window, bool enabled, const QRegion &region);
 // Puts the window on every workspace, before and after it is mapped.
 void setOnAllWorkspaces(QWindow *window);
+// Starts announcing compositor changes on CompositorWatch::shared().
+void watchCompositor();
 
 } // namespace gorvina::WindowEffects
+
+namespace gorvina {
+
+// Says when a compositing manager starts or stops, so translucent windows change their look at
+// once rather than at their next redraw.
+class CompositorWatch : public QObject
+{
+    Q_OBJECT
+public:
+    static CompositorWatch &shared();
+
+Q_SIGNALS:
+    void compositorChanged();
+};
+
+} // namespace gorvina

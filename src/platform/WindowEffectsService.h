@@ -19,6 +19,9 @@ public:
     virtual void setBlurBehind(QWindow *window, bool enabled, const QRegion &region) = 0;
     // Keeps the window on every workspace, so the panel opens wherever the user is.
     virtual void setOnAllWorkspaces(QWindow *window) = 0;
+    // From now on announces on CompositorWatch::shared() each time a compositing manager starts
+    // or stops. Does nothing where that cannot be watched.
+    virtual void watchCompositor() = 0;
 };
 
 } // namespace gorvina

@@ -6,6 +6,7 @@
 #include "KeyInput.h"
 #include "KeyablePanel.h"
 #include "PanelTestSupport.h"
+#include "PassiveTextView.h"
 #include "PhraseEditor.h"
 #include "Preferences.h"
 #include "QueuePanel.h"
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QToolTip>
+#include <QWindow>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -619,6 +622,11 @@ private Q_SLOTS:
         editor->contentView()->moveCursor(QTextCursor::End);
         QTest::keyClick(editor->contentView(), Qt::Key_Return);
         QTest::keyClicks(editor->contentView(), u"Ann"_s);
+        // Tab types a tab in the content; it does not move on to the buttons.
+        editor->contentView()->setFocus();
+        QTest::keyClick(editor->contentView(), Qt::Key_Tab);
+        QTest::keyClicks(editor->contentView(), u"x"_s);
+        QVERIFY(editor->contentView()->hasFocus());
         QVERIFY(editor->isVisible());
         editor->titleField()->setText(u"  Thanks  "_s);
         QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
@@ -626,7 +634,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_panel->sheet());
         QCOMPARE(m_store->phrases().size(), 2);
         QCOMPARE(m_store->phrases().first().phraseName(), u"Thanks"_s);
-        QCOMPARE(m_store->phrases().first().text(), u"Dear team,\nthanks.\nAnn"_s);
+        QCOMPARE(m_store->phrases().first().text(), u"Dear team,\nthanks.\nAnn\tx"_s);
         QCOMPARE(m_store->items().size(), 1);
         QCOMPARE(m_panel->selectedSection(), int(QueuePanel::Phrases));
         QCOMPARE(m_panel->views().searchField->text(), QString());
@@ -854,6 +862,89 @@ private Q_SLOTS:
         QCOMPARE(m_panel->selectedSection(),
                  accepted ? int(QueuePanel::FileShelf) : int(QueuePanel::History));
         QVERIFY(!field->acceptDrops());
+    }
+
+    void filesDroppedAnywhereOnThePanelGoOnTheShelf_data()
+    {
+        QTest::addColumn<QString>("over");
+        QTest::newRow("the search field") << u"search"_s;
+        QTest::newRow("a collapsed row") << u"row"_s;
+        QTest::newRow("the selected row's text") << u"text"_s;
+    }
+
+    // A drop reaches the panel through the window, the way the desktop delivers it, whichever
+    // control is under the pointer.
+    void filesDroppedAnywhereOnThePanelGoOnTheShelf()
+    {
+        QFETCH(QString, over);
+        QVERIFY(m_store->insertItemAtFront(textItem(u"second"_s)));
+        QVERIFY(m_store->insertItemAtFront(textItem(u"first"_s)));
+        showPanel();
+        const PanelViews &v = m_panel->views();
+        QWidget *target = v.searchField;
+        QPoint local = v.searchField->rect().center();
+        if (over == u"row"_s) {
+            target = v.table->viewport();
+            local = v.table->visualRect(v.table->model()->index(1, 0)).center();
+        } else if (over == u"text"_s) {
+            QVERIFY(m_panel->textPreview() && m_panel->textPreview()->isVisible());
+            target = m_panel->textPreview()->viewport();
+            local = target->rect().center();
+        }
+        QWidget *window = m_panel->window();
+        QVERIFY2(window->childAt(target->mapTo(window, local)) == target, "another control covers the point");
+        const QPoint at = target->mapTo(window, local);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(m_file)});
+        QWindow *handle = window->windowHandle();
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(handle, &enter);
+        QVERIFY(enter.isAccepted());
+        QCOMPARE(enter.dropAction(), Qt::CopyAction);
+        QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(handle, &move);
+        QVERIFY(move.isAccepted());
+        QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(handle, &drop);
+        QVERIFY(drop.isAccepted());
+        QCOMPARE(drop.dropAction(), Qt::CopyAction);
+        QCOMPARE(m_panel->shelfItems().size(), 1);
+        QCOMPARE(m_panel->selectedSection(), int(QueuePanel::FileShelf));
+        QCOMPARE(v.searchField->text(), QString());
+    }
+
+    void aShelfRowShowsItsPathOverItsTextToo_data()
+    {
+        QTest::addColumn<bool>("overText");
+        QTest::newRow("over the icon") << false;
+        QTest::newRow("over the expanded text") << true;
+    }
+
+    void aShelfRowShowsItsPathOverItsTextToo()
+    {
+        QFETCH(bool, overText);
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QVERIFY(m_panel->stagePaths({m_file}));
+        showPanel();
+        m_panel->selectSection(QueuePanel::FileShelf);
+        m_panel->changeSection(true);
+        QCOMPARE(m_panel->selectedRow(), 0);
+        ClickTableView *table = m_panel->views().table;
+        QWidget *target = table->viewport();
+        QPoint at =
+            ClipCellDelegate::cellRect(table->visualRect(table->model()->index(0, 0))).topLeft().toPoint() +
+            QPoint(44, 24);
+        if (overText) {
+            QVERIFY(m_panel->textPreview() && m_panel->textPreview()->isVisible());
+            target = m_panel->textPreview()->viewport();
+            at = target->rect().center();
+        }
+        QHelpEvent help(QEvent::ToolTip, at, target->mapToGlobal(at));
+        QCoreApplication::sendEvent(target, &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), m_file);
+        QToolTip::hideText();
     }
 
     void aDragFromAnotherWindowKeepsThePanelUntilTheButtonIsUp_data()

@@ -383,6 +383,66 @@ private Q_SLOTS:
         QVERIFY(preview->isHidden());
     }
 
+    void theExpandedTextKeepsItsScrollPlace_data()
+    {
+        QTest::addColumn<QString>("lineBreak");
+        QTest::addColumn<QString>("space");
+        QTest::newRow("line feed") << u"\n"_s << u" "_s;
+        QTest::newRow("carriage return") << u"\r"_s << u" "_s;
+        QTest::newRow("CR LF") << u"\r\n"_s << u" "_s;
+        QTest::newRow("no-break space") << u"\n"_s << u"\u00a0"_s;
+        QTest::newRow("line separator") << u"\u2028"_s << u" "_s;
+        QTest::newRow("paragraph separator") << u"\u2029"_s << u" "_s;
+    }
+
+    // Reloading or resizing lays the expanded row out again; the text stays where it was scrolled.
+    void theExpandedTextKeepsItsScrollPlace()
+    {
+        QFETCH(QString, lineBreak);
+        QFETCH(QString, space);
+        QStringList lines;
+        for (int i = 0; i < 40; ++i)
+            lines << u"line"_s + space + QString::number(i);
+        QVERIFY(m_store->insertItemAtFront(textItem(lines.join(lineBreak))));
+        m_panel->show();
+        PassiveTextView *preview = m_panel->textPreview();
+        QVERIFY(preview && preview->isVisible());
+        QScrollBar *scroll = preview->verticalScrollBar();
+        QVERIFY(scroll->maximum() > 2);
+        const int place = scroll->maximum() / 2;
+        scroll->setValue(place);
+        m_panel->reloadKeepingSelection(true);
+        QCOMPARE(scroll->value(), place);
+        m_panel->window()->resize(m_panel->window()->width(), m_panel->window()->height() + 20);
+        QCoreApplication::processEvents();
+        QCOMPARE(scroll->value(), place);
+    }
+
+    // A kind symbol fills its square beside the text, as a thumbnail does.
+    void kindSymbolsFillTheirSquare()
+    {
+        QVERIFY(m_store->insertItemAtFront(textItem(u"collapsed"_s)));
+        QVERIFY(m_store->insertItemAtFront(textItem(u"selected"_s)));
+        m_panel->show();
+        ClickTableView *table = m_panel->views().table;
+        const QImage shot = table->viewport()->grab().toImage();
+        const QRectF cell = ClipCellDelegate::cellRect(table->visualRect(table->model()->index(1, 0)));
+        const QRect square(int(cell.left()) + 28, int(cell.top() + (cell.height() - 32) / 2), 32, 32);
+        const QColor field = shot.pixelColor(square.left() + 2, square.center().y());
+        QRect ink;
+        for (int y = square.top(); y <= square.bottom(); ++y) {
+            for (int x = square.left(); x <= square.right(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (std::abs(c.red() - field.red()) + std::abs(c.green() - field.green()) +
+                        std::abs(c.blue() - field.blue()) >
+                    90)
+                    ink |= QRect(x, y, 1, 1);
+            }
+        }
+        QVERIFY2(ink.width() >= 20 && ink.height() >= 16,
+                 qPrintable(u"symbol drawn %1 × %2 in a square of 32"_s.arg(ink.width()).arg(ink.height())));
+    }
+
     void clicksSelectButNeverClearTheSelection()
     {
         for (const QString &text : {u"a"_s, u"b"_s})

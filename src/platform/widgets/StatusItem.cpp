@@ -35,6 +35,17 @@ void StatusItem::install(const QIcon &icon, const QString &toolTip, QMenu *menu)
                "no system tray host: running without a tray icon (use the shortcut or launch again)");
 }
 
+void StatusItem::setIcon(const QIcon &icon)
+{
+    if (m_tray)
+        m_tray->setIcon(icon);
+}
+
+QIcon StatusItem::icon() const
+{
+    return m_tray ? m_tray->icon() : QIcon();
+}
+
 bool StatusItem::hostAvailable() const
 {
     return QSystemTrayIcon::isSystemTrayAvailable();

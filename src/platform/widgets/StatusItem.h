@@ -18,6 +18,8 @@ public:
     ~StatusItem() override;
 
     void install(const QIcon &icon, const QString &toolTip, QMenu *menu);
+    void setIcon(const QIcon &icon);
+    QIcon icon() const;
     bool hostAvailable() const;
     QMenu *menu() const;
 

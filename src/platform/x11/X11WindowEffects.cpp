@@ -1,9 +1,14 @@
 #include "X11WindowEffects.h"
 
+#include "WindowEffects.h"
 #include "X11Connection.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QWindow>
 
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -25,7 +30,62 @@ int defaultScreenNumber()
     return 0;
 }
 
+// The XFixes selection notify event as it arrives on the connection.
+struct SelectionNotifyEvent
+{
+    std::uint8_t responseType;
+    std::uint8_t subtype;
+    std::uint16_t sequence;
+    std::uint32_t window;
+    std::uint32_t owner;
+    std::uint32_t selection;
+    std::uint32_t timestamp;
+    std::uint32_t selectionTimestamp;
+};
+
 } // namespace
+
+X11WindowEffects::~X11WindowEffects()
+{
+    if (m_watching && QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+void X11WindowEffects::watchCompositor()
+{
+    xcb_connection_t *connection = X11Connection::shared();
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    Display *display = x11 ? x11->display() : nullptr;
+    if (m_watching || !connection || !display)
+        return;
+    int errorBase = 0;
+    if (!XFixesQueryExtension(display, &m_xfixesEventBase, &errorBase))
+        return;
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(defaultScreenNumber());
+    m_compositorSelection = X11Connection::atom(connection, name);
+    if (!m_compositorSelection)
+        return;
+    XFixesSelectSelectionInput(display, X11Connection::rootWindow(connection), m_compositorSelection,
+                               XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask |
+                                   XFixesSelectionClientCloseNotifyMask);
+    XFlush(display);
+    QCoreApplication::instance()->installNativeEventFilter(this);
+    m_watching = true;
+}
+
+bool X11WindowEffects::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    if ((event->response_type & 0x7f) != m_xfixesEventBase + XFixesSelectionNotify)
+        return false;
+    const auto *notify = reinterpret_cast<const SelectionNotifyEvent *>(event);
+    if (notify->selection == m_compositorSelection)
+        Q_EMIT CompositorWatch::shared().compositorChanged();
+    // Qt's clipboard follows its own selections through the same events.
+    return false;
+}
 
 bool X11WindowEffects::compositorActive()
 {
