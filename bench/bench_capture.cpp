@@ -5,9 +5,9 @@
 //     longest pause of a 4 ms timer on the GUI thread meanwhile (the "gui_stall_ms" counter).
 // Offscreen (the raster paint without the X server's copy):
 //   QT_QPA_PLATFORM=offscreen gorvina-bench-capture
+#include "CaptureBenchScenes.h"
 #include "CaptureTextEditor.h"
 #include "CaptureView.h"
-#include "PenStroke.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -29,23 +29,6 @@ using namespace gorvina;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QImage desktop(QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(qRgb(236, 238, 242));
-    QPainter painter(&image);
-    QRandomGenerator random(7);
-    for (int i = 0; i < 60; ++i) {
-        const QRect window(random.bounded(size.width() - 200), random.bounded(size.height() - 150),
-                           200 + random.bounded(600), 150 + random.bounded(400));
-        painter.fillRect(window, QColor::fromHsv(random.bounded(360), 40, 250));
-        painter.setPen(Qt::darkGray);
-        for (int line = window.top() + 20; line < window.bottom() - 10; line += 18)
-            painter.drawText(window.left() + 10, line, u"Lorem ipsum dolor sit amet, consectetur 12345"_s);
-    }
-    return image;
-}
 
 void send(QWidget *view, QEvent::Type type, QPointF point, Qt::MouseButtons buttons)
 {
@@ -71,7 +54,7 @@ void paintNow()
 
 std::unique_ptr<CaptureView> openCanvas(QSize size)
 {
-    auto view = std::make_unique<CaptureView>(desktop(size), QList<QRectF>{});
+    auto view = std::make_unique<CaptureView>(benchDesktop(size), QList<QRectF>{});
     view->resize(size);
     view->show();
     QCoreApplication::processEvents();

@@ -2,9 +2,9 @@
 // among 500 others, and the full render of a copied selection with 200 marks of every kind (mosaic
 // included), with and without its PNG encoding.
 #include "CaptureAnnotator.h"
+#include "CaptureBenchScenes.h"
 #include "CaptureMarkGeometry.h"
 #include "CaptureMarkRenderer.h"
-#include "PenStroke.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -21,24 +21,6 @@ using namespace gorvina;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A screen with some structure, so PNG encoding and the mosaic see something like a real desktop.
-QImage desktop(QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(qRgb(236, 238, 242));
-    QPainter painter(&image);
-    QRandomGenerator random(7);
-    for (int i = 0; i < 60; ++i) {
-        const QRect window(random.bounded(size.width() - 200), random.bounded(size.height() - 150),
-                           200 + random.bounded(600), 150 + random.bounded(400));
-        painter.fillRect(window, QColor::fromHsv(random.bounded(360), 40, 250));
-        painter.setPen(Qt::darkGray);
-        for (int line = window.top() + 20; line < window.bottom() - 10; line += 18)
-            painter.drawText(window.left() + 10, line, u"Lorem ipsum dolor sit amet, consectetur 12345"_s);
-    }
-    return image;
-}
 
 // Marks of every kind, spread over the view, 20 to 220 points across.
 CaptureMarks scatteredMarks(int count, QSizeF view, quint32 seed)
@@ -91,7 +73,7 @@ void repaint(QImage &backingStore, const QImage &screenshot, const CaptureMarks 
 struct Canvas
 {
     explicit Canvas(QSize size)
-        : view(QPointF(0, 0), QSizeF(size)), screenshot(desktop(size)),
+        : view(QPointF(0, 0), QSizeF(size)), screenshot(benchDesktop(size)),
           backingStore(size, QImage::Format_RGB32), mosaic(screenshot, view.size()), annotator(view)
     {
         backingStore.fill(Qt::black);
@@ -218,7 +200,7 @@ void BM_RenderOneKind(benchmark::State &state)
         if (mark.tool == kind)
             marks.append(mark);
     }
-    const QImage screenshot = desktop(size);
+    const QImage screenshot = benchDesktop(size);
     CaptureMosaic mosaic(screenshot, QSizeF(size));
     mosaic.image();
     QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
@@ -239,7 +221,7 @@ void BM_CopyFullScreen(benchmark::State &state)
 {
     const bool encode = state.range(0) != 0;
     const QSize size(1920, 1080);
-    const QImage screenshot = desktop(size);
+    const QImage screenshot = benchDesktop(size);
     const CaptureMarks marks = scatteredMarks(200, QSizeF(size), 2);
     for (auto _ : state) {
         QImage image = screenshot.copy().convertToFormat(QImage::Format_ARGB32_Premultiplied);
