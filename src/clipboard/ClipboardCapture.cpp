@@ -150,12 +150,15 @@ std::optional<ClipboardCapture::NormalizedImage> ClipboardCapture::normalizedPNG
             return std::nullopt;
         return NormalizedImage{data, size.width(), size.height()};
     }
-    if (largest > LargestSide)
-        reader.setScaledSize(
-            size.scaled(LargestSide, LargestSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    const QImage image = reader.read();
+    QImage image = reader.read();
     if (image.isNull())
         return std::nullopt;
+    // Scaled after decoding rather than by the reader: the PNG reader's own scaled read takes
+    // nearly twice as long for the same smooth result.
+    if (largest > LargestSide)
+        image =
+            image.scaled(size.scaled(LargestSide, LargestSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)),
+                         Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     auto png = encodePNG(image);
     if (!png)
         return std::nullopt;
