@@ -5,6 +5,7 @@
 #include "Platform.h"
 #include "ScreenCaptureService.h"
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QRegularExpression>
@@ -119,6 +120,22 @@ QImage screenPixels(QRect area)
     return screen->grabWindow(0, local.x(), local.y(), local.width(), local.height())
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
+}
+
+// The pixels once nothing redraws them any more: a window manager under load may still be painting
+// a frame it just moved when the reference is taken.
+QImage settledPixels(QRect area)
+{
+    QImage last = screenPixels(area);
+    QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired()) {
+        QTest::qWait(150);
+        QImage now = screenPixels(area);
+        if (now == last)
+            return now;
+        last = std::move(now);
+    }
+    return last;
 }
 
 QString clipboardText()
@@ -253,7 +270,7 @@ private Q_SLOTS:
         QVERIFY(AppProcess::waitForOutput(window.get(), u"ready"_s));
         QTest::qWait(500);
         const QRect area(150, 120, 400, 300);
-        const QImage expected = screenPixels(area);
+        const QImage expected = settledPixels(area);
 
         startCapture();
         dragSelection(area);
@@ -284,7 +301,7 @@ private Q_SLOTS:
             listed = listed || w.frame == frame;
         if (!listed)
             QSKIP("this platform backend does not list the windows on screen");
-        const QImage expected = screenPixels(frame);
+        const QImage expected = settledPixels(frame);
 
         startCapture();
         QVERIFY(moveTo(frame.center()));

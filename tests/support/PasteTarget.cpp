@@ -12,6 +12,8 @@ using namespace Qt::StringLiterals;
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // A steady text cursor: tests compare this window's pixels at two moments.
+    QApplication::setCursorFlashTime(0);
     QWidget window;
     window.setWindowTitle(u"paste target"_s);
     auto *field = new QLineEdit(&window);
