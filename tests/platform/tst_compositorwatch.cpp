@@ -97,6 +97,9 @@ private Q_SLOTS:
         QTRY_VERIFY(!options.isEmpty());
         QVERIFY(!display.reduceTransparency());
         QVERIFY(!surfaces.isEmpty());
+        // A late duplicate would arrive after the next change and answer it with the old state.
+        QTest::qWait(200);
+        QCOMPARE(options.size(), 1);
 
         options.clear();
         surfaces.clear();
@@ -107,6 +110,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!options.isEmpty());
         QVERIFY(display.reduceTransparency());
         QVERIFY(!surfaces.isEmpty());
+        QTest::qWait(200);
+        QCOMPARE(options.size(), 1);
     }
 };
 

@@ -65,7 +65,8 @@ void X11WindowEffects::watchCompositor()
     m_compositorSelection = X11Connection::atom(connection, name);
     if (!m_compositorSelection)
         return;
-    XFixesSelectSelectionInput(display, X11Connection::rootWindow(connection), m_compositorSelection,
+    m_watchedWindow = X11Connection::rootWindow(connection);
+    XFixesSelectSelectionInput(display, m_watchedWindow, m_compositorSelection,
                                XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask |
                                    XFixesSelectionClientCloseNotifyMask);
     XFlush(display);
@@ -81,7 +82,9 @@ bool X11WindowEffects::nativeEventFilter(const QByteArray &eventType, void *mess
     if ((event->response_type & 0x7f) != m_xfixesEventBase + XFixesSelectionNotify)
         return false;
     const auto *notify = reinterpret_cast<const SelectionNotifyEvent *>(event);
-    if (notify->selection == m_compositorSelection)
+    // Qt watches the same selection on a window of its own over this connection, so every change
+    // arrives twice; answering both would report one change as two, the second one late.
+    if (notify->selection == m_compositorSelection && notify->window == m_watchedWindow)
         Q_EMIT CompositorWatch::shared().compositorChanged();
     // Qt's clipboard follows its own selections through the same events.
     return false;

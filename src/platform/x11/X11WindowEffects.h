@@ -29,6 +29,7 @@ private:
     bool m_watching = false;
     int m_xfixesEventBase = 0;
     std::uint32_t m_compositorSelection = 0;
+    std::uint32_t m_watchedWindow = 0;
 };
 
 } // namespace gorvina
