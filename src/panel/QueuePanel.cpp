@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QImage>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -116,9 +117,16 @@ void QueuePanel::buildPanel()
     m_fade->setEasingCurve(QEasingCurve::OutCubic);
 
     // The native window, the styles and the fonts are made now, at launch, rather than on the
-    // first press of the shortcut, so the first opening is as quick as the later ones.
+    // first press of the shortcut, so the first opening is as quick as the later ones. Drawing the
+    // panel once into an image does the same for the glyphs, the shaped row texts and the icons,
+    // about a fifth of the first opening otherwise.
     m_panel->ensurePolished();
     m_panel->winId();
+    changeSection(false);
+    const qreal scale = m_panel->devicePixelRatioF();
+    QImage scratch(m_panel->size() * scale, QImage::Format_ARGB32_Premultiplied);
+    scratch.setDevicePixelRatio(scale);
+    m_panel->render(&scratch);
 }
 
 bool QueuePanel::isVisible() const
