@@ -6,6 +6,7 @@
 #include "CaptureTextStatus.h"
 #include "DragButton.h"
 #include "GVAppearance.h"
+#include "GVTheme.h"
 #include "Language.h"
 
 #include <QHBoxLayout>
@@ -78,6 +79,9 @@ CaptureToolbar::CaptureToolbar(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAutoFillBackground(false);
+    // The application palette stays light while the desktop alone is dark; the buttons and the
+    // segments must match the toolbar they sit on.
+    setPalette(GVTheme::paletteForAppearance(GVEffectiveAppearance(this)));
     const QColor label = labelColor(this);
 
     auto *content = new QVBoxLayout(this);
