@@ -2,6 +2,7 @@
 #include "CaptureSegments.h"
 #include "CaptureToolbar.h"
 #include "CaptureView.h"
+#include "GVAppearance.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -147,6 +148,32 @@ private Q_SLOTS:
         QVERIFY(toolbar->colorButtons().at(0)->isChecked());
         QVERIFY(toolbar->arrowPicker()->isVisible());
         QCOMPARE(toolbar->arrowPicker()->selectedSegment(), 1);
+    }
+
+    // The application palette is the light default when only the desktop is dark; the toolbar's
+    // buttons must still read as part of its dark surface.
+    void toolbarControlsFollowItsAppearance_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void toolbarControlsFollowItsAppearance()
+    {
+        QFETCH(bool, dark);
+        GVSetApplicationAppearance(dark ? GVAppearance::Dark : GVAppearance::Light);
+        QApplication::setPalette(QPalette());
+        CaptureView view(screen({400, 300}), {});
+        GVSetApplicationAppearance(std::nullopt);
+        auto *segment = view.toolbar()->sizePicker()->findChild<QToolButton *>();
+        QVERIFY(segment);
+        for (const QWidget *control : {static_cast<const QWidget *>(segment),
+                                       static_cast<const QWidget *>(view.toolbar()->copyButton())}) {
+            const QPalette &colors = control->palette();
+            QCOMPARE(colors.color(QPalette::Button).lightness() < 128, dark);
+            QCOMPARE(colors.color(QPalette::ButtonText).lightness() > 128, dark);
+        }
     }
 
     // Return copies the selected pixels as PNG and closes the capture; a second Return while the
