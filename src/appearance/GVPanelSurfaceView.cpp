@@ -96,10 +96,15 @@ void GVPanelSurfaceView::applyWindowEffects()
         return;
     WindowEffects::setBlurBehind(top->windowHandle(), m_blurVisible, m_blurRegion);
     // Without a compositor the transparent corners would show black: cut them off instead.
-    if (!m_blurRegion.isEmpty() && GVAccessibilityDisplay::shared().reduceTransparency())
+    const bool shaped = !m_blurRegion.isEmpty() && GVAccessibilityDisplay::shared().reduceTransparency();
+    if (shaped)
         top->setMask(m_blurRegion);
     else
         top->clearMask();
+    if (m_tintView->windowShaped() != shaped) {
+        m_tintView->setWindowShaped(shaped);
+        m_tintView->update();
+    }
 }
 
 void GVPanelSurfaceView::resizeEvent(QResizeEvent *event)

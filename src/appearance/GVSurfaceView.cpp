@@ -24,12 +24,16 @@ void GVSurfaceView::changeEvent(QEvent *event)
 void GVSurfaceView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::Antialiasing, !m_windowShaped);
     const GVAppearance appearance = GVEffectiveAppearance(this);
     const QRectF bounds = rect();
-    QPainterPath shape;
-    shape.addRoundedRect(bounds, m_radius, m_radius);
-    painter.fillPath(shape, m_fillColor.resolved(appearance));
+    if (m_windowShaped) {
+        painter.fillRect(bounds, m_fillColor.resolved(appearance));
+    } else {
+        QPainterPath shape;
+        shape.addRoundedRect(bounds, m_radius, m_radius);
+        painter.fillPath(shape, m_fillColor.resolved(appearance));
+    }
     if (m_strokeColor) {
         // The stroke lies inside the bounds, as a clipped layer border does.
         const double inset = borderWidth() / 2;

@@ -25,6 +25,11 @@ public:
     void setRadius(double radius) { m_radius = radius; }
     // 1 with a stroke colour, 0 without.
     double borderWidth() const { return m_strokeColor ? 1.0 : 0.0; }
+    // Set while the window is cut to this surface's outline because nothing composites it: an
+    // anti-aliased edge would be blended with a backdrop that is not there and show as a dark rim,
+    // so the whole area is filled and the mask alone draws the outline.
+    bool windowShaped() const { return m_windowShaped; }
+    void setWindowShaped(bool shaped) { m_windowShaped = shaped; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -34,6 +39,7 @@ private:
     GVDynamicColor m_fillColor = GVTheme::surface();
     std::optional<GVDynamicColor> m_strokeColor;
     double m_radius = 12;
+    bool m_windowShaped = false;
 };
 
 } // namespace gorvina

@@ -283,6 +283,36 @@ private Q_SLOTS:
         QCOMPARE(log, (QStringList{u"a"_s, u"a1"_s, u"a2"_s, u"b1"_s}));
     }
 
+    // Cut to its outline because nothing composites it, the panel has no half-transparent rim left
+    // to show black; with a compositor the rounded edge stays smooth.
+    void shapedWindowHasAHardEdge_data()
+    {
+        QTest::addColumn<bool>("reduceTransparency");
+        QTest::newRow("no compositor") << true;
+        QTest::newRow("compositor") << false;
+    }
+
+    void shapedWindowHasAHardEdge()
+    {
+        QFETCH(bool, reduceTransparency);
+        GVAccessibilityDisplay::shared().setReduceTransparency(reduceTransparency);
+        m_style->setTransparency(0);
+        GVPanelSurfaceView surface(m_style.get());
+        surface.resize(300, 200);
+        surface.show();
+        QTRY_COMPARE(surface.maskSize(), QSize(300, 200));
+        QCOMPARE(!surface.mask().isEmpty(), reduceTransparency);
+        const QImage pixels = surface.tintView()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        int partlyCovered = 0;
+        for (const QRect &band : surface.blurRegion()) {
+            for (int y = band.top(); y <= band.bottom(); ++y) {
+                for (int x = band.left(); x <= band.right(); ++x)
+                    partlyCovered += qAlpha(pixels.pixel(x, y)) < 255 && qAlpha(pixels.pixel(x, y)) > 0;
+            }
+        }
+        QCOMPARE(partlyCovered == 0, reduceTransparency);
+    }
+
     void blurMaskFollowsTheSize()
     {
         GVPanelSurfaceView surface(m_style.get());
