@@ -1,10 +1,11 @@
 #include "UpdateChecker.h"
 
+#include "HttpFetch.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <QNetworkReply>
 #include <QUrlQuery>
 
 using namespace Qt::StringLiterals;
@@ -15,7 +16,7 @@ namespace gorvina {
 
 namespace {
 
-constexpr int kTransferTimeoutMs = 30000;
+constexpr std::chrono::seconds kTransferTimeout{30};
 
 QStringView digitRun(QStringView text, qsizetype from)
 {
@@ -75,17 +76,14 @@ void UpdateChecker::checkAvailableUpdate()
     const QString store = m_info.storeIdentifier.trimmed();
     if (m_info.updateHost.isEmpty() || store.isEmpty() || store == u"0")
         return;
-    QNetworkRequest request(lookupUrl());
-    request.setTransferTimeout(kTransferTimeoutMs);
-    QNetworkReply *reply = m_network.get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
-        reply->deleteLater();
-        if (reply->error() == QNetworkReply::NoError)
-            applyAnswer(reply->readAll());
-        else
-            qCInfo(lcUpdate, "update lookup failed: %s", qPrintable(reply->errorString()));
-        Q_EMIT lookupFinished();
-    });
+    HttpFetch::get(lookupUrl(), kTransferTimeout, this,
+                   [this](const std::optional<QByteArray> &body, const QString &error) {
+                       if (body)
+                           applyAnswer(*body);
+                       else
+                           qCInfo(lcUpdate, "update lookup failed: %s", qPrintable(error));
+                       Q_EMIT lookupFinished();
+                   });
 }
 
 void UpdateChecker::applyAnswer(const QByteArray &body)

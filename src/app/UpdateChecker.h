@@ -3,7 +3,6 @@
 #include "InfoDictionary.h"
 
 #include <QDateTime>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QUrl>
 
@@ -49,7 +48,6 @@ private:
     void applyAnswer(const QByteArray &body);
 
     InfoDictionary m_info;
-    QNetworkAccessManager m_network;
     std::function<QDateTime()> m_now;
     std::optional<QDateTime> m_lastUpdateCheck;
     bool m_updateAvailable = false;
