@@ -85,6 +85,8 @@ std::optional<SingleInstance::Request> commandLineRequest(const QStringList &arg
             return SingleInstance::Request::Screenshot;
         if (argument == u"--tools")
             return SingleInstance::Request::Tools;
+        if (argument == u"--settings")
+            return SingleInstance::Request::Settings;
     }
     return std::nullopt;
 }
@@ -143,6 +145,11 @@ void AppController::performRequest(SingleInstance::Request request)
     case SingleInstance::Request::Tools:
         qCInfo(lcApp, "tools window requested from the command line");
         performHotKeyAction(DeveloperTools);
+        break;
+    case SingleInstance::Request::Settings:
+        // Where no tray shows the status menu, this is the way into the settings.
+        qCInfo(lcApp, "settings window requested from the command line");
+        showSettings();
         break;
     }
 }
@@ -239,6 +246,8 @@ bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
             [this] { performRequest(SingleInstance::Request::Screenshot); });
     connect(m_instance, &SingleInstance::toolsRequested, this,
             [this] { performRequest(SingleInstance::Request::Tools); });
+    connect(m_instance, &SingleInstance::settingsRequested, this,
+            [this] { performRequest(SingleInstance::Request::Settings); });
 
     const QByteArray line = launchLine().toUtf8();
     std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);

@@ -27,6 +27,8 @@ QByteArray message(SingleInstance::Request request)
         return QByteArrayLiteral("screenshot\n");
     case SingleInstance::Request::Tools:
         return QByteArrayLiteral("tools\n");
+    case SingleInstance::Request::Settings:
+        return QByteArrayLiteral("settings\n");
     case SingleInstance::Request::Show:
         break;
     }
@@ -138,6 +140,8 @@ void SingleInstance::acceptConnections()
                     Q_EMIT screenshotRequested();
                 else if (line == message(Request::Tools))
                     Q_EMIT toolsRequested();
+                else if (line == message(Request::Settings))
+                    Q_EMIT settingsRequested();
             }
             if (socket->bytesAvailable() > kLongestMessage)
                 socket->abort();

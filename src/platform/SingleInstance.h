@@ -21,9 +21,9 @@ public:
     ~SingleInstance() override;
 
     enum class Role { Primary, HandedOff, Unavailable };
-    // What a second launch asks of the running copy: open the clipboard panel, start a screenshot
-    // or open the tools window.
-    enum class Request { Show, Screenshot, Tools };
+    // What a second launch asks of the running copy: open the clipboard panel, start a screenshot,
+    // open the tools window or the settings window.
+    enum class Request { Show, Screenshot, Tools, Settings };
 
     // Connect first; if nobody answers, listen; if listening loses a race, connect again.
     // HandedOff: another copy runs and was sent `request`. Primary: this copy now owns the channel.
@@ -41,6 +41,7 @@ Q_SIGNALS:
     void showRequested();
     void screenshotRequested();
     void toolsRequested();
+    void settingsRequested();
 
 private:
     bool send(Request request);

@@ -226,7 +226,7 @@ private Q_SLOTS:
         const QString appManual = renderedManual(app);
         const QMap<QString, QString> actions =
             desktopActionCommands(readDesktopEntry(dataFile(u".desktop"_s)));
-        QCOMPARE(actions.size(), 3);
+        QCOMPARE(actions.size(), 4);
         for (const QString &command : actions) {
             const QString option = command.section(u' ', 1);
             QVERIFY2(appManual.contains(u"\n       "_s + option + u'\n'), qPrintable(option));

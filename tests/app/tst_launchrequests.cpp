@@ -12,6 +12,7 @@ namespace {
 
 const QString kLaunchLine = u"Gorvina 已启动。"_s;
 const QString kToolsTitle = u"JSON & Text Tools · Gorvina"_s;
+const QString kSettingsTitle = u"Gorvina Settings"_s;
 
 // What the running copy writes when it acts on a request.
 QString actionLine(const QString &option)
@@ -22,6 +23,8 @@ QString actionLine(const QString &option)
         return u"screenshot requested from the command line"_s;
     if (option == u"--tools")
         return u"tools window requested from the command line"_s;
+    if (option == u"--settings")
+        return u"settings window requested from the command line"_s;
     return {};
 }
 
@@ -97,6 +100,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("option");
         QTest::newRow("screenshot") << u"--screenshot"_s;
         QTest::newRow("tools") << u"--tools"_s;
+        QTest::newRow("settings") << u"--settings"_s;
     }
 
     void firstCopyActsOnItsSwitch()
@@ -109,6 +113,8 @@ private Q_SLOTS:
                  qPrintable(AppProcess::output(process)));
         if (option == u"--tools")
             QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), kToolsTitle, 20000);
+        if (option == u"--settings")
+            QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), kSettingsTitle, 20000);
         QCOMPARE(process->state(), QProcess::Running);
     }
 };

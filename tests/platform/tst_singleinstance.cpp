@@ -40,6 +40,7 @@ private Q_SLOTS:
         QTest::newRow("show") << SingleInstance::Request::Show << 0;
         QTest::newRow("screenshot") << SingleInstance::Request::Screenshot << 1;
         QTest::newRow("tools") << SingleInstance::Request::Tools << 2;
+        QTest::newRow("settings") << SingleInstance::Request::Settings << 3;
     }
 
     void requestsArriveAsTheirOwnSignal()
@@ -51,7 +52,8 @@ private Q_SLOTS:
         QSignalSpy shows(&owner, &SingleInstance::showRequested);
         QSignalSpy screenshots(&owner, &SingleInstance::screenshotRequested);
         QSignalSpy tools(&owner, &SingleInstance::toolsRequested);
-        const std::array<QSignalSpy *, 3> spies{&shows, &screenshots, &tools};
+        QSignalSpy settings(&owner, &SingleInstance::settingsRequested);
+        const std::array<QSignalSpy *, 4> spies{&shows, &screenshots, &tools, &settings};
 
         SingleInstance second(m_name);
         QCOMPARE(second.claim(request), SingleInstance::Role::HandedOff);

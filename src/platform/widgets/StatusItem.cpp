@@ -31,8 +31,8 @@ void StatusItem::install(const QIcon &icon, const QString &toolTip, QMenu *menu)
     connect(menu, &QMenu::aboutToShow, this, &StatusItem::menuAboutToShow, Qt::UniqueConnection);
     m_tray->show();
     if (!QSystemTrayIcon::isSystemTrayAvailable())
-        qCInfo(lcStatusItem,
-               "no system tray host: running without a tray icon (use the shortcut or launch again)");
+        qCInfo(lcStatusItem, "no system tray host: running without a tray icon (use the shortcut, launch "
+                             "again, or --settings for the settings)");
 }
 
 void StatusItem::setIcon(const QIcon &icon)
