@@ -112,22 +112,26 @@ QPalette GVTheme::paletteForAppearance(GVAppearance appearance)
     QPalette palette = QApplication::palette();
     const QColor text = label().resolved(appearance);
     const QColor secondary = secondaryLabel().resolved(appearance);
-    const QColor base = surface().resolved(appearance);
+    const QColor window = surface().resolved(appearance);
     const bool dark = appearance == GVAppearance::Dark;
+    // The disabled group takes the same surfaces: left at the application's, a disabled check box
+    // on a dark surface is a white square whose light check mark cannot be seen.
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Window, window);
+        palette.setColor(group, QPalette::Base, window);
+        palette.setColor(group, QPalette::Light, dark ? QColor(0x4A515C) : QColor(0xFFFFFF));
+        palette.setColor(group, QPalette::Midlight, dark ? QColor(0x424852) : QColor(0xECEEF1));
+        palette.setColor(group, QPalette::Mid, dark ? QColor(0x2C313A) : QColor(0xC9CDD3));
+        palette.setColor(group, QPalette::Dark, dark ? QColor(0x1A1D22) : QColor(0xA3A8B0));
+        palette.setColor(group, QPalette::ToolTipBase, window);
+    }
     for (const auto group : {QPalette::Active, QPalette::Inactive}) {
         palette.setColor(group, QPalette::WindowText, text);
         palette.setColor(group, QPalette::Text, text);
         palette.setColor(group, QPalette::ButtonText, text);
         palette.setColor(group, QPalette::PlaceholderText, secondary);
-        palette.setColor(group, QPalette::Window, base);
-        palette.setColor(group, QPalette::Base, base);
         palette.setColor(group, QPalette::Button, dark ? QColor(0x3A4049) : QColor(0xF6F7F9));
-        palette.setColor(group, QPalette::Light, dark ? QColor(0x4A515C) : QColor(0xFFFFFF));
-        palette.setColor(group, QPalette::Midlight, dark ? QColor(0x424852) : QColor(0xECEEF1));
-        palette.setColor(group, QPalette::Mid, dark ? QColor(0x2C313A) : QColor(0xC9CDD3));
-        palette.setColor(group, QPalette::Dark, dark ? QColor(0x1A1D22) : QColor(0xA3A8B0));
         palette.setColor(group, QPalette::Highlight, accent().resolved(appearance));
-        palette.setColor(group, QPalette::ToolTipBase, base);
         palette.setColor(group, QPalette::ToolTipText, text);
     }
     palette.setColor(QPalette::Disabled, QPalette::WindowText, secondary);

@@ -6,7 +6,9 @@
 #include "Preferences.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QPainter>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -175,6 +177,34 @@ private Q_SLOTS:
         GVSetApplicationAppearance(std::nullopt);
         QCOMPARE(GVEffectiveAppearance(&view), GVSystemAppearance());
         QCOMPARE(changed.count(), 3);
+    }
+
+    // A disabled control keeps the surface it sits on: left at the application's light disabled
+    // colours, a disabled check box in dark appearance was a white square hiding its check mark.
+    void disabledControlsKeepTheirSurface_data()
+    {
+        QTest::addColumn<GVAppearance>("appearance");
+        QTest::newRow("light") << GVAppearance::Light;
+        QTest::newRow("dark") << GVAppearance::Dark;
+    }
+
+    void disabledControlsKeepTheirSurface()
+    {
+        QFETCH(GVAppearance, appearance);
+        QCheckBox box(u"Blur Background"_s);
+        box.setPalette(GVTheme::paletteForAppearance(appearance));
+        box.setChecked(true);
+        box.setEnabled(false);
+        box.resize(box.sizeHint());
+        QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(GVTheme::surface().resolved(appearance));
+        box.render(&image, {}, {}, QWidget::DrawChildren);
+        QStyleOptionButton option;
+        option.initFrom(&box);
+        const QRect indicator = box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &box);
+        const QColor middle = image.pixelColor(indicator.center());
+        const bool darkBox = middle.lightnessF() < 0.5;
+        QCOMPARE(darkBox, appearance == GVAppearance::Dark);
     }
 
     void surfaceStrokeShowsUntilRemoved()
