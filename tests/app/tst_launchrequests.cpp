@@ -3,6 +3,7 @@
 // copy acts on its switch itself.
 #include "AppProcess.h"
 #include "DesktopEntry.h"
+#include "DesktopTools.h"
 
 #include <QtTest>
 
@@ -26,14 +27,6 @@ QString actionLine(const QString &option)
     if (option == u"--settings")
         return u"settings window requested from the command line"_s;
     return {};
-}
-
-QString activeWindowName()
-{
-    QProcess p;
-    p.start(u"xdotool"_s, {u"getactivewindow"_s, u"getwindowname"_s});
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
 } // namespace

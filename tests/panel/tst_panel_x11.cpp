@@ -1,4 +1,5 @@
 #include "AppProcess.h"
+#include "DesktopTools.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,34 +11,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
-// xdotool complains about windows on every workspace, like the panel, and still succeeds; its
-// complaints are shown only when it fails.
-bool xdotool(const QStringList &arguments)
-{
-    QProcess p;
-    p.start(u"xdotool"_s, arguments);
-    const bool done = p.waitForFinished() && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    if (!done)
-        qWarning("xdotool %s: %s", qPrintable(arguments.join(u' ')), p.readAllStandardError().constData());
-    return done;
-}
-
-QString activeWindowName()
-{
-    return run(u"xdotool"_s, {u"getactivewindow"_s, u"getwindowname"_s});
-}
-
 QString windowInfo(const QString &id, const QString &field)
 {
-    const QStringList lines = run(u"xwininfo"_s, {u"-id"_s, id}).split(u'\n');
+    const QStringList lines = runText(u"xwininfo"_s, {u"-id"_s, id}).split(u'\n');
     for (const QString &line : lines) {
         const QString trimmed = line.trimmed();
         if (trimmed.startsWith(field))
@@ -46,16 +22,9 @@ QString windowInfo(const QString &id, const QString &field)
     return {};
 }
 
-QRect windowGeometry(const QString &id)
-{
-    return QRect(windowInfo(id, u"Absolute upper-left X:"_s).toInt(),
-                 windowInfo(id, u"Absolute upper-left Y:"_s).toInt(), windowInfo(id, u"Width:"_s).toInt(),
-                 windowInfo(id, u"Height:"_s).toInt());
-}
-
 QString windowNamed(const QString &name)
 {
-    return run(u"xdotool"_s, {u"search"_s, u"--name"_s, u'^' + name + u'$'}).section(u'\n', 0, 0);
+    return runText(u"xdotool"_s, {u"search"_s, u"--name"_s, u'^' + name + u'$'}).section(u'\n', 0, 0);
 }
 
 QJsonArray history(const AppProcess &app)
@@ -73,7 +42,7 @@ QString newestText(const AppProcess &app)
 
 QString clipboard(const QString &type)
 {
-    return run(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-t"_s, type, u"-o"_s});
+    return runText(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-t"_s, type, u"-o"_s});
 }
 
 // The paste target writes its field's whole text after every change; the last line is current.
@@ -154,14 +123,14 @@ private Q_SLOTS:
         QCOMPARE(second->exitCode(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), u"Gorvina Clipboard"_s, 10000);
 
-        const QString id = run(u"xdotool"_s, {u"getactivewindow"_s});
+        const QString id = runText(u"xdotool"_s, {u"getactivewindow"_s});
         QVERIFY(!id.isEmpty());
         QCOMPARE(windowInfo(id, u"Map State:"_s), u"IsViewable"_s);
         QCOMPARE(windowInfo(id, u"Absolute upper-left X:"_s), u"550"_s);
         QCOMPARE(windowInfo(id, u"Absolute upper-left Y:"_s), u"210"_s);
         QCOMPARE(windowInfo(id, u"Width:"_s), u"500"_s);
         // Stays on top and shows on every workspace.
-        const QString state = run(u"xprop"_s, {u"-id"_s, id, u"_NET_WM_STATE"_s, u"_NET_WM_DESKTOP"_s});
+        const QString state = runText(u"xprop"_s, {u"-id"_s, id, u"_NET_WM_STATE"_s, u"_NET_WM_DESKTOP"_s});
         QVERIFY2(state.contains(u"_NET_WM_STATE_ABOVE"_s), qPrintable(state));
         QVERIFY2(state.contains(u"4294967295"_s), qPrintable(state));
 
@@ -212,7 +181,7 @@ private Q_SLOTS:
         QProcess *second = app.start();
         QVERIFY(second->waitForFinished(20000));
         QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), u"Gorvina Clipboard"_s, 20000);
-        const QString panel = run(u"xdotool"_s, {u"getactivewindow"_s});
+        const QString panel = runText(u"xdotool"_s, {u"getactivewindow"_s});
 
         if (keys == u"click"_s) {
             // The second row: below the first, 48 + 5 high, which starts under the search field.
@@ -361,7 +330,7 @@ private Q_SLOTS:
 
         QVERIFY(app.start()->waitForFinished(20000));
         QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), u"Gorvina Clipboard"_s, 20000);
-        const QString panel = run(u"xdotool"_s, {u"getactivewindow"_s});
+        const QString panel = runText(u"xdotool"_s, {u"getactivewindow"_s});
         // Super+Return stages the copied file and shows the File Shelf, with the file selected.
         QVERIFY(xdotool({u"key"_s, u"super+Return"_s}));
         QTest::qWait(1000);

@@ -2,6 +2,7 @@
 // clicking a window, copying, cancelling, dragging the result out, pinning it, annotating it and
 // recognising its text.
 #include "AppProcess.h"
+#include "DesktopTools.h"
 #include "Platform.h"
 #include "ScreenCaptureService.h"
 
@@ -21,56 +22,15 @@ namespace {
 
 const QString kCaptureTitle = u"Gorvina Capture"_s;
 
-QByteArray runBytes(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    p.waitForFinished();
-    return p.readAllStandardOutput();
-}
-
-QString run(const QString &program, const QStringList &arguments)
-{
-    return QString::fromUtf8(runBytes(program, arguments)).trimmed();
-}
-
-bool xdotool(const QStringList &arguments)
-{
-    QProcess p;
-    p.start(u"xdotool"_s, arguments);
-    const bool done = p.waitForFinished() && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    if (!done)
-        qWarning("xdotool %s: %s", qPrintable(arguments.join(u' ')), p.readAllStandardError().constData());
-    return done;
-}
-
 bool moveTo(QPoint p)
 {
     return xdotool({u"mousemove"_s, QString::number(p.x()), QString::number(p.y())});
 }
 
-QRect windowGeometry(const QString &window)
-{
-    QRect rect;
-    for (const QString &line : run(u"xwininfo"_s, {u"-id"_s, window}).split(u'\n')) {
-        const QString field = line.section(u':', 0, 0).trimmed();
-        const int value = line.section(u':', 1).trimmed().toInt();
-        if (field == u"Absolute upper-left X")
-            rect.moveLeft(value);
-        else if (field == u"Absolute upper-left Y")
-            rect.moveTop(value);
-        else if (field == u"Width")
-            rect.setWidth(value);
-        else if (field == u"Height")
-            rect.setHeight(value);
-    }
-    return rect;
-}
-
 // The outer frame the window manager draws around a window, decorations included.
 QRect frameGeometry(const QString &window)
 {
-    const QString extents = run(u"xprop"_s, {u"-id"_s, window, u"_NET_FRAME_EXTENTS"_s}).section(u'=', 1);
+    const QString extents = runText(u"xprop"_s, {u"-id"_s, window, u"_NET_FRAME_EXTENTS"_s}).section(u'=', 1);
     const QStringList parts = extents.split(u',');
     const QRect client = windowGeometry(window);
     if (parts.size() != 4)
@@ -82,7 +42,7 @@ QRect frameGeometry(const QString &window)
 QStringList captureWindows()
 {
     const QString found =
-        run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u'^' + kCaptureTitle + u'$'});
+        runText(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u'^' + kCaptureTitle + u'$'});
     return found.isEmpty() ? QStringList() : found.split(u'\n');
 }
 
@@ -90,7 +50,7 @@ QList<QRect> monitors()
 {
     QList<QRect> rects;
     static const QRegularExpression geometry(u"(\\d+)/\\d+x(\\d+)/\\d+\\+(\\d+)\\+(\\d+)"_s);
-    for (const QString &line : run(u"xrandr"_s, {u"--listmonitors"_s}).split(u'\n')) {
+    for (const QString &line : runText(u"xrandr"_s, {u"--listmonitors"_s}).split(u'\n')) {
         const QRegularExpressionMatch m = geometry.match(line);
         if (m.hasMatch())
             rects.append(QRect(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(1).toInt(),
@@ -101,14 +61,15 @@ QList<QRect> monitors()
 
 QStringList clipboardTargets()
 {
-    return run(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-t"_s, u"TARGETS"_s, u"-o"_s}).split(u'\n');
+    return runText(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-t"_s, u"TARGETS"_s, u"-o"_s})
+        .split(u'\n');
 }
 
 QImage clipboardImage()
 {
     QImage image;
     image.loadFromData(
-        runBytes(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-t"_s, u"image/png"_s, u"-o"_s}), "PNG");
+        runProgram(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-t"_s, u"image/png"_s, u"-o"_s}), "PNG");
     return image;
 }
 
@@ -140,7 +101,7 @@ QImage settledPixels(QRect area)
 
 QString clipboardText()
 {
-    return run(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-o"_s});
+    return runText(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-o"_s});
 }
 
 bool isAnnotationRed(QRgb pixel)
@@ -242,7 +203,7 @@ private Q_SLOTS:
         Helper text(u"xclip"_s, {u"-quiet"_s, u"-selection"_s, u"clipboard"_s});
         text.get()->write("before the capture");
         text.get()->closeWriteChannel();
-        QTRY_COMPARE_WITH_TIMEOUT(run(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-o"_s}),
+        QTRY_COMPARE_WITH_TIMEOUT(runText(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-o"_s}),
                                   u"before the capture"_s, 10000);
 
         startCapture();
@@ -260,7 +221,7 @@ private Q_SLOTS:
         QVERIFY(xdotool({u"key"_s, u"Escape"_s}));
         QTRY_VERIFY_WITH_TIMEOUT(captureWindows().isEmpty(), 10000);
         QVERIFY(!clipboardTargets().contains(u"image/png"_s));
-        QCOMPARE(run(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-o"_s}), u"before the capture"_s);
+        QCOMPARE(runText(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-o"_s}), u"before the capture"_s);
     }
 
     // Dragging 400 × 300 and pressing Return puts exactly those screen pixels on the clipboard.
@@ -289,7 +250,8 @@ private Q_SLOTS:
         QVERIFY(AppProcess::waitForOutput(window.get(), u"ready"_s));
         QString id;
         QTRY_VERIFY_WITH_TIMEOUT(
-            !(id = run(u"xdotool"_s, {u"search"_s, u"--name"_s, u"^paste target$"_s}).section(u'\n', 0, 0))
+            !(id =
+                  runText(u"xdotool"_s, {u"search"_s, u"--name"_s, u"^paste target$"_s}).section(u'\n', 0, 0))
                  .isEmpty(),
             10000);
         QVERIFY(xdotool({u"windowmove"_s, id, u"300"_s, u"200"_s}));
@@ -321,7 +283,7 @@ private Q_SLOTS:
         QVERIFY(AppProcess::waitForOutput(target.get(), u"ready"_s));
         QString id;
         QTRY_VERIFY_WITH_TIMEOUT(
-            !(id = run(u"xdotool"_s, {u"search"_s, u"--name"_s, u"^drag source$"_s}).section(u'\n', 0, 0))
+            !(id = runText(u"xdotool"_s, {u"search"_s, u"--name"_s, u"^drag source$"_s}).section(u'\n', 0, 0))
                  .isEmpty(),
             10000);
         QVERIFY(xdotool({u"windowmove"_s, id, u"900"_s, u"500"_s}));
@@ -490,7 +452,7 @@ private:
             return {};
         QString id;
         const auto found = [&id, &title] {
-            id = run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u'^' + title + u'$'})
+            id = runText(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u'^' + title + u'$'})
                      .section(u'\n', 0, 0);
             return !id.isEmpty();
         };
@@ -536,8 +498,7 @@ private:
         QTRY_COMPARE_WITH_TIMEOUT(captureWindows().size(), qMax<qsizetype>(1, monitors().size()), 10000);
         QVERIFY(AppProcess::waitForOutput(m_gorvina, u"capture shown"_s, 10000));
         // The keyboard must reach the canvas, not only the picture the screen.
-        QTRY_COMPARE_WITH_TIMEOUT(run(u"xdotool"_s, {u"getactivewindow"_s, u"getwindowname"_s}),
-                                  kCaptureTitle, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), kCaptureTitle, 10000);
     }
 
     void dragSelection(const QRect &area)
@@ -554,7 +515,7 @@ private:
 
     static QString pinnedWindowAt(const QRect &area)
     {
-        const QString all = run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u""_s});
+        const QString all = runText(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u""_s});
         for (const QString &window : all.split(u'\n', Qt::SkipEmptyParts)) {
             if (windowGeometry(window) == area)
                 return window;

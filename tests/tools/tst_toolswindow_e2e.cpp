@@ -1,6 +1,7 @@
 // The real program on a real X server: the tools hot key, pasting, formatting, copying, comparing,
 // and a clipboard entry typed into the focused pane.
 #include "AppProcess.h"
+#include "DesktopTools.h"
 
 #include <QtTest>
 
@@ -15,55 +16,13 @@ constexpr int kRow = 28;
 constexpr int kSegmentLeft = kInset + 24 + 8 + 80 + 8;
 constexpr int kSegmentWidth = 116;
 
-QString run(const QString &program, const QStringList &arguments, const QByteArray &input = {})
-{
-    QProcess p;
-    p.start(program, arguments);
-    if (!input.isNull()) {
-        p.write(input);
-        p.closeWriteChannel();
-    }
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-bool xdotool(const QStringList &arguments)
-{
-    QProcess p;
-    p.start(u"xdotool"_s, arguments);
-    return p.waitForFinished() && p.exitCode() == 0;
-}
-
 QString mapState(const QString &window)
 {
-    for (const QString &line : run(u"xwininfo"_s, {u"-id"_s, window}).split(u'\n')) {
+    for (const QString &line : runText(u"xwininfo"_s, {u"-id"_s, window}).split(u'\n')) {
         if (line.trimmed().startsWith(u"Map State:"))
             return line.section(u':', 1).trimmed();
     }
     return {};
-}
-
-QString activeWindowName()
-{
-    return run(u"xdotool"_s, {u"getactivewindow"_s, u"getwindowname"_s}).trimmed();
-}
-
-QRect geometry(const QString &window)
-{
-    QRect rect;
-    for (const QString &line : run(u"xwininfo"_s, {u"-id"_s, window}).split(u'\n')) {
-        const QString field = line.section(u':', 0, 0).trimmed();
-        const int value = line.section(u':', 1).trimmed().toInt();
-        if (field == u"Absolute upper-left X")
-            rect.moveLeft(value);
-        else if (field == u"Absolute upper-left Y")
-            rect.moveTop(value);
-        else if (field == u"Width")
-            rect.setWidth(value);
-        else if (field == u"Height")
-            rect.setHeight(value);
-    }
-    return rect;
 }
 
 bool click(const QPoint &at)
@@ -74,7 +33,7 @@ bool click(const QPoint &at)
 
 QString clipboardText()
 {
-    return run(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-o"_s});
+    return QString::fromUtf8(runProgram(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-o"_s}));
 }
 
 // xclip serves the clipboard until another program copies; it ends with the test.
@@ -149,9 +108,9 @@ private Q_SLOTS:
 
         QVERIFY(xdotool({u"key"_s, u"super+ctrl+j"_s}));
         QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), kTitle, 20000);
-        const QString window = run(u"xdotool"_s, {u"getactivewindow"_s}).trimmed();
+        const QString window = runText(u"xdotool"_s, {u"getactivewindow"_s});
         QVERIFY(!window.isEmpty());
-        const QRect frame = geometry(window);
+        const QRect frame = windowGeometry(window);
         QVERIFY2(frame.width() >= 900 && frame.height() >= 520,
                  qPrintable(u"%1x%2"_s.arg(frame.width()).arg(frame.height())));
 
