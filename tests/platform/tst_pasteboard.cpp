@@ -122,6 +122,10 @@ private Q_SLOTS:
         own.show();
         own.activateWindow();
         QTRY_VERIFY_WITH_TIMEOUT(FrontWindow::activeWindow() == own.winId(), 5000);
+        // The window manager may focus the new window before Qt has read its map event, and Qt asks
+        // for the activation only then: a request still to come would take the focus back from
+        // the window activated below.
+        QVERIFY(QTest::qWaitForWindowActive(&own));
         QVERIFY(FrontWindow::belongsToThisProcess(FrontWindow::describe(std::uint32_t(own.winId()))));
 
         QVERIFY(FrontWindow::activate(front));
