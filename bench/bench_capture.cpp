@@ -59,6 +59,12 @@ std::unique_ptr<CaptureView> openCanvas(QSize size)
     view->show();
     QCoreApplication::processEvents();
     view->repaint();
+    // The canvas makes its dimmed copy in the background after the first frame; nobody starts a
+    // drag sooner than this after the overlay appears.
+    QElapsedTimer settling;
+    settling.start();
+    while (settling.elapsed() < 150)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     return view;
 }
 

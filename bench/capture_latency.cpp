@@ -170,6 +170,8 @@ struct GorvinaFigures
     QList<double> copy;
     double idleMiB = 0;
     double shownMiB = 0;
+    double shownAfterCopiesMiB = 0;
+    double settledAfterCopiesMiB = 0;
     double closedMiB = 0;
     double settledMiB = 0;
 };
@@ -210,7 +212,9 @@ GorvinaFigures measureGorvina(Screens &screens, int runs)
         result.hotKey.append(ms);
         result.hotKeyFirstScreen.append(latency.firstScreen);
         wait(300);
-        result.shownMiB = std::max(result.shownMiB, residentMiB(gorvina->processId()));
+        // Copies also record each PNG in the history, so their peak is reported on its own.
+        double &peak = copying ? result.shownAfterCopiesMiB : result.shownMiB;
+        peak = std::max(peak, residentMiB(gorvina->processId()));
         if (!copying) {
             xdotool({u"key"_s, u"Escape"_s});
             screens.waitUntilPlain();
@@ -239,6 +243,8 @@ GorvinaFigures measureGorvina(Screens &screens, int runs)
         }
         wait(500);
     }
+    wait(32000);
+    result.settledAfterCopiesMiB = residentMiB(gorvina->processId());
     return result;
 }
 
@@ -301,9 +307,10 @@ int main(int argc, char **argv)
                 qPrintable(figures(gorvina.hotKeyFirstScreen)));
     std::printf("gorvina  Return → PNG on the clipboard:      %s\n", qPrintable(figures(gorvina.copy)));
     std::printf("gorvina  RSS: idle %.1f MiB, capture shown %.1f MiB (+%.1f), closed %.1f MiB, 32 s later "
-                "%.1f MiB\n",
+                "%.1f MiB; shown while copying %.1f MiB (+%.1f), 32 s after the copies %.1f MiB\n",
                 gorvina.idleMiB, gorvina.shownMiB, gorvina.shownMiB - gorvina.idleMiB, gorvina.closedMiB,
-                gorvina.settledMiB);
+                gorvina.settledMiB, gorvina.shownAfterCopiesMiB,
+                gorvina.shownAfterCopiesMiB - gorvina.idleMiB, gorvina.settledAfterCopiesMiB);
     if (parser.isSet(u"anchor"_s)) {
         const QString command = parser.value(u"anchor"_s);
         const AnchorFigures anchor = measureAnchor(screens, runs, command, parser.value(u"anchor-daemon"_s));

@@ -48,6 +48,11 @@ namespace {
 
 const QColor kSystemBlue(0, 122, 255);
 
+QColor dimmingColor(bool dark)
+{
+    return QColor::fromRgbF(0, 0, 0, dark ? 0.52f : 0.36f);
+}
+
 QRectF grown(const QRectF &rect, qreal by)
 {
     return rect.adjusted(-by, -by, by, by);
@@ -95,6 +100,31 @@ CaptureView::CaptureView(const QImage &screenshot, const QList<QRectF> &windowSu
 CaptureView::~CaptureView()
 {
     invalidateRecognition();
+}
+
+void CaptureView::startDimming()
+{
+    m_dimmingStarted = true;
+    QPointer<CaptureView> view(this);
+    // Made once, off the GUI thread, so every later full redraw (a selection drag repaints the whole
+    // canvas) copies one picture instead of drawing and then darkening the screen.
+    QThreadPool::globalInstance()->start([view, screenshot = m_screenshot, dark = isDark()] {
+        QImage dimmed = screenshot.convertedTo(QImage::Format_RGB32);
+        const qreal ratio = dimmed.devicePixelRatio();
+        dimmed.setDevicePixelRatio(1);
+        {
+            QPainter painter(&dimmed);
+            painter.fillRect(dimmed.rect(), dimmingColor(dark));
+        }
+        dimmed.setDevicePixelRatio(ratio);
+        QMetaObject::invokeMethod(
+            qApp,
+            [view, dimmed = std::move(dimmed), dark]() mutable {
+                if (view)
+                    view->m_dimmedScreenshot = DimmedScreenshot{std::move(dimmed), dark};
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 bool CaptureView::isDark() const
@@ -314,20 +344,25 @@ void CaptureView::paintEvent(QPaintEvent *event)
     const QRectF s = m_gesture.selection();
     const std::optional<QRectF> hole = !s.isEmpty() ? std::optional(s) : m_suggestedWindow;
     const QRect dirty = event->rect();
-    painter.drawImage(bounds, m_screenshot);
-    // Dimmed as it is drawn rather than from a darkened copy: the copy would cost a screen-sized
-    // buffer and its page faults before the first frame. Pixels the hole only partly covers are
-    // shaded here and then drawn bright by the hole, as before.
-    {
-        const QRect bright =
-            hole ? QRect(QPoint(int(std::ceil(hole->left())), int(std::ceil(hole->top()))),
-                         QPoint(int(std::floor(hole->right())) - 1, int(std::floor(hole->bottom())) - 1))
-                 : QRect();
-        painter.save();
-        painter.setClipRegion(QRegion(rect()).subtracted(QRegion(bright)), Qt::IntersectClip);
-        painter.fillRect(bounds, QColor::fromRgbF(0, 0, 0, isDark() ? 0.52f : 0.36f));
-        painter.restore();
+    // The bright rectangle holds the pixels the hole covers whole; the partly covered ones are
+    // dimmed here and then drawn bright by the hole.
+    const QRect bright =
+        hole ? QRect(QPoint(int(std::ceil(hole->left())), int(std::ceil(hole->top()))),
+                     QPoint(int(std::floor(hole->right())) - 1, int(std::floor(hole->bottom())) - 1))
+             : QRect();
+    painter.save();
+    painter.setClipRegion(QRegion(rect()).subtracted(QRegion(bright)), Qt::IntersectClip);
+    if (m_dimmedScreenshot && m_dimmedScreenshot->dark == isDark()) {
+        painter.drawImage(bounds, m_dimmedScreenshot->image);
+    } else {
+        // Until the dimmed copy is ready, dim while drawing: one more pass over the screen, but no
+        // screen-sized buffer and its page faults before the first frame.
+        painter.drawImage(bounds, m_screenshot);
+        painter.fillRect(bounds, dimmingColor(isDark()));
     }
+    painter.restore();
+    if (!m_dimmingStarted)
+        startDimming();
     if (hole && hole->intersects(dirty)) {
         const qreal sx = m_screenshot.width() / bounds.width();
         const qreal sy = m_screenshot.height() / bounds.height();

@@ -91,6 +91,7 @@ protected:
 
 private:
     bool isDark() const;
+    void startDimming();
     CaptureMosaic &mosaic() const;
     // What the canvas shows over the selection: the marks with the one being drawn, the polyline
     // being built, recognised text and the picked mark's frame.
@@ -122,6 +123,13 @@ private:
     void writeToPasteboard(const QByteArray &png);
 
     QImage m_screenshot;
+    struct DimmedScreenshot
+    {
+        QImage image;
+        bool dark;
+    };
+    std::optional<DimmedScreenshot> m_dimmedScreenshot;
+    bool m_dimmingStarted = false;
     QList<QRectF> m_windowSuggestions;
     std::optional<QRectF> m_suggestedWindow;
     SelectionGesture m_gesture;

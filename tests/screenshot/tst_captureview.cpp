@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -196,6 +197,33 @@ private Q_SLOTS:
         QImage image;
         QVERIFY(image.loadFromData(copied->data(u"image/png"_s), "PNG"));
         QCOMPARE(image.convertToFormat(QImage::Format_RGB32), m_view->screenshot().copy(100, 50, 400, 300));
+    }
+
+    // The first frame dims while drawing; later frames copy a dimmed picture made in the background.
+    // Both must show the same pixels, around a selection with fractional edges too.
+    void dimmedCopyShowsTheSamePixels_data()
+    {
+        QTest::addColumn<QRectF>("selection");
+        QTest::newRow("nothing selected") << QRectF();
+        QTest::newRow("whole points") << QRectF(100, 80, 300, 200);
+        QTest::newRow("fractional edges") << QRectF(100.5, 80.25, 300.5, 200.75);
+    }
+
+    void dimmedCopyShowsTheSamePixels()
+    {
+        QFETCH(QRectF, selection);
+        CaptureView view(screen({400, 300}), {});
+        view.resize(400, 300);
+        view.setSelection(selection);
+        // The toolbar fades in meanwhile; only the canvas around it is compared.
+        const auto canvas = [&view] {
+            QImage image = view.grab().toImage();
+            QPainter(&image).fillRect(view.toolbar()->geometry(), Qt::magenta);
+            return image;
+        };
+        const QImage drawnDimmed = canvas();
+        QTest::qWait(300);
+        QCOMPARE(canvas(), drawnDimmed);
     }
 
     void escapeCancels()
