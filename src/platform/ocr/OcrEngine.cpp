@@ -136,16 +136,28 @@ std::string availableLanguages(const std::string &wanted, const std::string &dir
     return languages;
 }
 
-bool needsSpaceBetween(const std::string &before, const std::string &after, double gap, double lineHeight)
+bool needsSpaceBetween(const std::string &before, const std::string &after, double gap, double lineHeight,
+                       double typicalGap)
 {
-    const bool cjkBefore = isCjk(lastCodePoint(before));
-    const bool cjkAfter = isCjk(firstCodePoint(after));
+    const char32_t last = lastCodePoint(before);
+    const char32_t first = firstCodePoint(after);
+    const bool cjkBefore = isCjk(last);
+    const bool cjkAfter = isCjk(first);
     if (cjkBefore && cjkAfter)
         return false;
-    if (!cjkBefore && !cjkAfter)
-        return true;
-    // A typed space is about a quarter of the line height wide; letters of one run sit much closer.
-    return gap > 0.2 * lineHeight;
+    if (cjkBefore || cjkAfter) {
+        // A typed space is about a quarter of the line height wide; letters of one run sit much closer.
+        return gap > 0.2 * lineHeight;
+    }
+    // Punctuation that sits narrow in a wide cell (monospaced code above all) is often cut off as a
+    // word of its own: "json. loads", "read() )". Beside it, a gap well under the line's usual gap
+    // between words is no space.
+    const bool leansOnNext = last == U'.' || last == U'(' || last == U'[' || last == U'{';
+    const bool leansOnPrevious = first == U'.' || first == U',' || first == U';' || first == U':' ||
+                                 first == U')' || first == U']' || first == U'}';
+    if (typicalGap > 0 && (leansOnNext || leansOnPrevious))
+        return gap >= 0.7 * typicalGap;
+    return true;
 }
 
 OcrEngine::OcrEngine(std::string languages, double scale)
@@ -250,12 +262,20 @@ std::vector<OcrLine> collectLines(tesseract::TessBaseAPI &api, double scale)
         it->BoundingBox(RIL_TEXTLINE, &left, &top, &right, &bottom);
         line.box = unscaled(left, top, right, bottom, scale);
         const double lineHeight = bottom - top;
+        struct Piece
+        {
+            std::string text;
+            std::optional<PixelBox> box;
+            bool startsWord;
+            int gap;
+        };
+        std::vector<Piece> pieces;
         int previousRight = left;
         do {
             const TextPtr symbol(it->GetUTF8Text(RIL_SYMBOL));
             if (!symbol)
                 continue;
-            const std::string text(symbol.get());
+            std::string text(symbol.get());
             // Spaces between words are put in from the gaps; a blank symbol of its own (what Tesseract
             // makes of noise) is no text.
             if (text.find_first_not_of(" \t\r\n") == std::string::npos)
@@ -263,12 +283,26 @@ std::vector<OcrLine> collectLines(tesseract::TessBaseAPI &api, double scale)
             std::optional<PixelBox> box;
             if (it->BoundingBox(RIL_SYMBOL, &left, &top, &right, &bottom))
                 box = unscaled(left, top, right, bottom, scale);
-            if (!line.symbols.empty() && it->IsAtBeginningOf(RIL_WORD) &&
-                needsSpaceBetween(line.symbols.back().text, text, left - previousRight, lineHeight))
-                line.symbols.push_back({" ", std::nullopt});
-            line.symbols.push_back({text, box});
+            pieces.push_back({std::move(text), box, !pieces.empty() && it->IsAtBeginningOf(RIL_WORD),
+                              left - previousRight});
             previousRight = right;
         } while (!it->IsAtFinalElement(RIL_TEXTLINE, RIL_SYMBOL) && it->Next(RIL_SYMBOL));
+        std::vector<int> wordGaps;
+        for (const Piece &piece : pieces) {
+            if (piece.startsWord)
+                wordGaps.push_back(piece.gap);
+        }
+        double typicalGap = 0;
+        if (wordGaps.size() >= 3) {
+            std::nth_element(wordGaps.begin(), wordGaps.begin() + wordGaps.size() / 2, wordGaps.end());
+            typicalGap = wordGaps[wordGaps.size() / 2];
+        }
+        for (Piece &piece : pieces) {
+            if (piece.startsWord &&
+                needsSpaceBetween(line.symbols.back().text, piece.text, piece.gap, lineHeight, typicalGap))
+                line.symbols.push_back({" ", std::nullopt});
+            line.symbols.push_back({std::move(piece.text), piece.box});
+        }
         if (!line.symbols.empty())
             lines.push_back(std::move(line));
     } while (it->Next(RIL_TEXTLINE));

@@ -69,10 +69,13 @@ private:
 // The wanted languages ("chi_sim+chi_tra+eng") reduced to the models present in the folder.
 std::string availableLanguages(const std::string &wanted, const std::string &tessdataDir);
 
-// Whether two neighbouring words are written with a space between them. Chinese has no spaces and
-// Tesseract reports every ideograph as a word of its own, so two CJK characters never get one; beside
-// one CJK character the gap on screen decides (gap and line height in the same unit).
-bool needsSpaceBetween(const std::string &before, const std::string &after, double gap, double lineHeight);
+// Whether two neighbouring words are written with a space between them (gaps and line height in the
+// same unit). Chinese has no spaces and Tesseract reports every ideograph as a word of its own, so two
+// CJK characters never get one; beside one CJK character the gap on screen decides. Beside punctuation
+// that Tesseract tends to cut off as a word, the gap is weighed against typicalGap, the line's median
+// gap between words (0 when the line has too few words to tell).
+bool needsSpaceBetween(const std::string &before, const std::string &after, double gap, double lineHeight,
+                       double typicalGap);
 
 std::string toJson(const OcrResult &result, long long id);
 
