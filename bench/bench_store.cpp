@@ -218,6 +218,11 @@ BENCHMARK(BM_NormalizeCopiedScreenshot)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // The same picture as a file, for timing the whole program (bench/copy-to-record.sh).
+    if (argc == 3 && qstrcmp(argv[1], "--write-copied-screenshot") == 0) {
+        QFile file(QString::fromLocal8Bit(argv[2]));
+        return file.open(QIODevice::WriteOnly) && file.write(copiedScreenshotPNG()) > 0 ? 0 : 1;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -195,8 +195,14 @@ void drawMarks(QPainter &painter, const CaptureMarks &marks, CaptureMosaic &mosa
     const QRectF area = paintedArea(painter);
     if (area.isEmpty())
         return;
+    // A partial repaint among many marks costs what the repainted area holds: a mark that cannot
+    // reach it is passed over before any painter state is touched.
+    const QRectF reach = area.adjusted(-1, -1, 1, 1);
     for (const CaptureMark &mark : marks) {
         if (mark.tool == CaptureTool::redact)
+            continue;
+        const qreal fringe = mark.width + 2;
+        if (!bounds(mark).adjusted(-fringe, -fringe, fringe, fringe).intersects(reach))
             continue;
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing, true);

@@ -262,16 +262,13 @@ CaptureMosaic &CaptureView::mosaic() const
 
 void CaptureView::drawMarkLayer(QPainter &painter, const QRect &dirty) const
 {
-    CaptureMarks marks = m_annotator.marksToDraw();
-    // Only marks that reach the repainted area are drawn, so a step of a drag among many marks costs
-    // what the changed area holds. Redactions stay: they are drawn last over everything below.
-    const QRectF area = grown(QRectF(dirty), 1);
-    if (area != grown(QRectF(rect()), 1))
-        marks.removeIf([&area](const CaptureMark &mark) {
-            return mark.tool != CaptureTool::redact && !grown(bounds(mark), mark.width).intersects(area);
-        });
-    if (!marks.isEmpty())
+    const CaptureMarks marks = m_annotator.marksToDraw();
+    if (!marks.isEmpty()) {
+        painter.save();
+        painter.setClipRect(dirty, Qt::IntersectClip);
         drawMarks(painter, marks, mosaic());
+        painter.restore();
+    }
     drawPolylineInProgress(painter);
     drawRecognizedText(painter);
     const std::optional<qsizetype> picked = m_annotator.selectedMark();
