@@ -1,4 +1,5 @@
 #include "AppController.h"
+#include "FreedMemory.h"
 #include "InfoDictionary.h"
 #include "MainMenu.h"
 #include "Platform.h"
@@ -8,6 +9,7 @@
 
 int main(int argc, char *argv[])
 {
+    gorvina::mapLargeBuffersApart();
     QApplication app(argc, argv);
     // Once, before anything asks the desktop: the backend follows the display Qt connected to.
     gorvina::setPlatform(gorvina::createPlatform(QGuiApplication::platformName()));

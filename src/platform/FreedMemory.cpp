@@ -13,4 +13,13 @@ void returnFreedMemoryToSystem()
 #endif
 }
 
+void mapLargeBuffersApart()
+{
+#ifdef __GLIBC__
+    // A fixed threshold also stops glibc from raising it after each large free, which is what moves
+    // screen-sized buffers into the heaps in the first place.
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+#endif
+}
+
 } // namespace gorvina
