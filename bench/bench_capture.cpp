@@ -63,7 +63,7 @@ std::unique_ptr<CaptureView> openCanvas(QSize size)
     // drag sooner than this after the overlay appears.
     QElapsedTimer settling;
     settling.start();
-    while (settling.elapsed() < 150)
+    while (settling.elapsed() < 400)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     return view;
 }

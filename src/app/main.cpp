@@ -9,7 +9,7 @@
 
 int main(int argc, char *argv[])
 {
-    gorvina::mapLargeBuffersApart();
+    gorvina::shareOneHeapAcrossThreads();
     QApplication app(argc, argv);
     // Once, before anything asks the desktop: the backend follows the display Qt connected to.
     gorvina::setPlatform(gorvina::createPlatform(QGuiApplication::platformName()));

@@ -13,12 +13,12 @@ void returnFreedMemoryToSystem()
 #endif
 }
 
-void mapLargeBuffersApart()
+void shareOneHeapAcrossThreads()
 {
 #ifdef __GLIBC__
-    // A fixed threshold also stops glibc from raising it after each large free, which is what moves
-    // screen-sized buffers into the heaps in the first place.
-    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+    // A few workers allocate rarely; sharing one heap costs them nothing measurable, and freed
+    // screen-sized buffers stay reusable by the next capture instead of being mapped afresh.
+    mallopt(M_ARENA_MAX, 1);
 #endif
 }
 

@@ -7,10 +7,10 @@ namespace gorvina {
 // large buffers (a capture's screen pictures) is over and unlikely to repeat soon.
 void returnFreedMemoryToSystem();
 
-// Screen-sized buffers are made on worker threads too (encoding, the history's picture work), and a
-// worker's free memory at the top of its own heap is never handed back, not even by
-// returnFreedMemoryToSystem. Called once at start, this gives every buffer from a few MiB up its own
-// mapping, returned to the system the moment it is freed.
-void mapLargeBuffersApart();
+// Screen-sized buffers are made on worker threads too (the capture's dimmed copy, encoding, the
+// history's picture work), and what a worker frees at the top of a heap of its own is never handed
+// back, not even by returnFreedMemoryToSystem. Called once at start, before any thread exists, this
+// keeps every thread on the one heap that returnFreedMemoryToSystem empties.
+void shareOneHeapAcrossThreads();
 
 } // namespace gorvina

@@ -33,6 +33,7 @@
 #include <QSaveFile>
 #include <QTextCursor>
 #include <QThreadPool>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -104,7 +105,6 @@ CaptureView::~CaptureView()
 
 void CaptureView::startDimming()
 {
-    m_dimmingStarted = true;
     QPointer<CaptureView> view(this);
     // Made once, off the GUI thread, so every later full redraw (a selection drag repaints the whole
     // canvas) copies one picture instead of drawing and then darkening the screen.
@@ -358,8 +358,11 @@ void CaptureView::paintEvent(QPaintEvent *event)
         painter.fillRect(bounds, dimmingColor(isDark()));
     }
     painter.restore();
-    if (!m_dimmingStarted)
-        startDimming();
+    if (!m_dimmingStarted) {
+        // Not before every screen's first frame is out: on two cores the copy would compete with them.
+        m_dimmingStarted = true;
+        QTimer::singleShot(250, this, &CaptureView::startDimming);
+    }
     if (hole && hole->intersects(dirty)) {
         const qreal sx = m_screenshot.width() / bounds.width();
         const qreal sy = m_screenshot.height() / bounds.height();

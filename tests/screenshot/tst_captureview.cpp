@@ -222,7 +222,7 @@ private Q_SLOTS:
             return image;
         };
         const QImage drawnDimmed = canvas();
-        QTest::qWait(300);
+        QTest::qWait(600);
         QCOMPARE(canvas(), drawnDimmed);
     }
 
