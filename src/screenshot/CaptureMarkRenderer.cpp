@@ -120,24 +120,16 @@ void drawStroke(QPainter &painter, const CaptureMark &mark, const QRectF &area)
 
 void drawMark(QPainter &painter, const CaptureMark &mark, CaptureMosaic &mosaic, const QRectF &area)
 {
-    // Half a line width of slack covers anti-aliased fringes just outside a mark's bounds.
-    const qreal slack = 2;
     switch (mark.tool) {
     case CaptureTool::mosaic:
-        if (markRect(mark).adjusted(-slack, -slack, slack, slack).intersects(area))
-            drawMosaic(painter, mark, mosaic, area);
+        drawMosaic(painter, mark, mosaic, area);
         return;
-    case CaptureTool::text: {
-        const CaptureTextLayout layout(mark);
-        if (QRectF(mark.start, layout.size()).adjusted(-slack, -slack, slack, slack).intersects(area))
-            layout.draw(painter);
+    case CaptureTool::text:
+        CaptureTextLayout(mark).draw(painter);
         return;
-    }
     default:
         break;
     }
-    if (!bounds(mark).adjusted(-slack, -slack, slack, slack).intersects(area))
-        return;
     if (mark.tool == CaptureTool::arrow && mark.arrowShape == CaptureArrowShape::tapered) {
         painter.fillPath(taperedArrow(mark, mark.lineStyle == CaptureLineStyle::dashed), mark.color);
         return;
@@ -196,7 +188,8 @@ void drawMarks(QPainter &painter, const CaptureMarks &marks, CaptureMosaic &mosa
     if (area.isEmpty())
         return;
     // A partial repaint among many marks costs what the repainted area holds: a mark that cannot
-    // reach it is passed over before any painter state is touched.
+    // reach it is passed over before any painter state is touched. The fringe covers its line width
+    // and the anti-aliased pixels just outside its bounds.
     const QRectF reach = area.adjusted(-1, -1, 1, 1);
     for (const CaptureMark &mark : marks) {
         if (mark.tool == CaptureTool::redact)

@@ -265,6 +265,8 @@ void CaptureView::drawMarkLayer(QPainter &painter, const QRect &dirty) const
     const CaptureMarks marks = m_annotator.marksToDraw();
     if (!marks.isEmpty()) {
         painter.save();
+        // The paint event's own region is not visible to the painter's clip queries; as a clip, the
+        // renderer passes over marks outside it.
         painter.setClipRect(dirty, Qt::IntersectClip);
         drawMarks(painter, marks, mosaic());
         painter.restore();
