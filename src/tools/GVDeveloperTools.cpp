@@ -11,6 +11,7 @@
 #include "GVToolsSearchBar.h"
 #include "Language.h"
 #include "Preferences.h"
+#include "ToolsLogging.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -19,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
@@ -29,8 +29,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-Q_LOGGING_CATEGORY(lcTools, "gorvina.tools", QtWarningMsg)
 
 namespace gorvina {
 

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The tools window's category, "gorvina.tools": every status line it shows, at info level, so a
+// test driving the real program can follow a run from the outside.
+Q_DECLARE_LOGGING_CATEGORY(lcTools)
