@@ -218,13 +218,13 @@ int main(int argc, char **argv)
         if (!QTest::qWaitForWindowExposed(tools.window()))
             return 1;
         QSignalSpy shown(&tools, &GVDeveloperTools::resultShown);
-        tools.left()->setContent(json);
+        tools.content().left->setContent(json);
         report("format result on screen after the timer",
                measure(5,
                        [&](int) {
                            tools.process();
                            shown.wait(10000);
-                           paint(tools.right());
+                           paint(tools.content().right);
                        }),
                250);
 
@@ -239,22 +239,22 @@ int main(int argc, char **argv)
                         double(engine.nsecsElapsed()) / 1e6, static_cast<long long>(result.leftLines.size()),
                         static_cast<long long>(result.rightLines.size()));
         }
-        tools.left()->setContent(left);
-        tools.right()->setContent(right);
+        tools.content().left->setContent(left);
+        tools.content().right->setContent(right);
         report("compare text highlights on both panes",
                measure(5,
                        [&](int) {
                            tools.process();
                            shown.wait(10000);
-                           paint(tools.left());
-                           paint(tools.right());
+                           paint(tools.content().left);
+                           paint(tools.content().right);
                        }),
                300);
         tools.showMode(0);
-        tools.left()->setContent(json);
+        tools.content().left->setContent(json);
         tools.process();
         shown.wait(10000);
-        paint(tools.right());
+        paint(tools.content().right);
         const qint64 after = residentKiB();
         std::printf("%-48s %8.1f MiB  (goal < 150 MiB)\n", "resident memory added by the full window",
                     double(after - before) / 1024);

@@ -13,36 +13,25 @@
 #include "Preferences.h"
 #include "ToolsLogging.h"
 
-#include <QApplication>
+#include <QAction>
 #include <QButtonGroup>
 #include <QClipboard>
-#include <QFile>
-#include <QHBoxLayout>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
 #include <QSplitter>
 #include <QTextBlock>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace gorvina {
 
 namespace {
-
-constexpr int kMinimumPaneWidth = 200;
-
-QToolButton *recessedButton(const QString &title, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setText(title);
-    button->setAutoRaise(true);
-    return button;
-}
 
 // Two overlapping sheets, drawn here because icon themes are not installed everywhere.
 QIcon copyIcon(const QColor &color)
@@ -56,16 +45,6 @@ QIcon copyIcon(const QColor &color)
     painter.drawRoundedRect(QRectF(11, 10, 15, 18), 3, 3);
     painter.drawPolyline(QPolygonF({QPointF(6, 21), QPointF(6, 7), QPointF(9, 4), QPointF(19, 4)}));
     return QIcon(pixmap);
-}
-
-QLabel *wrappingLabel(QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPixelSize(12);
-    label->setFont(font);
-    return label;
 }
 
 } // namespace
@@ -90,13 +69,10 @@ GVDeveloperTools::~GVDeveloperTools()
 void GVDeveloperTools::buildWindow()
 {
     m_panel = std::make_unique<GVToolsPanel>();
-    m_panel->setWindowTitle(GVToolsWindowTitle());
-    m_panel->resize(1120, 760);
-    m_panel->setMinimumSize(900, 520);
-    m_panel->setAutoFillBackground(true);
+    m_content = GVBuildDeveloperToolsContent(m_panel.get());
     m_panel->findAction = [this] { focusSearch(); };
     m_panel->escapeAction = [this] {
-        if (m_searchBar->isVisible())
+        if (m_content.searchBar->isVisible())
             closeSearch();
         else
             close();
@@ -105,183 +81,54 @@ void GVDeveloperTools::buildWindow()
     connect(m_panel.get(), &GVToolsPanel::resized, this, &GVDeveloperTools::placeSearchBar);
     connect(&GVAppearanceNotifier::shared(), &GVAppearanceNotifier::appearanceChanged, this,
             &GVDeveloperTools::applyAppearance);
-
-    auto *outer = new QVBoxLayout(m_panel.get());
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_column = new QWidget(m_panel.get());
-    outer->addWidget(m_column);
-    auto *column = new QVBoxLayout(m_column);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(12);
-
-    auto *header = new QHBoxLayout;
-    header->setSpacing(8);
-    auto *icon = new QLabel(m_column);
-    const QString iconPath = u":/icons/gorvina.svg"_s;
-    const QIcon appIcon = QFile::exists(iconPath) ? QIcon(iconPath) : QApplication::windowIcon();
-    icon->setPixmap(appIcon.pixmap(24, 24));
-    icon->setFixedSize(24, 24);
-    header->addWidget(icon);
-    auto *name = new QLabel(u"Gorvina"_s, m_column);
-    name->setFixedWidth(NameWidth);
-    QFont nameFont = name->font();
-    nameFont.setPixelSize(16);
-    nameFont.setWeight(QFont::DemiBold);
-    name->setFont(nameFont);
-    header->addWidget(name);
-    m_modeGroup = new QButtonGroup(this);
-    auto *segments = new QHBoxLayout;
-    segments->setSpacing(0);
-    for (int mode = 0; mode < GVToolsModeCount; ++mode) {
-        auto *segment = new QToolButton(m_column);
-        segment->setText(GVToolsModeInfoFor(GVToolsModeFromIndex(mode)).segmentLabel);
-        segment->setCheckable(true);
-        segment->setFixedSize(SegmentWidth, HeaderHeight);
-        m_modeGroup->addButton(segment, mode);
-        segments->addWidget(segment);
-    }
-    m_modeGroup->button(0)->setChecked(true);
-    connect(m_modeGroup, &QButtonGroup::idClicked, this, [this](int mode) { changeMode(mode, true); });
-    header->addLayout(segments);
-    header->addStretch(1);
-    auto *searchButton = recessedButton(localized(u"Search"_s, u"搜索"_s), m_column);
-    connect(searchButton, &QToolButton::clicked, this, &GVDeveloperTools::focusSearch);
-    searchButton->setFixedHeight(HeaderHeight);
-    header->addWidget(searchButton);
-    m_moreButton = recessedButton(localized(u"More ▾"_s, u"更多 ▾"_s), m_column);
-    m_moreButton->setToolTip(
-        localized(u"Display options, folding, swapping, and clearing"_s, u"显示选项、折叠、交换和清空"_s));
-    m_moreButton->setFixedHeight(HeaderHeight);
-    connect(m_moreButton, &QToolButton::clicked, this, &GVDeveloperTools::showMore);
-    header->addWidget(m_moreButton);
-    column->addLayout(header);
-
-    m_hint = wrappingLabel(m_column);
-    m_hint->setForegroundRole(QPalette::PlaceholderText);
-    m_hint->hide();
-    column->addWidget(m_hint);
-
-    m_left = new GVCodeTextView;
-    m_right = new GVCodeTextView;
-    m_split = new QSplitter(Qt::Horizontal, m_column);
-    m_split->setChildrenCollapsible(false);
-    m_split->setHandleWidth(9);
-    m_split->setMinimumHeight(300);
-    QLabel *leftTitle = nullptr;
-    m_split->addWidget(buildPane(GVToolsLeftTitle(), m_left, &leftTitle, false));
-    m_split->addWidget(buildPane(QString(), m_right, &m_rightTitle, true));
-    connect(m_split, &QSplitter::splitterMoved, this, [](int position) {
-        Preferences::shared().setValue(QString::fromLatin1(SplitPreferenceKey), position);
-    });
-    column->addWidget(m_split, 1);
-
-    m_status = wrappingLabel(m_column);
-    m_status->setText(GVToolsStatus::idle());
-    column->addWidget(m_status);
-
-    for (GVCodeTextView *pane : {m_left, m_right}) {
-        connect(pane, &GVCodeTextView::edited, this, [this, pane] { paneEdited(pane); });
-        pane->installEventFilter(this);
-    }
-
-    buildMoreMenu(m_moreButton);
-
-    m_searchBar = new GVToolsSearchBar(m_panel.get());
-    m_searchBar->hide();
-    connect(m_searchBar, &GVToolsSearchBar::queryEdited, this, [this](const QString &query) {
-        if (!query.isEmpty())
-            Analytics::reportFeature(u"developer_tools_search_used"_s);
-        updateSearch();
-        jumpMatch(+1);
-    });
-    connect(m_searchBar, &GVToolsSearchBar::nextRequested, this, &GVDeveloperTools::nextMatch);
-    connect(m_searchBar, &GVToolsSearchBar::previousRequested, this, &GVDeveloperTools::previousMatch);
-    connect(m_searchBar, &GVToolsSearchBar::hideRequested, this, &GVDeveloperTools::closeSearch);
-
+    connectContent();
     applyAppearance();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         m_panel->move(screen->availableGeometry().center() - m_panel->rect().center());
 }
 
-QWidget *GVDeveloperTools::buildPane(const QString &title, GVCodeTextView *view, QLabel **titleLabel,
-                                     bool withCopyButton)
+void GVDeveloperTools::connectContent()
 {
-    auto *pane = new QWidget;
-    pane->setMinimumWidth(kMinimumPaneWidth);
-    auto *stack = new QVBoxLayout(pane);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(8);
-    auto *header = new QHBoxLayout;
-    *titleLabel = new QLabel(title, pane);
-    QFont titleFont = (*titleLabel)->font();
-    titleFont.setWeight(QFont::DemiBold);
-    (*titleLabel)->setFont(titleFont);
-    header->addWidget(*titleLabel);
-    header->addStretch(1);
-    if (withCopyButton) {
-        m_copyButton = new QToolButton(pane);
-        m_copyButton->setAutoRaise(true);
-        m_copyButton->setFixedSize(CopyButtonSize);
-        m_copyButton->setIcon(copyIcon(GVTheme::secondaryLabel().resolved(GVAppearance::Light)));
-        m_copyButton->setAccessibleName(localized(u"Copy Full Result"_s, u"复制完整结果"_s));
-        m_copyButton->setToolTip(localized(u"Copy all content on the right"_s, u"复制右侧完整内容"_s));
-        connect(m_copyButton, &QToolButton::clicked, this, &GVDeveloperTools::copyResult);
-        header->addWidget(m_copyButton);
+    const GVDeveloperToolsContent &c = m_content;
+    connect(c.modeGroup, &QButtonGroup::idClicked, this, [this](int mode) { changeMode(mode, true); });
+    connect(c.searchButton, &QToolButton::clicked, this, &GVDeveloperTools::focusSearch);
+    connect(c.moreButton, &QToolButton::clicked, this, &GVDeveloperTools::showMore);
+    connect(c.split, &QSplitter::splitterMoved, this, [](int position) {
+        Preferences::shared().setValue(QString::fromLatin1(SplitPreferenceKey), position);
+    });
+    connect(c.copyButton, &QToolButton::clicked, this, &GVDeveloperTools::copyResult);
+    for (GVCodeTextView *pane : {c.left, c.right}) {
+        connect(pane, &GVCodeTextView::edited, this, [this, pane] { paneEdited(pane); });
+        pane->installEventFilter(this);
     }
-    auto *headerRow = new QWidget(pane);
-    headerRow->setFixedHeight(28);
-    headerRow->setLayout(header);
-    header->setContentsMargins(0, 0, 0, 0);
-    stack->addWidget(headerRow);
-    view->setParent(pane);
-    view->setAccessibleName(title);
-    stack->addWidget(view, 1);
-    return pane;
-}
 
-QAction *GVDeveloperTools::addMoreItem(const QString &title, void (GVDeveloperTools::*action)())
-{
-    QAction *item = m_moreMenu->addAction(title);
-    connect(item, &QAction::triggered, this, action);
-    return item;
-}
+    const std::pair<QAction *, void (GVDeveloperTools::*)()> moreItems[] = {
+        {c.more.compact, &GVDeveloperTools::toggleCompact},
+        {c.more.numbers, &GVDeveloperTools::toggleNumbers},
+        {c.more.guides, &GVDeveloperTools::toggleGuides},
+        {c.more.collapse, &GVDeveloperTools::collapse},
+        {c.more.expand, &GVDeveloperTools::expand},
+        {c.more.swap, &GVDeveloperTools::swap},
+        {c.more.clear, &GVDeveloperTools::clear},
+        {c.more.help, &GVDeveloperTools::toggleHelp},
+    };
+    for (const auto &[item, action] : moreItems)
+        connect(item, &QAction::triggered, this, action);
 
-void GVDeveloperTools::buildMoreMenu(QToolButton *moreButton)
-{
-    m_moreMenu = new QMenu(moreButton);
-    QAction *compact =
-        addMoreItem(localized(u"Compact to One Line"_s, u"压缩为单行"_s), &GVDeveloperTools::toggleCompact);
-    QAction *numbers =
-        addMoreItem(localized(u"Show Line Numbers"_s, u"显示行号"_s), &GVDeveloperTools::toggleNumbers);
-    QAction *guides =
-        addMoreItem(localized(u"Show Indent Guides"_s, u"显示层级线"_s), &GVDeveloperTools::toggleGuides);
-    m_moreMenu->addSeparator();
-    QAction *fold = addMoreItem(localized(u"Collapse All"_s, u"全部折叠"_s), &GVDeveloperTools::collapse);
-    QAction *expandItem = addMoreItem(localized(u"Expand All"_s, u"全部展开"_s), &GVDeveloperTools::expand);
-    QAction *swapItem = addMoreItem(localized(u"Swap Sides"_s, u"交换左右"_s), &GVDeveloperTools::swap);
-    QAction *clearItem = addMoreItem(localized(u"Clear Content"_s, u"清空内容"_s), &GVDeveloperTools::clear);
-    m_moreMenu->addSeparator();
-    QAction *help = addMoreItem(localized(u"Help"_s, u"使用说明"_s), &GVDeveloperTools::toggleHelp);
-    for (QAction *checkable : {compact, numbers, guides, help})
-        checkable->setCheckable(true);
-    numbers->setChecked(true);
-    guides->setChecked(true);
-    m_moreItems = {compact, numbers, guides, fold, expandItem, swapItem, clearItem, help};
-}
-
-QAction *GVDeveloperTools::moreItem(MoreItem item) const
-{
-    return m_moreItems.value(static_cast<int>(item));
-}
-
-QAbstractButton *GVDeveloperTools::modeButton(int mode) const
-{
-    return m_modeGroup->button(mode);
+    connect(c.searchBar, &GVToolsSearchBar::queryEdited, this, [this](const QString &query) {
+        if (!query.isEmpty())
+            Analytics::reportFeature(u"developer_tools_search_used"_s);
+        updateSearch();
+        jumpMatch(+1);
+    });
+    connect(c.searchBar, &GVToolsSearchBar::nextRequested, this, &GVDeveloperTools::nextMatch);
+    connect(c.searchBar, &GVToolsSearchBar::previousRequested, this, &GVDeveloperTools::previousMatch);
+    connect(c.searchBar, &GVToolsSearchBar::hideRequested, this, &GVDeveloperTools::closeSearch);
 }
 
 GVToolsMode GVDeveloperTools::mode() const
 {
-    return GVToolsModeFromIndex(qMax(0, m_modeGroup->checkedId()));
+    return GVToolsModeFromIndex(qMax(0, m_content.modeGroup->checkedId()));
 }
 
 void GVDeveloperTools::applyAppearance()
@@ -291,22 +138,21 @@ void GVDeveloperTools::applyAppearance()
     palette.setColor(QPalette::Window, GVTheme::canvas().resolved(appearance));
     palette.setColor(QPalette::Base, GVTheme::surface().resolved(appearance));
     m_panel->setPalette(palette);
-    if (m_copyButton)
-        m_copyButton->setIcon(copyIcon(GVTheme::secondaryLabel().resolved(appearance)));
+    m_content.copyButton->setIcon(copyIcon(GVTheme::secondaryLabel().resolved(appearance)));
 }
 
 void GVDeveloperTools::showMode(int mode)
 {
     Analytics::reportFeature(u"developer_tools_opened"_s);
     Analytics::reportFeature(GVToolsModeInfoFor(GVToolsModeFromIndex(mode)).openedEvent);
-    m_modeGroup->button(static_cast<int>(GVToolsModeFromIndex(mode)))->setChecked(true);
+    m_content.modeGroup->button(static_cast<int>(GVToolsModeFromIndex(mode)))->setChecked(true);
     changeMode(mode, false);
     m_panel->show();
     m_panel->raise();
     m_panel->activateWindow();
     placeDivider();
     placeSearchBar();
-    m_left->setFocus();
+    m_content.left->setFocus();
 }
 
 void GVDeveloperTools::showCurrentMode()
@@ -332,34 +178,36 @@ GVCodeTextView *GVDeveloperTools::focusedInput() const
     if (!m_panel->isActiveWindow())
         return nullptr;
     const QWidget *focus = m_panel->focusWidget();
-    if (focus == m_left)
-        return m_left;
-    if (focus == m_right && !m_right->isReadOnly())
-        return m_right;
+    if (focus == m_content.left)
+        return m_content.left;
+    if (focus == m_content.right && !m_content.right->isReadOnly())
+        return m_content.right;
     return nullptr;
 }
 
 void GVDeveloperTools::placeDivider()
 {
-    if (m_dividerPlaced || m_split->width() <= 0)
+    if (m_dividerPlaced || m_content.split->width() <= 0)
         return;
     m_dividerPlaced = true;
-    const int total = m_split->width() - m_split->handleWidth();
+    const int total = m_content.split->width() - m_content.split->handleWidth();
     const QString key = QString::fromLatin1(SplitPreferenceKey);
     int position = total / 2;
     // The remembered position wins over the default half, as long as both sides keep their minimum.
     if (Preferences::shared().contains(key))
         position = int(Preferences::shared().integerValue(key));
-    position = std::clamp(position, kMinimumPaneWidth, qMax(kMinimumPaneWidth, total - kMinimumPaneWidth));
-    m_split->setSizes({position, total - position});
+    position = std::clamp(position, GVToolsMinimumPaneWidth,
+                          qMax(GVToolsMinimumPaneWidth, total - GVToolsMinimumPaneWidth));
+    m_content.split->setSizes({position, total - position});
 }
 
 void GVDeveloperTools::placeSearchBar()
 {
-    m_searchBar->adjustSize();
-    const QRect column = m_column->geometry().marginsRemoved(m_column->layout()->contentsMargins());
-    m_searchBar->move(column.right() + 1 - m_searchBar->width(), column.top() + 40);
-    m_searchBar->raise();
+    m_content.searchBar->adjustSize();
+    const QRect column =
+        m_content.column->geometry().marginsRemoved(m_content.column->layout()->contentsMargins());
+    m_content.searchBar->move(column.right() + 1 - m_content.searchBar->width(), column.top() + 40);
+    m_content.searchBar->raise();
 }
 
 void GVDeveloperTools::changeMode(int index, bool byUser)
@@ -369,46 +217,46 @@ void GVDeveloperTools::changeMode(int index, bool byUser)
     if (byUser)
         Analytics::reportFeature(info.openedEvent);
     if (m_previousMode >= 0)
-        m_modeContents.store(GVToolsModeFromIndex(m_previousMode), m_left->sourceText(),
-                             m_right->sourceText());
+        m_modeContents.store(GVToolsModeFromIndex(m_previousMode), m_content.left->sourceText(),
+                             m_content.right->sourceText());
     m_timer.stop();
     m_processor->invalidate();
 
-    m_right->setFoldingEnabled(info.rightFolds);
-    m_right->setReadOnly(!info.rightEditable);
+    m_content.right->setFoldingEnabled(info.rightFolds);
+    m_content.right->setReadOnly(!info.rightEditable);
     if (!info.rightEditable)
-        m_right->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        m_content.right->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     if (static_cast<int>(newMode) != m_previousMode) {
         const auto [left, right] = m_modeContents.contents(newMode);
-        m_left->setContent(left);
-        m_right->setContent(right);
-        m_lastInput = m_left;
-        m_left->setFocus();
+        m_content.left->setContent(left);
+        m_content.right->setContent(right);
+        m_lastInput = m_content.left;
+        m_content.left->setFocus();
     }
 
-    m_rightTitle->setText(info.rightTitle);
-    m_rightTitle->setToolTip(info.rightTitleToolTip);
-    m_right->setAccessibleName(info.rightTitle);
-    m_hint->setText(info.hint);
+    m_content.rightTitle->setText(info.rightTitle);
+    m_content.rightTitle->setToolTip(info.rightTitleToolTip);
+    m_content.right->setAccessibleName(info.rightTitle);
+    m_content.hint->setText(info.hint);
     if (newMode == GVToolsMode::FormatJSON)
-        m_formattedOutput = m_right->sourceText();
+        m_formattedOutput = m_content.right->sourceText();
 
-    moreItem(MoreItem::Compact)->setVisible(info.showsCompact);
-    moreItem(MoreItem::Collapse)->setVisible(info.showsCompact);
-    moreItem(MoreItem::Expand)->setVisible(info.showsCompact);
-    moreItem(MoreItem::Swap)->setVisible(info.showsSwap);
-    moreItem(MoreItem::Guides)->setVisible(info.showsGuidesItem);
+    m_content.more.compact->setVisible(info.showsCompact);
+    m_content.more.collapse->setVisible(info.showsCompact);
+    m_content.more.expand->setVisible(info.showsCompact);
+    m_content.more.swap->setVisible(info.showsSwap);
+    m_content.more.guides->setVisible(info.showsGuidesItem);
 
-    m_left->setJsonSyntax(info.jsonColors);
-    m_right->setJsonSyntax(info.jsonColors);
-    for (GVCodeTextView *pane : {m_left, m_right}) {
+    m_content.left->setJsonSyntax(info.jsonColors);
+    m_content.right->setJsonSyntax(info.jsonColors);
+    for (GVCodeTextView *pane : {m_content.left, m_content.right}) {
         pane->highlightLines({}, pane->changeColor());
         pane->setUnderline(std::nullopt);
     }
 
     m_previousMode = static_cast<int>(newMode);
     setStatus(GVToolsStatus::idle());
-    m_copyButton->setEnabled(!m_right->sourceText().isEmpty());
+    m_content.copyButton->setEnabled(!m_content.right->sourceText().isEmpty());
     displayOptions();
     updateSearch();
     scheduleProcessing();
@@ -416,9 +264,9 @@ void GVDeveloperTools::changeMode(int index, bool byUser)
 
 void GVDeveloperTools::displayOptions()
 {
-    const bool numbers = moreItem(MoreItem::Numbers)->isChecked();
-    const bool guides = moreItem(MoreItem::Guides)->isChecked() && mode() != GVToolsMode::CompareText;
-    for (GVCodeTextView *pane : {m_left, m_right}) {
+    const bool numbers = m_content.more.numbers->isChecked();
+    const bool guides = m_content.more.guides->isChecked() && mode() != GVToolsMode::CompareText;
+    for (GVCodeTextView *pane : {m_content.left, m_content.right}) {
         pane->setShowsLineNumbers(numbers);
         pane->setShowsGuides(guides);
     }
@@ -441,7 +289,7 @@ void GVDeveloperTools::toggleCompact()
 
 void GVDeveloperTools::toggleHelp()
 {
-    m_hint->setVisible(moreItem(MoreItem::Help)->isChecked());
+    m_content.hint->setVisible(m_content.more.help->isChecked());
 }
 
 void GVDeveloperTools::paneEdited(GVCodeTextView *pane)
@@ -455,7 +303,7 @@ void GVDeveloperTools::paneEdited(GVCodeTextView *pane)
 
 bool GVDeveloperTools::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn && (watched == m_left || watched == m_right))
+    if (event->type() == QEvent::FocusIn && (watched == m_content.left || watched == m_content.right))
         m_lastInput = static_cast<GVCodeTextView *>(watched);
     return QObject::eventFilter(watched, event);
 }
@@ -471,15 +319,15 @@ void GVDeveloperTools::invalidate()
 {
     m_timer.stop();
     m_processor->invalidate();
-    m_copyButton->setEnabled(false);
-    for (GVCodeTextView *pane : {m_left, m_right}) {
+    m_content.copyButton->setEnabled(false);
+    for (GVCodeTextView *pane : {m_content.left, m_content.right}) {
         pane->highlightLines({}, pane->changeColor());
         pane->setUnderline(std::nullopt);
     }
     if (mode() == GVToolsMode::FormatJSON) {
         m_formattedOutput.clear();
-        if (!m_right->sourceText().isEmpty())
-            m_right->setContent(QString());
+        if (!m_content.right->sourceText().isEmpty())
+            m_content.right->setContent(QString());
     }
     setStatus(GVToolsStatus::notProcessed());
     updateSearch();
@@ -489,9 +337,9 @@ void GVDeveloperTools::process()
 {
     GVToolsJob job;
     job.mode = mode();
-    job.left = m_left->sourceText();
-    job.right = m_right->sourceText();
-    job.compact = moreItem(MoreItem::Compact)->isChecked();
+    job.left = m_content.left->sourceText();
+    job.right = m_content.right->sourceText();
+    job.compact = m_content.more.compact->isChecked();
     invalidate();
     switch (GVCheckToolsInput(job.mode, job.left, job.right)) {
     case GVToolsInputCheck::NothingToDo:
@@ -515,7 +363,7 @@ void GVDeveloperTools::showResult(const GVToolsResult &result)
         if (!info.invalidEvent.isEmpty())
             Analytics::reportFeature(info.invalidEvent);
         setStatus(error.description);
-        GVCodeTextView *pane = error.side.value_or(0) == 1 ? m_right : m_left;
+        GVCodeTextView *pane = error.side.value_or(0) == 1 ? m_content.right : m_content.left;
         if (error.line) {
             pane->highlightLines({*error.line - 1}, GVCodeColors::red().resolved(pane));
             const qsizetype length = pane->displayedText().size();
@@ -528,12 +376,12 @@ void GVDeveloperTools::showResult(const GVToolsResult &result)
     }
     if (result.mode == GVToolsMode::FormatJSON) {
         m_formattedOutput = result.formatted;
-        m_right->setContent(result.formatted);
+        m_content.right->setContent(result.formatted);
     } else {
-        m_left->highlightLines(result.leftLines, GVCodeColors::red().resolved(m_left));
-        m_right->highlightLines(result.rightLines, GVCodeColors::green().resolved(m_right));
+        m_content.left->highlightLines(result.leftLines, GVCodeColors::red().resolved(m_content.left));
+        m_content.right->highlightLines(result.rightLines, GVCodeColors::green().resolved(m_content.right));
     }
-    m_copyButton->setEnabled(true);
+    m_content.copyButton->setEnabled(true);
     Analytics::reportFeature(info.completedEvent);
     setStatus(result.status);
     updateSearch();
@@ -542,86 +390,87 @@ void GVDeveloperTools::showResult(const GVToolsResult &result)
 
 void GVDeveloperTools::setStatus(const QString &text)
 {
-    m_status->setText(text);
+    m_content.status->setText(text);
     qCInfo(lcTools, "status: %s", qPrintable(text));
 }
 
 void GVDeveloperTools::collapse()
 {
-    m_searchBar->field()->clear();
+    m_content.searchBar->field()->clear();
     updateSearch();
-    m_right->collapseAll();
+    m_content.right->collapseAll();
     Analytics::reportFeature(u"json_collapsed_all"_s);
 }
 
 void GVDeveloperTools::expand()
 {
-    m_right->expandAll();
+    m_content.right->expandAll();
     updateSearch();
     Analytics::reportFeature(u"json_expanded_all"_s);
 }
 
 void GVDeveloperTools::swap()
 {
-    const QString left = m_left->sourceText();
-    const QString right = m_right->sourceText();
-    m_left->setContent(right);
-    m_right->setContent(left);
+    const QString left = m_content.left->sourceText();
+    const QString right = m_content.right->sourceText();
+    m_content.left->setContent(right);
+    m_content.right->setContent(left);
     scheduleProcessing();
 }
 
 void GVDeveloperTools::clear()
 {
-    m_left->setContent(QString());
-    m_right->setContent(QString());
+    m_content.left->setContent(QString());
+    m_content.right->setContent(QString());
     scheduleProcessing();
 }
 
 void GVDeveloperTools::copyResult()
 {
-    QGuiApplication::clipboard()->setText(m_right->sourceText());
+    QGuiApplication::clipboard()->setText(m_content.right->sourceText());
     setStatus(GVToolsStatus::copied());
     Analytics::reportFeature(u"json_result_copied"_s);
 }
 
 void GVDeveloperTools::showMore()
 {
-    const bool folds = !m_right->foldRanges().isEmpty();
-    moreItem(MoreItem::Collapse)->setEnabled(folds);
-    moreItem(MoreItem::Expand)->setEnabled(folds);
-    m_moreMenu->popup(m_moreButton->mapToGlobal(m_moreButton->rect().bottomLeft() + QPoint(0, 4)));
+    const bool folds = !m_content.right->foldRanges().isEmpty();
+    m_content.more.collapse->setEnabled(folds);
+    m_content.more.expand->setEnabled(folds);
+    m_content.more.menu->popup(
+        m_content.moreButton->mapToGlobal(m_content.moreButton->rect().bottomLeft() + QPoint(0, 4)));
 }
 
 void GVDeveloperTools::focusSearch()
 {
     placeSearchBar();
-    m_searchBar->show();
-    m_searchBar->raise();
-    m_searchBar->field()->setFocus();
-    m_searchBar->field()->selectAll();
+    m_content.searchBar->show();
+    m_content.searchBar->raise();
+    m_content.searchBar->field()->setFocus();
+    m_content.searchBar->field()->selectAll();
 }
 
 void GVDeveloperTools::closeSearch()
 {
-    m_searchBar->field()->clear();
+    m_content.searchBar->field()->clear();
     updateSearch();
-    m_searchBar->hide();
-    (m_lastInput ? m_lastInput.data() : m_left)->setFocus();
+    m_content.searchBar->hide();
+    (m_lastInput ? m_lastInput.data() : m_content.left)->setFocus();
 }
 
 void GVDeveloperTools::updateSearch()
 {
-    const QString query = m_searchBar->field()->text();
-    if (!query.isEmpty() && m_right->foldingEnabled() && !m_right->collapsedLines().isEmpty())
-        m_right->expandAll();
+    const QString query = m_content.searchBar->field()->text();
+    if (!query.isEmpty() && m_content.right->foldingEnabled() && !m_content.right->collapsedLines().isEmpty())
+        m_content.right->expandAll();
     // Without a query there is nothing to find; skipping the texts keeps every keystroke cheap.
     if (query.isEmpty())
         m_matches.clear();
     else
-        m_matches.update(query, m_left->displayedText(), m_right->displayedText());
-    m_left->setMarks(m_matches.rangesInPane(0));
-    m_right->setMarks(m_matches.rangesInPane(1));
-    m_searchBar->countLabel()->setText(m_matches.countText());
+        m_matches.update(query, m_content.left->displayedText(), m_content.right->displayedText());
+    m_content.left->setMarks(m_matches.rangesInPane(0));
+    m_content.right->setMarks(m_matches.rangesInPane(1));
+    m_content.searchBar->countLabel()->setText(m_matches.countText());
 }
 
 void GVDeveloperTools::jumpMatch(int step)
@@ -629,13 +478,13 @@ void GVDeveloperTools::jumpMatch(int step)
     const GVSearchMatches::Match *match = m_matches.jump(step);
     if (!match)
         return;
-    GVCodeTextView *pane = match->pane == 0 ? m_left : m_right;
+    GVCodeTextView *pane = match->pane == 0 ? m_content.left : m_content.right;
     QTextCursor cursor(pane->document());
     cursor.setPosition(int(match->range.start));
     cursor.setPosition(int(match->range.start + match->range.length), QTextCursor::KeepAnchor);
     pane->setTextCursor(cursor);
     pane->ensureCursorVisible();
-    m_searchBar->countLabel()->setText(m_matches.countText());
+    m_content.searchBar->countLabel()->setText(m_matches.countText());
 }
 
 void GVDeveloperTools::nextMatch()

@@ -1,30 +1,21 @@
 #pragma once
 
+#include "GVDeveloperToolsContent.h"
 #include "GVTextSearch.h"
 #include "GVToolsJob.h"
 #include "GVToolsModes.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QSize>
 #include <QTimer>
 
 #include <memory>
-
-class QAbstractButton;
-class QAction;
-class QButtonGroup;
-class QLabel;
-class QMenu;
-class QSplitter;
-class QToolButton;
 
 namespace gorvina {
 
 class GVCodeTextView;
 class GVToolsPanel;
 class GVToolsProcessor;
-class GVToolsSearchBar;
 
 // The JSON and text tools window: three modes over two code panes, processed automatically a
 // quarter second after the last edit on a serial worker, with a search over both panes. Created
@@ -35,13 +26,6 @@ class GVDeveloperTools : public QObject
 public:
     static constexpr int ProcessingDelayMs = 250;
     static constexpr auto SplitPreferenceKey = "GorvinaDeveloperSplit";
-    // Fixed header geometry, so the window looks the same in every font and tests can find controls.
-    static constexpr int HeaderHeight = 28;
-    static constexpr int NameWidth = 80;
-    static constexpr int SegmentWidth = 116;
-    static constexpr QSize CopyButtonSize{28, 24};
-
-    enum class MoreItem { Compact, Numbers, Guides, Collapse, Expand, Swap, Clear, Help };
 
     explicit GVDeveloperTools(QObject *parent = nullptr);
     ~GVDeveloperTools() override;
@@ -57,23 +41,11 @@ public:
     // focused right pane while it is editable; none when the window is not active.
     GVCodeTextView *focusedInput() const;
 
-    GVToolsMode mode() const;
-    GVCodeTextView *left() const { return m_left; }
-    GVCodeTextView *right() const { return m_right; }
-    QLabel *statusLabel() const { return m_status; }
-    QLabel *rightTitle() const { return m_rightTitle; }
-    QLabel *hintLabel() const { return m_hint; }
-    QAction *moreItem(MoreItem item) const;
-    QMenu *moreMenu() const { return m_moreMenu; }
-    QToolButton *copyButton() const { return m_copyButton; }
-    QSplitter *split() const { return m_split; }
-    GVToolsSearchBar *searchBar() const { return m_searchBar; }
-    const GVSearchMatches &searchMatches() const { return m_matches; }
+    // The window's widgets, for tests that drive it the way a user does.
+    const GVDeveloperToolsContent &content() const { return m_content; }
     GVToolsProcessor *processor() const { return m_processor; }
     bool isProcessingScheduled() const { return m_timer.isActive(); }
     const QString &formattedOutput() const { return m_formattedOutput; }
-    // Lets the user pick a mode as if a segment were clicked.
-    QAbstractButton *modeButton(int mode) const;
 
     void changeMode(int mode, bool byUser);
     void scheduleProcessing();
@@ -110,9 +82,8 @@ protected:
 
 private:
     void buildWindow();
-    QWidget *buildPane(const QString &title, GVCodeTextView *view, QLabel **titleLabel, bool withCopyButton);
-    void buildMoreMenu(QToolButton *moreButton);
-    QAction *addMoreItem(const QString &title, void (GVDeveloperTools::*action)());
+    void connectContent();
+    GVToolsMode mode() const;
     void paneEdited(GVCodeTextView *pane);
     void showResult(const GVToolsResult &result);
     void setStatus(const QString &text);
@@ -122,19 +93,7 @@ private:
 
     std::unique_ptr<GVToolsPanel> m_panel;
     GVToolsProcessor *m_processor = nullptr;
-    QButtonGroup *m_modeGroup = nullptr;
-    GVCodeTextView *m_left = nullptr;
-    GVCodeTextView *m_right = nullptr;
-    QLabel *m_rightTitle = nullptr;
-    QLabel *m_status = nullptr;
-    QLabel *m_hint = nullptr;
-    QWidget *m_column = nullptr;
-    QSplitter *m_split = nullptr;
-    QToolButton *m_copyButton = nullptr;
-    QToolButton *m_moreButton = nullptr;
-    QMenu *m_moreMenu = nullptr;
-    QList<QAction *> m_moreItems;
-    GVToolsSearchBar *m_searchBar = nullptr;
+    GVDeveloperToolsContent m_content;
     GVSearchMatches m_matches;
     QPointer<GVCodeTextView> m_lastInput;
     QTimer m_timer;

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -77,8 +78,8 @@ private Q_SLOTS:
     {
         GVDeveloperTools tools;
         tools.showMode(0);
-        tools.modeButton(2)->click();
-        tools.modeButton(1)->click();
+        tools.content().modeGroup->button(2)->click();
+        tools.content().modeGroup->button(1)->click();
         QCOMPARE(reported(), (QStringList{u"developer_tools_opened"_s, u"json_format_opened"_s,
                                           u"text_compare_opened"_s, u"json_compare_opened"_s}));
     }
@@ -89,22 +90,22 @@ private Q_SLOTS:
         tools.showMode(0);
         RumStandIn::clearCalls();
         for (const QString &text : {u"[1]"_s, u"{\"a\": [1, 2]}"_s, u"[3]"_s}) {
-            replaceText(tools.left(), text);
+            replaceText(tools.content().left, text);
             QVERIFY(waitForResult(tools));
         }
-        replaceText(tools.left(), u"{"_s);
+        replaceText(tools.content().left, u"{"_s);
         QVERIFY(waitForResult(tools));
-        replaceText(tools.left(), u"[,"_s);
+        replaceText(tools.content().left, u"[,"_s);
         QVERIFY(waitForResult(tools));
         QCOMPARE(reported(), (QStringList{u"json_format_completed"_s, u"json_format_invalid"_s}));
 
         // A minute later the next result counts again.
         m_uptime += 60;
-        replaceText(tools.left(), u"{\"b\": {\"c\": 1}}"_s);
+        replaceText(tools.content().left, u"{\"b\": {\"c\": 1}}"_s);
         QVERIFY(waitForResult(tools));
         RumStandIn::clearCalls();
-        tools.right()->toggleFoldAtLine(0);
-        tools.right()->toggleFoldAtLine(0);
+        tools.content().right->toggleFoldAtLine(0);
+        tools.content().right->toggleFoldAtLine(0);
         tools.collapse();
         tools.expand();
         tools.copyResult();
@@ -118,10 +119,10 @@ private Q_SLOTS:
     {
         GVDeveloperTools tools;
         tools.showMode(2);
-        replaceText(tools.left(), u"alpha beta alpha"_s);
+        replaceText(tools.content().left, u"alpha beta alpha"_s);
         tools.focusSearch();
         RumStandIn::clearCalls();
-        QTest::keyClicks(tools.searchBar()->field(), u"alp"_s);
+        QTest::keyClicks(tools.content().searchBar->field(), u"alp"_s);
         QCOMPARE(reported(), QStringList{u"developer_tools_search_used"_s});
     }
 

@@ -38,17 +38,17 @@ void waitForResult(GVDeveloperTools &tools)
 void render(GVDeveloperTools &tools, const QString &output, const QString &suffix)
 {
     tools.showMode(0);
-    tools.left()->setContent(kJSON);
+    tools.content().left->setContent(kJSON);
     tools.process();
     waitForResult(tools);
-    const QList<qsizetype> blocks = tools.right()->foldRanges().keys();
-    tools.right()->toggleFoldAtLine(blocks.at(1));
-    tools.right()->toggleFoldAtLine(blocks.last());
+    const QList<qsizetype> blocks = tools.content().right->foldRanges().keys();
+    tools.content().right->toggleFoldAtLine(blocks.at(1));
+    tools.content().right->toggleFoldAtLine(blocks.last());
     tools.window()->grab().save(output + u"/tools-format-"_s + suffix + u".png"_s);
 
     tools.showMode(2);
-    tools.left()->setContent(kLeftText);
-    tools.right()->setContent(kRightText);
+    tools.content().left->setContent(kLeftText);
+    tools.content().right->setContent(kRightText);
     tools.process();
     waitForResult(tools);
     tools.window()->grab().save(output + u"/tools-compare-"_s + suffix + u".png"_s);

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QClipboard>
 #include <QLabel>
 #include <QSignalSpy>
@@ -57,9 +58,9 @@ private Q_SLOTS:
         QCOMPARE(tools.window()->windowTitle(), u"JSON & Text Tools · Gorvina"_s);
         QCOMPARE(tools.window()->size(), QSize(1120, 760));
         QCOMPARE(tools.window()->minimumSize(), QSize(900, 520));
-        QCOMPARE(tools.rightTitle()->text(), u"Formatted Result"_s);
-        QVERIFY(tools.right()->isReadOnly());
-        QVERIFY(tools.right()->foldingEnabled());
+        QCOMPARE(tools.content().rightTitle->text(), u"Formatted Result"_s);
+        QVERIFY(tools.content().right->isReadOnly());
+        QVERIFY(tools.content().right->foldingEnabled());
     }
 
     void burstOfEditsRunsProcessingOnce()
@@ -67,12 +68,12 @@ private Q_SLOTS:
         GVDeveloperTools tools;
         tools.showMode(0);
         QSignalSpy finished(tools.processor(), &GVToolsProcessor::finished);
-        type(tools.left(), u"[1,"_s);
-        type(tools.left(), u"2]"_s);
-        QCOMPARE(tools.statusLabel()->text(), u"Waiting for input…"_s);
+        type(tools.content().left, u"[1,"_s);
+        type(tools.content().left, u"2]"_s);
+        QCOMPARE(tools.content().status->text(), u"Waiting for input…"_s);
         QVERIFY(waitForResult(tools));
-        QCOMPARE(tools.statusLabel()->text(), u"Formatting complete."_s);
-        QCOMPARE(tools.right()->sourceText(), u"[\n  1,\n  2\n]"_s);
+        QCOMPARE(tools.content().status->text(), u"Formatting complete."_s);
+        QCOMPARE(tools.content().right->sourceText(), u"[\n  1,\n  2\n]"_s);
         QVERIFY(!tools.isProcessingScheduled());
         QCOMPARE(finished.size(), 1);
     }
@@ -105,19 +106,19 @@ private Q_SLOTS:
         GVDeveloperTools tools;
         tools.showMode(mode);
         if (!right.isEmpty())
-            replaceText(tools.right(), right);
-        replaceText(tools.left(), left);
+            replaceText(tools.content().right, right);
+        replaceText(tools.content().left, left);
         QVERIFY(waitForResult(tools));
-        GVCodeTextView *faulty = pane == 0 ? tools.left() : tools.right();
-        GVCodeTextView *other = pane == 0 ? tools.right() : tools.left();
+        GVCodeTextView *faulty = pane == 0 ? tools.content().left : tools.content().right;
+        GVCodeTextView *other = pane == 0 ? tools.content().right : tools.content().left;
         QCOMPARE(faulty->changedLines(), QSet<qsizetype>{line});
         QCOMPARE(faulty->underline().value_or(-1), underline.value_or(-1));
         QVERIFY(other->changedLines().isEmpty());
-        QVERIFY(!tools.statusLabel()->text().isEmpty());
-        QVERIFY(!tools.copyButton()->isEnabled());
+        QVERIFY(!tools.content().status->text().isEmpty());
+        QVERIFY(!tools.content().copyButton->isEnabled());
 
         // The next edit takes the marks away.
-        type(tools.left(), u" "_s);
+        type(tools.content().left, u" "_s);
         QVERIFY(faulty->changedLines().isEmpty());
         QCOMPARE(faulty->underline(), std::nullopt);
     }
@@ -126,17 +127,17 @@ private Q_SLOTS:
     {
         GVDeveloperTools tools;
         tools.showMode(2);
-        replaceText(tools.right(), u"a\nB\nc\nd"_s);
-        replaceText(tools.left(), u"a\nb\nc"_s);
+        replaceText(tools.content().right, u"a\nB\nc\nd"_s);
+        replaceText(tools.content().left, u"a\nb\nc"_s);
         QVERIFY(waitForResult(tools));
-        QCOMPARE(tools.left()->changedLines(), QSet<qsizetype>{1});
-        QCOMPARE(tools.right()->changedLines(), (QSet<qsizetype>{1, 3}));
-        QCOMPARE(tools.statusLabel()->text(),
+        QCOMPARE(tools.content().left->changedLines(), QSet<qsizetype>{1});
+        QCOMPARE(tools.content().right->changedLines(), (QSet<qsizetype>{1, 3}));
+        QCOMPARE(tools.content().status->text(),
                  u"Compared: 1 removed / changed lines on the left, 2 added / changed on the right."_s);
-        QVERIFY(!tools.left()->jsonSyntax());
-        QVERIFY(!tools.left()->showsGuides());
-        QVERIFY(!tools.moreItem(GVDeveloperTools::MoreItem::Guides)->isVisible());
-        QVERIFY(tools.moreItem(GVDeveloperTools::MoreItem::Swap)->isVisible());
+        QVERIFY(!tools.content().left->jsonSyntax());
+        QVERIFY(!tools.content().left->showsGuides());
+        QVERIFY(!tools.content().more.guides->isVisible());
+        QVERIFY(tools.content().more.swap->isVisible());
     }
 
     void inputOverTheLimitIsRefused()
@@ -146,11 +147,11 @@ private Q_SLOTS:
         QSignalSpy finished(tools.processor(), &GVToolsProcessor::finished);
         // Loaded rather than typed: inserting half a million characters as an edit is slow under the
         // sanitizers and tests nothing more.
-        tools.left()->setContent(u"["_s + QString(GVToolsInputLimit, u'1'));
+        tools.content().left->setContent(u"["_s + QString(GVToolsInputLimit, u'1'));
         tools.scheduleProcessing();
-        QTRY_COMPARE(tools.statusLabel()->text(),
+        QTRY_COMPARE(tools.content().status->text(),
                      u"Each side supports up to 500,000 characters. Shorten the content and try again."_s);
-        QVERIFY(tools.right()->sourceText().isEmpty());
+        QVERIFY(tools.content().right->sourceText().isEmpty());
         QVERIFY(finished.isEmpty());
     }
 
@@ -158,80 +159,80 @@ private Q_SLOTS:
     {
         GVDeveloperTools tools;
         tools.showMode(0);
-        replaceText(tools.left(), u"{\"format\":1}"_s);
+        replaceText(tools.content().left, u"{\"format\":1}"_s);
         QVERIFY(waitForResult(tools));
-        tools.modeButton(2)->click();
-        QVERIFY(tools.left()->sourceText().isEmpty());
-        replaceText(tools.left(), u"left text"_s);
-        replaceText(tools.right(), u"right text"_s);
+        tools.content().modeGroup->button(2)->click();
+        QVERIFY(tools.content().left->sourceText().isEmpty());
+        replaceText(tools.content().left, u"left text"_s);
+        replaceText(tools.content().right, u"right text"_s);
         tools.close();
         tools.showMode(0);
-        QCOMPARE(tools.left()->sourceText(), u"{\"format\":1}"_s);
+        QCOMPARE(tools.content().left->sourceText(), u"{\"format\":1}"_s);
         QVERIFY(waitForResult(tools));
-        QCOMPARE(tools.right()->sourceText(), u"{\n  \"format\" : 1\n}"_s);
-        tools.modeButton(2)->click();
-        QCOMPARE(tools.left()->sourceText(), u"left text"_s);
-        QCOMPARE(tools.right()->sourceText(), u"right text"_s);
+        QCOMPARE(tools.content().right->sourceText(), u"{\n  \"format\" : 1\n}"_s);
+        tools.content().modeGroup->button(2)->click();
+        QCOMPARE(tools.content().left->sourceText(), u"left text"_s);
+        QCOMPARE(tools.content().right->sourceText(), u"right text"_s);
     }
 
     void closingMidRunDropsTheRun()
     {
         GVDeveloperTools tools;
         tools.showMode(0);
-        tools.left()->setContent(u"[1]"_s);
+        tools.content().left->setContent(u"[1]"_s);
         QSignalSpy shown(&tools, &GVDeveloperTools::resultShown);
         tools.process();
-        QCOMPARE(tools.statusLabel()->text(), u"Processing…"_s);
+        QCOMPARE(tools.content().status->text(), u"Processing…"_s);
         tools.close();
         // Opening again starts a new run on the same serial worker, so a result of the dropped run
         // would arrive first.
         tools.showMode(0);
         QVERIFY(shown.wait(10000));
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(tools.right()->sourceText(), u"[\n  1\n]"_s);
+        QCOMPARE(tools.content().right->sourceText(), u"[\n  1\n]"_s);
     }
 
     void copyResultGivesTheUnfoldedText()
     {
         GVDeveloperTools tools;
         tools.showMode(0);
-        replaceText(tools.left(), u"{\"a\":[1,2],\"b\":{\"c\":3}}"_s);
+        replaceText(tools.content().left, u"{\"a\":[1,2],\"b\":{\"c\":3}}"_s);
         QVERIFY(waitForResult(tools));
         tools.collapse();
-        QVERIFY(tools.right()->displayedText() != tools.formattedOutput());
-        tools.copyButton()->click();
+        QVERIFY(tools.content().right->displayedText() != tools.formattedOutput());
+        tools.content().copyButton->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), tools.formattedOutput());
-        QCOMPARE(tools.statusLabel()->text(), u"All content on the right has been copied."_s);
+        QCOMPARE(tools.content().status->text(), u"All content on the right has been copied."_s);
     }
 
     void searchMarksBothPanesAndWrapsAround()
     {
         GVDeveloperTools tools;
         tools.showMode(2);
-        replaceText(tools.left(), u"id and ID"_s);
-        replaceText(tools.right(), u"no match\nid"_s);
+        replaceText(tools.content().left, u"id and ID"_s);
+        replaceText(tools.content().right, u"no match\nid"_s);
         tools.focusSearch();
-        QVERIFY(tools.searchBar()->isVisible());
-        QTest::keyClicks(tools.searchBar()->field(), u"id"_s);
-        QLabel *count = tools.searchBar()->countLabel();
+        QVERIFY(tools.content().searchBar->isVisible());
+        QTest::keyClicks(tools.content().searchBar->field(), u"id"_s);
+        QLabel *count = tools.content().searchBar->countLabel();
         QCOMPARE(count->text(), u"1 / 3 · Left"_s);
-        QCOMPARE(tools.left()->marks(), (QList<GVTextRange>{{0, 2}, {7, 2}}));
-        QCOMPARE(tools.right()->marks(), (QList<GVTextRange>{{9, 2}}));
-        QCOMPARE(tools.left()->textCursor().selectedText(), u"id"_s);
+        QCOMPARE(tools.content().left->marks(), (QList<GVTextRange>{{0, 2}, {7, 2}}));
+        QCOMPARE(tools.content().right->marks(), (QList<GVTextRange>{{9, 2}}));
+        QCOMPARE(tools.content().left->textCursor().selectedText(), u"id"_s);
 
-        QTest::keyClick(tools.searchBar()->field(), Qt::Key_Return);
-        QTest::keyClick(tools.searchBar()->field(), Qt::Key_Return);
+        QTest::keyClick(tools.content().searchBar->field(), Qt::Key_Return);
+        QTest::keyClick(tools.content().searchBar->field(), Qt::Key_Return);
         QCOMPARE(count->text(), u"3 / 3 · Right"_s);
-        QTest::keyClick(tools.searchBar()->field(), Qt::Key_Return);
+        QTest::keyClick(tools.content().searchBar->field(), Qt::Key_Return);
         QCOMPARE(count->text(), u"1 / 3 · Left"_s);
         tools.previousMatch();
         QCOMPARE(count->text(), u"3 / 3 · Right"_s);
 
         QVERIFY(QTest::qWaitForWindowActive(tools.window()));
-        QTest::keyClick(tools.searchBar()->field(), Qt::Key_Escape);
-        QVERIFY(!tools.searchBar()->isVisible());
-        QVERIFY(tools.left()->marks().isEmpty());
-        QVERIFY(tools.right()->marks().isEmpty());
+        QTest::keyClick(tools.content().searchBar->field(), Qt::Key_Escape);
+        QVERIFY(!tools.content().searchBar->isVisible());
+        QVERIFY(tools.content().left->marks().isEmpty());
+        QVERIFY(tools.content().right->marks().isEmpty());
         QVERIFY(tools.window()->isVisible());
     }
 
@@ -239,13 +240,13 @@ private Q_SLOTS:
     {
         GVDeveloperTools tools;
         tools.showMode(0);
-        replaceText(tools.left(), u"{\"outer\":{\"inner\":1,\"x\":2}}"_s);
+        replaceText(tools.content().left, u"{\"outer\":{\"inner\":1,\"x\":2}}"_s);
         QVERIFY(waitForResult(tools));
         tools.collapse();
         tools.focusSearch();
-        QTest::keyClicks(tools.searchBar()->field(), u"inner"_s);
-        QCOMPARE(tools.right()->displayedText(), tools.formattedOutput());
-        QCOMPARE(tools.right()->marks().size(), 1);
+        QTest::keyClicks(tools.content().searchBar->field(), u"inner"_s);
+        QCOMPARE(tools.content().right->displayedText(), tools.formattedOutput());
+        QCOMPARE(tools.content().right->marks().size(), 1);
     }
 
     void badInputNeitherFreezesNorCrashes_data()
@@ -270,10 +271,10 @@ private Q_SLOTS:
         QFETCH(QString, status);
         GVDeveloperTools tools;
         tools.showMode(mode);
-        tools.left()->setContent(left);
+        tools.content().left->setContent(left);
         tools.scheduleProcessing();
-        QTRY_VERIFY2_WITH_TIMEOUT(tools.statusLabel()->text().contains(status, Qt::CaseInsensitive),
-                                  qPrintable(tools.statusLabel()->text()), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(tools.content().status->text().contains(status, Qt::CaseInsensitive),
+                                  qPrintable(tools.content().status->text()), 20000);
     }
 
     // The divider goes where the user left it; only the first opening ever splits in half.
@@ -282,7 +283,7 @@ private Q_SLOTS:
         Preferences::shared().setValue(QString::fromLatin1(GVDeveloperTools::SplitPreferenceKey), 333);
         GVDeveloperTools tools;
         tools.showMode(0);
-        QCOMPARE(tools.split()->sizes().constFirst(), 333);
+        QCOMPARE(tools.content().split->sizes().constFirst(), 333);
         Preferences::shared().remove(QString::fromLatin1(GVDeveloperTools::SplitPreferenceKey));
     }
 
@@ -291,12 +292,12 @@ private Q_SLOTS:
         GVDeveloperTools tools;
         tools.showMode(0);
         QVERIFY(QTest::qWaitForWindowActive(tools.window()));
-        QTRY_COMPARE(tools.focusedInput(), tools.left());
-        tools.right()->setFocus();
+        QTRY_COMPARE(tools.focusedInput(), tools.content().left);
+        tools.content().right->setFocus();
         QCOMPARE(tools.focusedInput(), nullptr);
-        tools.modeButton(2)->click();
-        tools.right()->setFocus();
-        QCOMPARE(tools.focusedInput(), tools.right());
+        tools.content().modeGroup->button(2)->click();
+        tools.content().right->setFocus();
+        QCOMPARE(tools.focusedInput(), tools.content().right);
     }
 
     void escapeClosesTheWindowWhenSearchIsHidden()
@@ -304,7 +305,7 @@ private Q_SLOTS:
         GVDeveloperTools tools;
         tools.showMode(1);
         QVERIFY(QTest::qWaitForWindowActive(tools.window()));
-        QTest::keyClick(tools.left(), Qt::Key_Escape);
+        QTest::keyClick(tools.content().left, Qt::Key_Escape);
         QVERIFY(!tools.window()->isVisible());
     }
 };
