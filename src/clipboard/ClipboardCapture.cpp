@@ -8,11 +8,9 @@
 
 #include <QBuffer>
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QSet>
 
 #include <algorithm>
@@ -68,12 +66,6 @@ std::optional<ImageData> readImageData(Pasteboard &pasteboard)
             return ImageData{*bytes, false};
     }
     return std::nullopt;
-}
-
-bool writeAtomically(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 // Encoding is the largest part of an image capture; the banded writer spreads it over the cores.
@@ -234,7 +226,7 @@ void ClipboardCapture::ingestContent(Pasteboard &pasteboard)
         return;
 
     if (!image && m_pendingCaptures == 0) {
-        storeDraft(*item, std::nullopt);
+        m_store.recordCapture({*item, std::nullopt});
         return;
     }
 
@@ -244,63 +236,29 @@ void ClipboardCapture::ingestContent(Pasteboard &pasteboard)
     const QDateTime noted = QDateTime::currentDateTimeUtc();
     const quint64 generation = m_generation;
     m_imageQueue.start([this, item, image, noted, generation] {
-        std::optional<ClipItem> draft = item;
-        std::optional<QByteArray> png;
+        std::optional<CapturedItem> captured;
+        if (item)
+            captured = CapturedItem{*item, std::nullopt};
         if (image) {
             if (auto normalized = normalizedPNG(image->bytes, image->png)) {
-                draft =
+                ClipItem picture =
                     ClipboardStore::makeItemOfKind(ClipItem::Image, u"image:"_s + HashData(normalized->png));
-                draft->setCreatedAt(noted);
-                draft->setPixelWidth(normalized->width);
-                draft->setPixelHeight(normalized->height);
-                png = std::move(normalized->png);
+                picture.setCreatedAt(noted);
+                picture.setPixelWidth(normalized->width);
+                picture.setPixelHeight(normalized->height);
+                captured = CapturedItem{std::move(picture), std::move(normalized->png)};
             }
         }
         QMetaObject::invokeMethod(
             this,
-            [this, draft = std::move(draft), png = std::move(png), generation] {
+            [this, captured = std::move(captured), generation] {
                 --m_pendingCaptures;
-                if (draft && generation == m_generation)
-                    storeDraft(*draft, png);
+                if (captured && generation == m_generation)
+                    m_store.recordCapture(*captured);
                 Q_EMIT captureSettled();
             },
             Qt::QueuedConnection);
     });
-}
-
-void ClipboardCapture::storeDraft(ClipItem item, const std::optional<QByteArray> &png)
-{
-    const QList<ClipItem> &items = m_store.items();
-    const auto same = std::find_if(items.cbegin(), items.cend(), [&item](const ClipItem &entry) {
-        return entry.contentHash() == item.contentHash();
-    });
-    if (same != items.cend()) {
-        m_store.moveItemToFrontAtIndex(std::distance(items.cbegin(), same));
-        return;
-    }
-    QString imagePath;
-    if (png) {
-        if (png->size() > LargestStoredPng)
-            return;
-        const QString name = item.itemID() + u".png"_s;
-        imagePath = m_store.imagesDirectory() + u'/' + name;
-        if (!writeAtomically(imagePath, *png))
-            return;
-        item.setImageFile(name);
-    }
-    QList<ClipItem> candidates = m_store.items();
-    candidates.prepend(item);
-    const bool saved = m_store.persistItems(candidates);
-    if (!imagePath.isEmpty()) {
-        const QList<ClipItem> &kept = m_store.items();
-        const bool referenced = std::any_of(kept.cbegin(), kept.cend(), [&item](const ClipItem &entry) {
-            return entry.imageFile() == item.imageFile();
-        });
-        if (!saved || !referenced)
-            QFile::remove(imagePath);
-    }
-    if (saved)
-        m_store.notify();
 }
 
 } // namespace gorvina
