@@ -1,6 +1,7 @@
 #include "ClipboardCapture.h"
 
 #include "BandedPngWriter.h"
+#include "ClipboardLogging.h"
 
 #include "ClipboardStore.h"
 #include "InfoDictionary.h"
@@ -10,14 +11,11 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QLoggingCategory>
 #include <QSet>
 
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
-
-Q_LOGGING_CATEGORY(lcCapture, "gorvina.clipboard.capture", QtWarningMsg)
 
 namespace gorvina {
 
@@ -132,7 +130,7 @@ std::optional<ClipboardCapture::NormalizedImage> ClipboardCapture::normalizedPNG
     if (size.width() <= 0 || size.height() <= 0)
         return std::nullopt;
     if (qint64(size.width()) * size.height() > LargestPixelCount) {
-        qCInfo(lcCapture, "refused a picture of %dx%d pixels", size.width(), size.height());
+        qCInfo(lcClipboardCapture, "refused a picture of %dx%d pixels", size.width(), size.height());
         return std::nullopt;
     }
     const int largest = std::max(size.width(), size.height());
@@ -219,7 +217,8 @@ void ClipboardCapture::ingestContent(Pasteboard &pasteboard)
     }
 
     if (!pasteboard.isIntact(change)) {
-        qCInfo(lcCapture, "the clipboard changed or did not answer while it was read; nothing recorded");
+        qCInfo(lcClipboardCapture,
+               "the clipboard changed or did not answer while it was read; nothing recorded");
         return;
     }
     if (!item && !image)
