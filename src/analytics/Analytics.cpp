@@ -1,6 +1,7 @@
 #include "Analytics.h"
 
 #include "AnalyticsEvent.h"
+#include "AnalyticsLogging.h"
 #include "AppPaths.h"
 #include "EventPoster.h"
 #include "Preferences.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
@@ -20,10 +20,6 @@
 #include <optional>
 
 using namespace Qt::StringLiterals;
-
-Q_LOGGING_CATEGORY(lcAnalytics, "gorvina.analytics", QtWarningMsg)
-// Every accepted feature event, for reading a run's log (off unless enabled by logging rules).
-Q_LOGGING_CATEGORY(lcUsage, "gorvina.usage", QtWarningMsg)
 
 namespace gorvina {
 

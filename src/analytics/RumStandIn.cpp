@@ -1,10 +1,8 @@
 #include "RumStandIn.h"
 
-#include <QLoggingCategory>
+#include "AnalyticsLogging.h"
 
 using namespace Qt::StringLiterals;
-
-Q_LOGGING_CATEGORY(lcRumStandIn, "gorvina.analytics.rum", QtWarningMsg)
 
 namespace gorvina {
 

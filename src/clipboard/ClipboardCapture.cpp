@@ -1,6 +1,7 @@
 #include "ClipboardCapture.h"
 
 #include "BandedPngWriter.h"
+#include "ClipboardLogging.h"
 
 #include "ClipboardStore.h"
 #include "InfoDictionary.h"
@@ -8,18 +9,13 @@
 
 #include <QBuffer>
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QLoggingCategory>
-#include <QSaveFile>
 #include <QSet>
 
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
-
-Q_LOGGING_CATEGORY(lcCapture, "gorvina.clipboard.capture", QtWarningMsg)
 
 namespace gorvina {
 
@@ -68,12 +64,6 @@ std::optional<ImageData> readImageData(Pasteboard &pasteboard)
             return ImageData{*bytes, false};
     }
     return std::nullopt;
-}
-
-bool writeAtomically(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 // Encoding is the largest part of an image capture; the banded writer spreads it over the cores.
@@ -140,7 +130,7 @@ std::optional<ClipboardCapture::NormalizedImage> ClipboardCapture::normalizedPNG
     if (size.width() <= 0 || size.height() <= 0)
         return std::nullopt;
     if (qint64(size.width()) * size.height() > LargestPixelCount) {
-        qCInfo(lcCapture, "refused a picture of %dx%d pixels", size.width(), size.height());
+        qCInfo(lcClipboardCapture, "refused a picture of %dx%d pixels", size.width(), size.height());
         return std::nullopt;
     }
     const int largest = std::max(size.width(), size.height());
@@ -227,14 +217,15 @@ void ClipboardCapture::ingestContent(Pasteboard &pasteboard)
     }
 
     if (!pasteboard.isIntact(change)) {
-        qCInfo(lcCapture, "the clipboard changed or did not answer while it was read; nothing recorded");
+        qCInfo(lcClipboardCapture,
+               "the clipboard changed or did not answer while it was read; nothing recorded");
         return;
     }
     if (!item && !image)
         return;
 
     if (!image && m_pendingCaptures == 0) {
-        storeDraft(*item, std::nullopt);
+        m_store.recordCapture({*item, std::nullopt});
         return;
     }
 
@@ -244,63 +235,29 @@ void ClipboardCapture::ingestContent(Pasteboard &pasteboard)
     const QDateTime noted = QDateTime::currentDateTimeUtc();
     const quint64 generation = m_generation;
     m_imageQueue.start([this, item, image, noted, generation] {
-        std::optional<ClipItem> draft = item;
-        std::optional<QByteArray> png;
+        std::optional<CapturedItem> captured;
+        if (item)
+            captured = CapturedItem{*item, std::nullopt};
         if (image) {
             if (auto normalized = normalizedPNG(image->bytes, image->png)) {
-                draft =
+                ClipItem picture =
                     ClipboardStore::makeItemOfKind(ClipItem::Image, u"image:"_s + HashData(normalized->png));
-                draft->setCreatedAt(noted);
-                draft->setPixelWidth(normalized->width);
-                draft->setPixelHeight(normalized->height);
-                png = std::move(normalized->png);
+                picture.setCreatedAt(noted);
+                picture.setPixelWidth(normalized->width);
+                picture.setPixelHeight(normalized->height);
+                captured = CapturedItem{std::move(picture), std::move(normalized->png)};
             }
         }
         QMetaObject::invokeMethod(
             this,
-            [this, draft = std::move(draft), png = std::move(png), generation] {
+            [this, captured = std::move(captured), generation] {
                 --m_pendingCaptures;
-                if (draft && generation == m_generation)
-                    storeDraft(*draft, png);
+                if (captured && generation == m_generation)
+                    m_store.recordCapture(*captured);
                 Q_EMIT captureSettled();
             },
             Qt::QueuedConnection);
     });
-}
-
-void ClipboardCapture::storeDraft(ClipItem item, const std::optional<QByteArray> &png)
-{
-    const QList<ClipItem> &items = m_store.items();
-    const auto same = std::find_if(items.cbegin(), items.cend(), [&item](const ClipItem &entry) {
-        return entry.contentHash() == item.contentHash();
-    });
-    if (same != items.cend()) {
-        m_store.moveItemToFrontAtIndex(std::distance(items.cbegin(), same));
-        return;
-    }
-    QString imagePath;
-    if (png) {
-        if (png->size() > LargestStoredPng)
-            return;
-        const QString name = item.itemID() + u".png"_s;
-        imagePath = m_store.imagesDirectory() + u'/' + name;
-        if (!writeAtomically(imagePath, *png))
-            return;
-        item.setImageFile(name);
-    }
-    QList<ClipItem> candidates = m_store.items();
-    candidates.prepend(item);
-    const bool saved = m_store.persistItems(candidates);
-    if (!imagePath.isEmpty()) {
-        const QList<ClipItem> &kept = m_store.items();
-        const bool referenced = std::any_of(kept.cbegin(), kept.cend(), [&item](const ClipItem &entry) {
-            return entry.imageFile() == item.imageFile();
-        });
-        if (!saved || !referenced)
-            QFile::remove(imagePath);
-    }
-    if (saved)
-        m_store.notify();
 }
 
 } // namespace gorvina

@@ -17,8 +17,8 @@ class ClipboardStore;
 class Pasteboard;
 
 // Turns one pasteboard change into at most one history entry: a text with its rich forms, a file
-// list, or an image normalised to PNG on a serial image worker. Equal content moves the existing
-// entry to the front instead of adding another.
+// list, or an image normalised to PNG on a serial image worker. The store records it as one
+// CapturedItem; equal content moves the existing entry to the front instead of adding another.
 class ClipboardCapture : public QObject
 {
     Q_OBJECT
@@ -31,7 +31,6 @@ public:
     static constexpr qsizetype LargestImageData = 40000000;
     static constexpr qsizetype LargestPassedThroughPng = 5999999;
     static constexpr int LargestSide = 2400;
-    static constexpr qsizetype LargestStoredPng = 67108863;
     // A picture whose header claims more pixels than this is refused before it is decoded: at
     // four bytes a pixel it is Qt's own allocation limit of 256 MiB.
     static constexpr qint64 LargestPixelCount = 64 * 1024 * 1024;
@@ -58,8 +57,6 @@ public:
     // PNG bytes for image data, passed through when it is a small enough PNG already; none for
     // data that is not a complete picture or claims too many pixels.
     static std::optional<NormalizedImage> normalizedPNG(const QByteArray &data, bool originalPNG);
-    // Records a new entry, or moves the entry with the same content to the front.
-    void storeDraft(ClipItem item, const std::optional<QByteArray> &png);
 
     // A read of the pasteboard is under way; reading waits for the owner with timers running, and
     // a change announced meanwhile is read by a later poll.

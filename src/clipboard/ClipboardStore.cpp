@@ -16,8 +16,11 @@
 #include <QSaveFile>
 #include <QUuid>
 
+#include <algorithm>
 #include <cstdio>
 #include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
 
 namespace gorvina {
 
@@ -113,6 +116,12 @@ bool writeHistoryAtomically(const QString &path, const QList<QByteArray> &record
             return false;
     }
     return file.putChar(']') && file.commit();
+}
+
+bool writeFileAtomically(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 } // namespace
@@ -351,6 +360,39 @@ bool ClipboardStore::insertItemAtFront(const ClipItem &item)
     return true;
 }
 
+ClipboardStore::CaptureResult ClipboardStore::recordCapture(const CapturedItem &captured)
+{
+    const auto same = std::find_if(m_items.cbegin(), m_items.cend(), [&captured](const ClipItem &entry) {
+        return entry.contentHash() == captured.item.contentHash();
+    });
+    if (same != m_items.cend())
+        return moveItemToFrontAtIndex(std::distance(m_items.cbegin(), same)) ? CaptureResult::MovedToFront
+                                                                             : CaptureResult::HistoryNotSaved;
+    ClipItem item = captured.item;
+    QString imagePath;
+    if (captured.png) {
+        if (captured.png->size() > LargestStoredPng)
+            return CaptureResult::NotKept;
+        const QString name = item.itemID() + u".png"_s;
+        imagePath = m_imagesDirectory + u'/' + name;
+        if (!writeFileAtomically(imagePath, *captured.png))
+            return CaptureResult::PictureNotWritten;
+        item.setImageFile(name);
+    }
+    QList<ClipItem> candidates = m_items;
+    candidates.prepend(item);
+    const bool saved = persistItems(candidates);
+    const bool kept = saved && std::any_of(m_items.cbegin(), m_items.cend(), [&item](const ClipItem &entry) {
+                          return entry.isSameRecord(item);
+                      });
+    if (!imagePath.isEmpty() && !kept)
+        QFile::remove(imagePath);
+    if (!saved)
+        return CaptureResult::HistoryNotSaved;
+    notify();
+    return kept ? CaptureResult::Added : CaptureResult::NotKept;
+}
+
 ClipItem ClipboardStore::makeItemOfKind(qint64 kind, const QString &hash)
 {
     ClipItem item;
@@ -376,17 +418,19 @@ ClipboardStore::DeleteResult ClipboardStore::deleteItem(const ClipItem &item)
     return DeleteResult::Deleted;
 }
 
-void ClipboardStore::moveItemToFrontAtIndex(qsizetype index)
+bool ClipboardStore::moveItemToFrontAtIndex(qsizetype index)
 {
     if (index < 0 || index >= m_items.size())
-        return;
+        return false;
     QList<ClipItem> reordered = m_items;
     ClipItem moved = reordered.takeAt(index);
     m_encodedItems.remove(moved.identity().get());
     moved.setCreatedAt(QDateTime::currentDateTimeUtc());
     reordered.prepend(moved);
-    if (persistItems(reordered))
-        notify();
+    if (!persistItems(reordered))
+        return false;
+    notify();
+    return true;
 }
 
 void ClipboardStore::clear()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CapturedItem.h"
 #include "ClipItem.h"
 #include "HistoryRecord.h"
 #include "ThumbnailCache.h"
@@ -32,6 +33,8 @@ public:
     // The saved records, their separating commas and their image files together stay below this.
     static constexpr qint64 SizeBudget = 67108862;
     static constexpr qsizetype MaximumPhraseLength = 500000;
+    // A captured picture above this cannot fit the budget and is not even written.
+    static constexpr qsizetype LargestStoredPng = 67108863;
 
     // What deleteItem() achieved. Only a phrase that stays is the user's to hear about: a history
     // that cannot be saved has already said so on standard error.
@@ -48,6 +51,12 @@ public:
 
         explicit operator bool() const { return outcome == Outcome::Saved; }
     };
+
+    // What recordCapture() achieved: the new entry is the newest, or the equal one was moved there;
+    // the entry does not fit the size budget; its picture file or the history could not be written
+    // (the history has already said so on standard error).
+    enum class CaptureResult { Added, MovedToFront, NotKept, PictureNotWritten, HistoryNotSaved };
+    Q_ENUM(CaptureResult)
 
     using ThumbnailCompletion = ThumbnailCache::Completion;
 
@@ -74,8 +83,9 @@ public:
 
     // Removes a phrase (that very record) or every history entry with the item's ID.
     DeleteResult deleteItem(const ClipItem &item);
-    // Makes the entry at `index` of items() the newest, with the current time.
-    void moveItemToFrontAtIndex(qsizetype index);
+    // Makes the entry at `index` of items() the newest, with the current time; false when there is
+    // no such entry or the history could not be saved.
+    bool moveItemToFrontAtIndex(qsizetype index);
     // Empties the history (not the phrases) and announces cleared(); thumbnails still decoding are
     // delivered as null.
     void clear();
@@ -91,12 +101,17 @@ public:
     bool persistItems(const QList<ClipItem> &items);
     // Puts a new entry at the front of the history, saves and announces; false when the save failed.
     bool insertItemAtFront(const ClipItem &item);
+    // Records one copy: an entry with the same content hash moves to the front (as
+    // moveItemToFrontAtIndex) and the capture is dropped; otherwise the picture, if any, is written
+    // first, the entry is put at the front, saved and announced. A picture whose entry the history
+    // does not keep (too large, or the save failed) leaves no file behind. Nothing changes and
+    // nothing is announced when the picture cannot be written.
+    CaptureResult recordCapture(const CapturedItem &captured);
 
     static ClipItem makeItemOfKind(qint64 kind, const QString &hash);
 
     void removeUnreferencedImages(const QSet<QString> &keep);
     void removeStoredImage(const QString &name);
-    void notify();
 
     // The cached thumbnail of the item's image file, or a null image.
     QImage thumbnailForItem(const ClipItem &item) const;
@@ -117,6 +132,7 @@ private:
         QByteArray json;
     };
 
+    void notify();
     QString historyPath() const;
     QString phrasesPath() const;
     QByteArray encodedRecord(const ClipItem &item);

@@ -387,7 +387,7 @@ private Q_SLOTS:
     void aPictureTheHistoryCannotKeepLeavesNoFile()
     {
         ClipItem draft = ClipboardStore::makeItemOfKind(ClipItem::Image, u"image:big"_s);
-        m_capture->storeDraft(draft, QByteArray(ClipboardStore::SizeBudget, 'p'));
+        m_store->recordCapture({draft, QByteArray(ClipboardStore::SizeBudget, 'p')});
         QVERIFY(m_store->items().isEmpty());
         QVERIFY(QDir(m_store->imagesDirectory()).isEmpty());
     }

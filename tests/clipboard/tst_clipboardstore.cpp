@@ -2,6 +2,7 @@
 #include "Preferences.h"
 #include "PropertyList.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -181,6 +182,27 @@ ClipItem fixedTextItem(const QString &id, const QString &text)
 {
     ClipItem item = *itemFromJSON(textRecord(id, text));
     return item;
+}
+
+QByteArray encodedPicture()
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A picture as a clipboard reader hands it over: a new entry and its PNG bytes.
+CapturedItem capturedPicture(const QString &id, const QByteArray &png)
+{
+    ClipItem item;
+    item.setItemID(id);
+    item.setKind(ClipItem::Image);
+    item.setContentHash(u"image:"_s + HashData(png));
+    return {item, png};
 }
 
 ClipItem imageItem(const QString &name)
@@ -528,6 +550,63 @@ private Q_SLOTS:
         QVERIFY(store->persistItems({edited}));
         QCOMPARE(QJsonDocument::fromJson(sandbox.historyBytes()).array().at(0)[u"text"_s].toString(),
                  u"edited"_s);
+    }
+
+    void recordCapture_data()
+    {
+        using Result = ClipboardStore::CaptureResult;
+        // The captured text; a row without one captures a picture.
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("imagesFolderBlocked");
+        QTest::addColumn<Result>("result");
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<int>("changes");
+        QTest::newRow("new text") << u"c"_s << false << Result::Added
+                                  << QStringList{uuid(3), uuid(1), uuid(2)} << 1;
+        QTest::newRow("equal content moves to the top")
+            << u"b"_s << false << Result::MovedToFront << QStringList{uuid(2), uuid(1)} << 1;
+        QTest::newRow("picture written with its PNG")
+            << QString() << false << Result::Added << QStringList{uuid(3), uuid(1), uuid(2)} << 1;
+        QTest::newRow("picture that cannot be written")
+            << QString() << true << Result::PictureNotWritten << QStringList{uuid(1), uuid(2)} << 0;
+    }
+
+    void recordCapture()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, imagesFolderBlocked);
+        QFETCH(ClipboardStore::CaptureResult, result);
+        QFETCH(QStringList, ids);
+        QFETCH(int, changes);
+        Sandbox sandbox;
+        sandbox.writeRecords({textRecord(uuid(1), u"a"_s), textRecord(uuid(2), u"b"_s)});
+        const auto store = sandbox.open();
+        const QByteArray before = sandbox.historyBytes();
+        if (imagesFolderBlocked) {
+            QVERIFY(QDir().rmdir(sandbox.images()));
+            QFile blocker(sandbox.images());
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        const bool picture = text.isEmpty();
+        const QByteArray png = encodedPicture();
+        const CapturedItem captured = picture ? capturedPicture(uuid(3), png)
+                                              : CapturedItem{fixedTextItem(uuid(3), text), std::nullopt};
+        QSignalSpy changed(store.get(), &ClipboardStore::itemsDidChange);
+
+        QCOMPARE(store->recordCapture(captured), result);
+        QCOMPARE(idsOf(store->items()), ids);
+        QCOMPARE(sandbox.savedIDs(), ids);
+        QCOMPARE(changed.size(), changes);
+        if (changes == 0)
+            QCOMPARE(sandbox.historyBytes(), before);
+        const bool pictureKept = picture && result == ClipboardStore::CaptureResult::Added;
+        QCOMPARE(sandbox.imageFiles(), pictureKept ? QStringList{pngName(3)} : QStringList());
+        if (!pictureKept)
+            return;
+        QCOMPARE(store->items().front().imageFile(), std::optional<QString>(pngName(3)));
+        QFile file(sandbox.images() + u'/' + pngName(3));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), png);
     }
 
     void clearKeepsPhrases()
