@@ -2,6 +2,7 @@
 
 #include "ActivationPolicy.h"
 #include "Analytics.h"
+#include "AppLogging.h"
 #include "AppPaths.h"
 #include "ApplicationTheme.h"
 #include "ClipboardController.h"
@@ -34,7 +35,6 @@
 #include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QIcon>
-#include <QLoggingCategory>
 #include <QMenu>
 #include <QMessageBox>
 #include <QThread>
@@ -53,8 +53,6 @@ static void registerResources()
 }
 
 namespace gorvina {
-
-Q_LOGGING_CATEGORY(lcApp, "gorvina.app", QtWarningMsg)
 
 namespace {
 
