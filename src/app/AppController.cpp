@@ -127,7 +127,16 @@ bool AppController::handOffToExistingInstance(const QStringList &arguments)
 {
     m_instance = new SingleInstance(showPanelNotificationName(), this);
     m_launchRequest = commandLineRequest(arguments).value_or(SingleInstance::Request::Show);
-    return m_instance->claim(m_launchRequest) == SingleInstance::Role::HandedOff;
+    switch (m_instance->claim(m_launchRequest)) {
+    case SingleInstance::Role::HandedOff:
+        return true;
+    case SingleInstance::Role::Unavailable:
+        qCWarning(lcApp) << "cannot open the show channel" << m_instance->socketName();
+        break;
+    case SingleInstance::Role::Primary:
+        break;
+    }
+    return false;
 }
 
 void AppController::performRequest(SingleInstance::Request request)
@@ -177,7 +186,7 @@ bool AppController::claimHistoryFolder(const QString &folder)
         }
         const QString holder = m_historyLock->publishedChannel();
         if (holder.startsWith(channelPrefix) && holder != m_instance->socketName() &&
-            m_instance->handOffTo(holder, m_launchRequest))
+            m_instance->sendRequest(holder, m_launchRequest))
             return false;
         if (deadline.hasExpired())
             break;
@@ -239,13 +248,7 @@ bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
     checkAvailableUpdate();
     Analytics::reportLaunchToRUM();
 
-    connect(m_instance, &SingleInstance::showRequested, this, &AppController::showPanel);
-    connect(m_instance, &SingleInstance::screenshotRequested, this,
-            [this] { performRequest(SingleInstance::Request::Screenshot); });
-    connect(m_instance, &SingleInstance::toolsRequested, this,
-            [this] { performRequest(SingleInstance::Request::Tools); });
-    connect(m_instance, &SingleInstance::settingsRequested, this,
-            [this] { performRequest(SingleInstance::Request::Settings); });
+    connect(m_instance, &SingleInstance::requestReceived, this, &AppController::performRequest);
 
     const QByteArray line = launchLine().toUtf8();
     std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
