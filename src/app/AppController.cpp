@@ -7,13 +7,14 @@
 #include "ApplicationTheme.h"
 #include "ClipboardController.h"
 #include "ClipboardStore.h"
+#include "CommandLine.h"
 #include "GVAppearance.h"
 #include "GVCodeTextView.h"
 #include "GVDeveloperTools.h"
 #include "GVToolsPanel.h"
-#include "HistoryFolderLock.h"
 #include "InfoDictionary.h"
 #include "Language.h"
+#include "LaunchHandOff.h"
 #include "LoginItem.h"
 #include "Pasteboard.h"
 #include "Permissions.h"
@@ -32,16 +33,13 @@
 #include "UpdateChecker.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QIcon>
 #include <QMenu>
 #include <QMessageBox>
-#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -62,31 +60,9 @@ AppController *&sharedSlot()
     return instance;
 }
 
-constexpr int kShowDelayMs = 300;
-// How long a launch waits for the holder of the history folder to name its channel: a holder that
-// has just started names it moments after taking the lock.
-constexpr int kHistoryHandOffMs = 3000;
-constexpr unsigned long kHistoryRetryMs = 100;
-
 QString key(const char *name)
 {
     return QString::fromLatin1(name);
-}
-
-// The switches a desktop's own shortcut settings or launcher actions run; the first one given counts.
-std::optional<SingleInstance::Request> commandLineRequest(const QStringList &arguments)
-{
-    for (const QString &argument : arguments) {
-        if (argument == u"--show")
-            return SingleInstance::Request::Show;
-        if (argument == u"--screenshot")
-            return SingleInstance::Request::Screenshot;
-        if (argument == u"--tools")
-            return SingleInstance::Request::Tools;
-        if (argument == u"--settings")
-            return SingleInstance::Request::Settings;
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -123,37 +99,21 @@ QString AppController::showPanelNotificationName() const
     return m_info.effectiveIdentifier() + QStringLiteral(".show");
 }
 
-bool AppController::handOffToExistingInstance(const QStringList &arguments)
-{
-    m_instance = new SingleInstance(showPanelNotificationName(), this);
-    m_launchRequest = commandLineRequest(arguments).value_or(SingleInstance::Request::Show);
-    switch (m_instance->claim(m_launchRequest)) {
-    case SingleInstance::Role::HandedOff:
-        return true;
-    case SingleInstance::Role::Unavailable:
-        qCWarning(lcApp) << "cannot open the show channel" << m_instance->socketName();
-        break;
-    case SingleInstance::Role::Primary:
-        break;
-    }
-    return false;
-}
-
-void AppController::performRequest(SingleInstance::Request request)
+void AppController::performRequest(LaunchChannel::Request request)
 {
     switch (request) {
-    case SingleInstance::Request::Show:
+    case LaunchChannel::Request::Show:
         showPanel();
         break;
-    case SingleInstance::Request::Screenshot:
+    case LaunchChannel::Request::Screenshot:
         qCInfo(lcApp, "screenshot requested from the command line");
         performHotKeyAction(ScreenshotTool);
         break;
-    case SingleInstance::Request::Tools:
+    case LaunchChannel::Request::Tools:
         qCInfo(lcApp, "tools window requested from the command line");
         performHotKeyAction(DeveloperTools);
         break;
-    case SingleInstance::Request::Settings:
+    case LaunchChannel::Request::Settings:
         // Where no tray shows the status menu, this is the way into the settings.
         qCInfo(lcApp, "settings window requested from the command line");
         showSettings();
@@ -161,53 +121,23 @@ void AppController::performRequest(SingleInstance::Request request)
     }
 }
 
-// Copies that cannot meet on their own show channel (another runtime folder: su, a terminal outside
-// the login session, a private display) still meet here: each would otherwise rewrite the history
-// from its own memory and bring back what the other deleted.
-bool AppController::claimHistoryFolder(const QString &folder)
+bool AppController::proceedWith(const LaunchOutcome &outcome)
 {
-    m_historyLock = std::make_unique<HistoryFolderLock>(folder);
-    const QString channelPrefix = showPanelNotificationName() + u'.';
-    const QDeadlineTimer deadline(kHistoryHandOffMs);
-    for (;;) {
-        switch (m_historyLock->acquire()) {
-        case HistoryFolderLock::State::Held:
-            if (m_instance->isListening())
-                m_historyLock->publishChannel(m_instance->socketName());
-            return true;
-        case HistoryFolderLock::State::Failed:
-            // Nobody can write such a folder, so there is no second writer to keep out.
-            std::fprintf(stderr, "Gorvina: %s; running without the history folder's lock\n",
-                         qPrintable(m_historyLock->errorString()));
-            return true;
-        case HistoryFolderLock::State::Unclaimed:
-        case HistoryFolderLock::State::HeldElsewhere:
-            break;
-        }
-        const QString holder = m_historyLock->publishedChannel();
-        if (holder.startsWith(channelPrefix) && holder != m_instance->socketName() &&
-            m_instance->sendRequest(holder, m_launchRequest))
-            return false;
-        if (deadline.hasExpired())
-            break;
-        QThread::msleep(kHistoryRetryMs);
-    }
-    const QString message =
-        localized(u"Gorvina is already running with the history folder %1 and cannot be reached. Quit that "
-                  u"copy first.\n"_s,
-                  u"Gorvina 已在使用历史目录 %1 运行，且无法联系到它。请先退出那个 Gorvina。\n"_s)
-            .arg(folder);
-    std::fputs(message.toLocal8Bit().constData(), stderr);
-    m_launchExitCode = 1;
-    return false;
+    if (!outcome.notice.isEmpty())
+        std::fputs(outcome.notice.toLocal8Bit().constData(), stderr);
+    m_launchExitCode = outcome.exitCode;
+    return outcome.proceeds;
 }
 
 bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
 {
-    if (handOffToExistingInstance(arguments))
+    const QString channel = showPanelNotificationName();
+    m_launch = std::make_unique<LaunchHandOff>(std::make_unique<SingleInstance>(channel),
+                                               CommandLine::parse(arguments), channel + u'.');
+    if (!proceedWith(m_launch->claimChannel()))
         return false;
     const QString historyFolder = ClipboardStore::supportDirectoryIn(AppPaths::applicationSupportDirectory());
-    if (!claimHistoryFolder(historyFolder))
+    if (!proceedWith(m_launch->claimHistoryFolder(historyFolder)))
         return false;
 
     GorvinaSetScreenshotUsageReporter(&GorvinaReportScreenshotUsage);
@@ -248,14 +178,12 @@ bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
     checkAvailableUpdate();
     Analytics::reportLaunchToRUM();
 
-    connect(m_instance, &SingleInstance::requestReceived, this, &AppController::performRequest);
+    connect(m_launch.get(), &LaunchHandOff::requested, this, &AppController::performRequest);
+    m_launch->serveRequests();
 
     const QByteArray line = launchLine().toUtf8();
     std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
     std::fflush(stdout);
-
-    if (const std::optional<SingleInstance::Request> request = commandLineRequest(arguments))
-        QTimer::singleShot(kShowDelayMs, this, [this, request = *request] { performRequest(request); });
     return true;
 }
 

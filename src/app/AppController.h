@@ -2,9 +2,9 @@
 
 #include "HotKeyService.h"
 #include "InfoDictionary.h"
+#include "LaunchChannel.h"
 #include "QueuePanelDelegate.h"
 #include "SettingsPanelDelegate.h"
-#include "SingleInstance.h"
 #include "ToolAction.h"
 
 #include <QIcon>
@@ -25,11 +25,12 @@ class ShortcutRegistry;
 
 class ClipboardController;
 class ClipboardStore;
-class HistoryFolderLock;
+class LaunchHandOff;
 class QueuePanel;
 class StatusItem;
 class UpdateChecker;
 class GVDeveloperTools;
+struct LaunchOutcome;
 
 // The single application controller: runs the launch sequence, owns every long-lived object and
 // serves the status menu.
@@ -126,11 +127,11 @@ Q_SIGNALS:
     void panelRequested();
 
 private:
-    bool handOffToExistingInstance(const QStringList &arguments);
-    bool claimHistoryFolder(const QString &folder);
+    // Writes the outcome's notice; false when this process must end, with the outcome's exit code.
+    bool proceedWith(const gorvina::LaunchOutcome &outcome);
     void performHotKeyAction(int action);
     // A launch's request does what the matching hot key or menu item does.
-    void performRequest(gorvina::SingleInstance::Request request);
+    void performRequest(gorvina::LaunchChannel::Request request);
     void installStatusItem();
     // The tray icon in the variant that stands out on the desktop's panel.
     void refreshStatusIcon();
@@ -141,7 +142,7 @@ private:
     gorvina::InfoDictionary m_info;
     ShortcutRegistry *m_shortcuts = nullptr;
     // Declared before the store, so the folder stays locked until the store is gone.
-    std::unique_ptr<gorvina::HistoryFolderLock> m_historyLock;
+    std::unique_ptr<gorvina::LaunchHandOff> m_launch;
     std::unique_ptr<gorvina::ClipboardStore> m_store;
     std::unique_ptr<gorvina::ClipboardController> m_clipboard;
     // Declared after the store and the clipboard controller, so it goes first: it refers to both.
@@ -152,9 +153,6 @@ private:
     gorvina::StatusItem *m_statusItem = nullptr;
     QPointer<QMenu> m_menu;
     QPointer<QMessageBox> m_about;
-    gorvina::SingleInstance *m_instance = nullptr;
-    // What this launch asks of the copy already running (a command-line switch, or show).
-    gorvina::SingleInstance::Request m_launchRequest = gorvina::SingleInstance::Request::Show;
     quint64 m_pasteGeneration = 0;
     int m_launchExitCode = 0;
 };
