@@ -8,12 +8,10 @@
 #include "ClipboardController.h"
 #include "ClipboardStore.h"
 #include "CommandLine.h"
-#include "GVAppearance.h"
 #include "GVCodeTextView.h"
 #include "GVDeveloperTools.h"
 #include "GVToolsPanel.h"
 #include "InfoDictionary.h"
-#include "Language.h"
 #include "LaunchHandOff.h"
 #include "LoginItem.h"
 #include "Pasteboard.h"
@@ -27,16 +25,11 @@
 #include "ShortcutRegistry.h"
 #include "ShortcutTitle.h"
 #include "SingleInstance.h"
-#include "StatusIconLook.h"
-#include "StatusItem.h"
+#include "StatusMenu.h"
 #include "SystemBeep.h"
 #include "UpdateChecker.h"
 
-#include <QApplication>
 #include <QDesktopServices>
-#include <QIcon>
-#include <QMenu>
-#include <QMessageBox>
 #include <QTimer>
 
 #include <cstdio>
@@ -86,7 +79,6 @@ AppController::~AppController()
 {
     if (sharedSlot() == this)
         sharedSlot() = nullptr;
-    delete m_menu.data();
 }
 
 AppController *AppController::shared()
@@ -174,7 +166,7 @@ bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
             [this] { m_settings->refreshShortcuts(); });
     m_shortcuts->loadShortcuts();
     m_shortcuts->registerHotkeys();
-    installStatusItem();
+    installStatusMenu();
     checkAvailableUpdate();
     Analytics::reportLaunchToRUM();
 
@@ -244,75 +236,23 @@ QString AppController::shortcutTitle() const
     return shortcutTitleForAction(ClipboardTool);
 }
 
-void AppController::installStatusItem()
+void AppController::installStatusMenu()
 {
     registerResources();
-    m_statusItem = new StatusItem(this);
-    m_menu = buildMenu();
-    connect(m_statusItem, &StatusItem::menuAboutToShow, this, &AppController::menuWillOpen);
-    const QString tagline =
-        localized(u"Clipboard history, JSON tools and screenshots"_s, u"剪贴板历史、JSON 工具与截图"_s);
-    m_statusItem->install(statusIcon(), QStringLiteral("Gorvina · ") + tagline, m_menu);
-    connect(&GVAppearanceNotifier::shared(), &GVAppearanceNotifier::desktopAppearanceChanged, this,
-            &AppController::refreshStatusIcon, Qt::UniqueConnection);
+    m_statusMenu = std::make_unique<StatusMenu>(m_info);
+    connect(m_statusMenu.get(), &StatusMenu::aboutToOpen, this, &AppController::menuWillOpen);
+    connect(m_statusMenu.get(), &StatusMenu::openClipboardChosen, this, &AppController::showPanel);
+    connect(m_statusMenu.get(), &StatusMenu::captureScreenshotChosen, this, &AppController::startScreenshot);
+    connect(m_statusMenu.get(), &StatusMenu::developerToolChosen, this, &AppController::showDeveloperTool);
+    connect(m_statusMenu.get(), &StatusMenu::settingsChosen, this, &AppController::showSettings);
+    connect(m_statusMenu.get(), &StatusMenu::updateChosen, this,
+            [this] { QDesktopServices::openUrl(m_updates->storePageUrl()); });
+    connect(m_statusMenu.get(), &StatusMenu::accessibilityChosen, this, &AppController::openAccessibility);
 }
 
-QIcon AppController::statusIcon() const
+QMenu *AppController::statusMenu() const
 {
-    // Installed, the same artwork is the icon theme's symbolic icon; only its shape is used.
-    const QIcon artwork = QIcon::fromTheme(m_info.effectiveIdentifier() + u"-symbolic"_s,
-                                           QIcon(QStringLiteral(":/icons/StatusIconTemplate.svg")));
-    return tintedStatusIcon(artwork, statusIconVariantFor(GVDesktopAppearance()));
-}
-
-void AppController::refreshStatusIcon()
-{
-    if (m_statusItem)
-        m_statusItem->setIcon(statusIcon());
-}
-
-QMenu *AppController::buildMenu()
-{
-    auto *menu = new QMenu;
-    auto add = [menu](const QString &title, int tag, auto slot) {
-        QAction *action = menu->addAction(title);
-        if (tag)
-            action->setData(tag);
-        QObject::connect(action, &QAction::triggered, slot);
-        return action;
-    };
-    add(localized(u"Open Clipboard"_s, u"打开剪贴板"_s), TagOpenClipboard, [this] { showPanel(); });
-    add(localized(u"Capture Screenshot"_s, u"框选截图"_s), TagCaptureScreenshot,
-        [this] { startScreenshot(); });
-    menu->addSeparator();
-    for (const auto &[tag, english, chinese] :
-         {std::tuple{TagFormatJSON, u"Format JSON…"_s, u"JSON 格式化…"_s},
-          {TagCompareJSON, u"Compare JSON…"_s, u"JSON 对比…"_s},
-          {TagCompareText, u"Compare Text…"_s, u"文本对比…"_s}})
-        add(localized(english, chinese), tag, [this, tag = tag] { showDeveloperTool(tag); });
-    menu->addSeparator();
-    add(localized(u"Settings"_s, u"设置"_s), 0, [this] { showSettings(); });
-    QAction *update = add(localized(u"Update Available"_s, u"更新版本"_s), TagUpdateAvailable,
-                          [this] { QDesktopServices::openUrl(m_updates->storePageUrl()); });
-    update->setVisible(m_updates && m_updates->updateAvailable());
-    add(localized(u"About Gorvina"_s, u"关于 Gorvina"_s), 0, [this] { showAbout(); });
-    QAction *accessibility = add(localized(u"Allow Accessibility…"_s, u"授权辅助功能…"_s), TagAccessibility,
-                                 [this] { openAccessibility(); });
-    accessibility->setVisible(false);
-    menu->addSeparator();
-    add(localized(u"Quit"_s, u"退出"_s), 0, [] { QCoreApplication::quit(); });
-    return menu;
-}
-
-QAction *AppController::menuItemWithTag(int tag) const
-{
-    if (!m_menu)
-        return nullptr;
-    for (QAction *action : m_menu->actions()) {
-        if (action->data().toInt() == tag)
-            return action;
-    }
-    return nullptr;
+    return m_statusMenu ? m_statusMenu->menu() : nullptr;
 }
 
 void AppController::checkAvailableUpdate()
@@ -320,8 +260,8 @@ void AppController::checkAvailableUpdate()
     if (!m_updates) {
         m_updates = new UpdateChecker(m_info, this);
         connect(m_updates, &UpdateChecker::updateAvailableChanged, this, [this](bool available) {
-            if (QAction *update = menuItemWithTag(TagUpdateAvailable))
-                update->setVisible(available);
+            if (m_statusMenu)
+                m_statusMenu->setUpdateAvailable(available);
         });
     }
     m_updates->checkAvailableUpdate();
@@ -332,26 +272,22 @@ void AppController::menuWillOpen()
     if (m_clipboard)
         m_clipboard->rememberFrontApp();
     checkAvailableUpdate();
-    for (const auto &[tag, action, english, chinese] :
-         {std::tuple{TagOpenClipboard, ClipboardTool, u"Open Clipboard"_s, u"打开剪贴板"_s},
-          {TagCaptureScreenshot, ScreenshotTool, u"Capture Screenshot"_s, u"框选截图"_s}}) {
-        QAction *item = menuItemWithTag(tag);
-        if (!item)
-            continue;
-        item->setVisible(toolIsEnabledForAction(action));
-        QString title = localized(english, chinese);
-        if (m_shortcuts->isRegistered(action))
-            title = QStringLiteral("%1  %2").arg(title, shortcutTitleForAction(action));
-        item->setText(title);
-    }
-    for (int tag : {TagFormatJSON, TagCompareJSON, TagCompareText}) {
-        if (QAction *tool = menuItemWithTag(tag))
-            tool->setVisible(toolIsEnabledForAction(DeveloperTools));
-    }
-    if (QAction *update = menuItemWithTag(TagUpdateAvailable))
-        update->setVisible(m_updates->updateAvailable());
-    if (QAction *accessibility = menuItemWithTag(TagAccessibility))
-        accessibility->setVisible(!GorvinaPasteEventsTrusted());
+    if (m_statusMenu)
+        m_statusMenu->refresh(statusMenuState());
+}
+
+StatusMenuState AppController::statusMenuState() const
+{
+    const auto registeredShortcut = [this](int action) {
+        return m_shortcuts->isRegistered(action) ? shortcutTitleForAction(action) : QString();
+    };
+    return {.clipboardEnabled = toolIsEnabledForAction(ClipboardTool),
+            .screenshotEnabled = toolIsEnabledForAction(ScreenshotTool),
+            .developerToolsEnabled = toolIsEnabledForAction(DeveloperTools),
+            .clipboardShortcut = registeredShortcut(ClipboardTool),
+            .screenshotShortcut = registeredShortcut(ScreenshotTool),
+            .updateAvailable = m_updates->updateAvailable(),
+            .pasteEventsTrusted = GorvinaPasteEventsTrusted()};
 }
 
 void AppController::showPanel()
@@ -436,10 +372,10 @@ GVDeveloperTools *AppController::developerTools()
     return m_developerTools.get();
 }
 
-void AppController::showDeveloperTool(int tag)
+void AppController::showDeveloperTool(int mode)
 {
     if (GVDeveloperTools *tools = developerTools())
-        tools->showMode(tag - TagFormatJSON);
+        tools->showMode(mode);
 }
 
 void AppController::toggleDeveloperTools()
@@ -469,30 +405,6 @@ void AppController::settingsPanelDidClose(SettingsPanel &)
 void AppController::openAccessibility()
 {
     OpenAccessibilitySettings();
-}
-
-void AppController::showAbout()
-{
-    const QString support = localized(u"App Support"_s, u"应用支持"_s);
-    const QString privacy = localized(u"Privacy Policy"_s, u"隐私政策"_s);
-    const QString credits =
-        QStringLiteral("<a href=\"%1\">%2</a>&nbsp;&nbsp;&nbsp;&nbsp;<a href=\"%3\">%4</a>")
-            .arg(m_info.supportUrl.toHtmlEscaped(), support.toHtmlEscaped(),
-                 m_info.privacyUrl.toHtmlEscaped(), privacy.toHtmlEscaped());
-    const QString text = QStringLiteral("<h3>%1</h3><p>%2 %3 (%4)</p><p>%5</p>")
-                             .arg(m_info.name.toHtmlEscaped(), localized(u"Version"_s, u"版本"_s),
-                                  m_info.shortVersion.toHtmlEscaped(), m_info.build.toHtmlEscaped(), credits);
-    if (!m_about) {
-        m_about = new QMessageBox(QMessageBox::NoIcon, localized(u"About Gorvina"_s, u"关于 Gorvina"_s), text,
-                                  QMessageBox::Ok);
-        m_about->setIconPixmap(QIcon(QStringLiteral(":/icons/gorvina.svg")).pixmap(64, 64));
-        m_about->setTextFormat(Qt::RichText);
-        m_about->setTextInteractionFlags(Qt::TextBrowserInteraction);
-        m_about->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    m_about->show();
-    m_about->raise();
-    m_about->activateWindow();
 }
 
 bool AppController::toolIsEnabledForAction(int action) const
