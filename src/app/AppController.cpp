@@ -2,17 +2,17 @@
 
 #include "ActivationPolicy.h"
 #include "Analytics.h"
+#include "AppLogging.h"
 #include "AppPaths.h"
 #include "ApplicationTheme.h"
 #include "ClipboardController.h"
 #include "ClipboardStore.h"
-#include "GVAppearance.h"
+#include "CommandLine.h"
 #include "GVCodeTextView.h"
 #include "GVDeveloperTools.h"
 #include "GVToolsPanel.h"
-#include "HistoryFolderLock.h"
 #include "InfoDictionary.h"
-#include "Language.h"
+#include "LaunchHandOff.h"
 #include "LoginItem.h"
 #include "Pasteboard.h"
 #include "Permissions.h"
@@ -25,23 +25,14 @@
 #include "ShortcutRegistry.h"
 #include "ShortcutTitle.h"
 #include "SingleInstance.h"
-#include "StatusIconLook.h"
-#include "StatusItem.h"
+#include "StatusMenu.h"
 #include "SystemBeep.h"
 #include "UpdateChecker.h"
 
-#include <QApplication>
-#include <QDeadlineTimer>
 #include <QDesktopServices>
-#include <QIcon>
-#include <QLoggingCategory>
-#include <QMenu>
-#include <QMessageBox>
-#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -54,8 +45,6 @@ static void registerResources()
 
 namespace gorvina {
 
-Q_LOGGING_CATEGORY(lcApp, "gorvina.app", QtWarningMsg)
-
 namespace {
 
 AppController *&sharedSlot()
@@ -64,31 +53,9 @@ AppController *&sharedSlot()
     return instance;
 }
 
-constexpr int kShowDelayMs = 300;
-// How long a launch waits for the holder of the history folder to name its channel: a holder that
-// has just started names it moments after taking the lock.
-constexpr int kHistoryHandOffMs = 3000;
-constexpr unsigned long kHistoryRetryMs = 100;
-
 QString key(const char *name)
 {
     return QString::fromLatin1(name);
-}
-
-// The switches a desktop's own shortcut settings or launcher actions run; the first one given counts.
-std::optional<SingleInstance::Request> commandLineRequest(const QStringList &arguments)
-{
-    for (const QString &argument : arguments) {
-        if (argument == u"--show")
-            return SingleInstance::Request::Show;
-        if (argument == u"--screenshot")
-            return SingleInstance::Request::Screenshot;
-        if (argument == u"--tools")
-            return SingleInstance::Request::Tools;
-        if (argument == u"--settings")
-            return SingleInstance::Request::Settings;
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -112,7 +79,6 @@ AppController::~AppController()
 {
     if (sharedSlot() == this)
         sharedSlot() = nullptr;
-    delete m_menu.data();
 }
 
 AppController *AppController::shared()
@@ -125,28 +91,21 @@ QString AppController::showPanelNotificationName() const
     return m_info.effectiveIdentifier() + QStringLiteral(".show");
 }
 
-bool AppController::handOffToExistingInstance(const QStringList &arguments)
-{
-    m_instance = new SingleInstance(showPanelNotificationName(), this);
-    m_launchRequest = commandLineRequest(arguments).value_or(SingleInstance::Request::Show);
-    return m_instance->claim(m_launchRequest) == SingleInstance::Role::HandedOff;
-}
-
-void AppController::performRequest(SingleInstance::Request request)
+void AppController::performRequest(LaunchChannel::Request request)
 {
     switch (request) {
-    case SingleInstance::Request::Show:
+    case LaunchChannel::Request::Show:
         showPanel();
         break;
-    case SingleInstance::Request::Screenshot:
+    case LaunchChannel::Request::Screenshot:
         qCInfo(lcApp, "screenshot requested from the command line");
         performHotKeyAction(ScreenshotTool);
         break;
-    case SingleInstance::Request::Tools:
+    case LaunchChannel::Request::Tools:
         qCInfo(lcApp, "tools window requested from the command line");
         performHotKeyAction(DeveloperTools);
         break;
-    case SingleInstance::Request::Settings:
+    case LaunchChannel::Request::Settings:
         // Where no tray shows the status menu, this is the way into the settings.
         qCInfo(lcApp, "settings window requested from the command line");
         showSettings();
@@ -154,53 +113,23 @@ void AppController::performRequest(SingleInstance::Request request)
     }
 }
 
-// Copies that cannot meet on their own show channel (another runtime folder: su, a terminal outside
-// the login session, a private display) still meet here: each would otherwise rewrite the history
-// from its own memory and bring back what the other deleted.
-bool AppController::claimHistoryFolder(const QString &folder)
+bool AppController::proceedWith(const LaunchOutcome &outcome)
 {
-    m_historyLock = std::make_unique<HistoryFolderLock>(folder);
-    const QString channelPrefix = showPanelNotificationName() + u'.';
-    const QDeadlineTimer deadline(kHistoryHandOffMs);
-    for (;;) {
-        switch (m_historyLock->acquire()) {
-        case HistoryFolderLock::State::Held:
-            if (m_instance->isListening())
-                m_historyLock->publishChannel(m_instance->socketName());
-            return true;
-        case HistoryFolderLock::State::Failed:
-            // Nobody can write such a folder, so there is no second writer to keep out.
-            std::fprintf(stderr, "Gorvina: %s; running without the history folder's lock\n",
-                         qPrintable(m_historyLock->errorString()));
-            return true;
-        case HistoryFolderLock::State::Unclaimed:
-        case HistoryFolderLock::State::HeldElsewhere:
-            break;
-        }
-        const QString holder = m_historyLock->publishedChannel();
-        if (holder.startsWith(channelPrefix) && holder != m_instance->socketName() &&
-            m_instance->handOffTo(holder, m_launchRequest))
-            return false;
-        if (deadline.hasExpired())
-            break;
-        QThread::msleep(kHistoryRetryMs);
-    }
-    const QString message =
-        localized(u"Gorvina is already running with the history folder %1 and cannot be reached. Quit that "
-                  u"copy first.\n"_s,
-                  u"Gorvina 已在使用历史目录 %1 运行，且无法联系到它。请先退出那个 Gorvina。\n"_s)
-            .arg(folder);
-    std::fputs(message.toLocal8Bit().constData(), stderr);
-    m_launchExitCode = 1;
-    return false;
+    if (!outcome.notice.isEmpty())
+        std::fputs(outcome.notice.toLocal8Bit().constData(), stderr);
+    m_launchExitCode = outcome.exitCode;
+    return outcome.proceeds;
 }
 
 bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
 {
-    if (handOffToExistingInstance(arguments))
+    const QString channel = showPanelNotificationName();
+    m_launch = std::make_unique<LaunchHandOff>(std::make_unique<SingleInstance>(channel),
+                                               CommandLine::parse(arguments), channel + u'.');
+    if (!proceedWith(m_launch->claimChannel()))
         return false;
     const QString historyFolder = ClipboardStore::supportDirectoryIn(AppPaths::applicationSupportDirectory());
-    if (!claimHistoryFolder(historyFolder))
+    if (!proceedWith(m_launch->claimHistoryFolder(historyFolder)))
         return false;
 
     GorvinaSetScreenshotUsageReporter(&GorvinaReportScreenshotUsage);
@@ -237,24 +166,16 @@ bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
             [this] { m_settings->refreshShortcuts(); });
     m_shortcuts->loadShortcuts();
     m_shortcuts->registerHotkeys();
-    installStatusItem();
+    installStatusMenu();
     checkAvailableUpdate();
     Analytics::reportLaunchToRUM();
 
-    connect(m_instance, &SingleInstance::showRequested, this, &AppController::showPanel);
-    connect(m_instance, &SingleInstance::screenshotRequested, this,
-            [this] { performRequest(SingleInstance::Request::Screenshot); });
-    connect(m_instance, &SingleInstance::toolsRequested, this,
-            [this] { performRequest(SingleInstance::Request::Tools); });
-    connect(m_instance, &SingleInstance::settingsRequested, this,
-            [this] { performRequest(SingleInstance::Request::Settings); });
+    connect(m_launch.get(), &LaunchHandOff::requested, this, &AppController::performRequest);
+    m_launch->serveRequests();
 
     const QByteArray line = launchLine().toUtf8();
     std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
     std::fflush(stdout);
-
-    if (const std::optional<SingleInstance::Request> request = commandLineRequest(arguments))
-        QTimer::singleShot(kShowDelayMs, this, [this, request = *request] { performRequest(request); });
     return true;
 }
 
@@ -315,75 +236,23 @@ QString AppController::shortcutTitle() const
     return shortcutTitleForAction(ClipboardTool);
 }
 
-void AppController::installStatusItem()
+void AppController::installStatusMenu()
 {
     registerResources();
-    m_statusItem = new StatusItem(this);
-    m_menu = buildMenu();
-    connect(m_statusItem, &StatusItem::menuAboutToShow, this, &AppController::menuWillOpen);
-    const QString tagline =
-        localized(u"Clipboard history, JSON tools and screenshots"_s, u"剪贴板历史、JSON 工具与截图"_s);
-    m_statusItem->install(statusIcon(), QStringLiteral("Gorvina · ") + tagline, m_menu);
-    connect(&GVAppearanceNotifier::shared(), &GVAppearanceNotifier::desktopAppearanceChanged, this,
-            &AppController::refreshStatusIcon, Qt::UniqueConnection);
+    m_statusMenu = std::make_unique<StatusMenu>(m_info);
+    connect(m_statusMenu.get(), &StatusMenu::aboutToOpen, this, &AppController::menuWillOpen);
+    connect(m_statusMenu.get(), &StatusMenu::openClipboardChosen, this, &AppController::showPanel);
+    connect(m_statusMenu.get(), &StatusMenu::captureScreenshotChosen, this, &AppController::startScreenshot);
+    connect(m_statusMenu.get(), &StatusMenu::developerToolChosen, this, &AppController::showDeveloperTool);
+    connect(m_statusMenu.get(), &StatusMenu::settingsChosen, this, &AppController::showSettings);
+    connect(m_statusMenu.get(), &StatusMenu::updateChosen, this,
+            [this] { QDesktopServices::openUrl(m_updates->storePageUrl()); });
+    connect(m_statusMenu.get(), &StatusMenu::accessibilityChosen, this, &AppController::openAccessibility);
 }
 
-QIcon AppController::statusIcon() const
+QMenu *AppController::statusMenu() const
 {
-    // Installed, the same artwork is the icon theme's symbolic icon; only its shape is used.
-    const QIcon artwork = QIcon::fromTheme(m_info.effectiveIdentifier() + u"-symbolic"_s,
-                                           QIcon(QStringLiteral(":/icons/StatusIconTemplate.svg")));
-    return tintedStatusIcon(artwork, statusIconVariantFor(GVDesktopAppearance()));
-}
-
-void AppController::refreshStatusIcon()
-{
-    if (m_statusItem)
-        m_statusItem->setIcon(statusIcon());
-}
-
-QMenu *AppController::buildMenu()
-{
-    auto *menu = new QMenu;
-    auto add = [menu](const QString &title, int tag, auto slot) {
-        QAction *action = menu->addAction(title);
-        if (tag)
-            action->setData(tag);
-        QObject::connect(action, &QAction::triggered, slot);
-        return action;
-    };
-    add(localized(u"Open Clipboard"_s, u"打开剪贴板"_s), TagOpenClipboard, [this] { showPanel(); });
-    add(localized(u"Capture Screenshot"_s, u"框选截图"_s), TagCaptureScreenshot,
-        [this] { startScreenshot(); });
-    menu->addSeparator();
-    for (const auto &[tag, english, chinese] :
-         {std::tuple{TagFormatJSON, u"Format JSON…"_s, u"JSON 格式化…"_s},
-          {TagCompareJSON, u"Compare JSON…"_s, u"JSON 对比…"_s},
-          {TagCompareText, u"Compare Text…"_s, u"文本对比…"_s}})
-        add(localized(english, chinese), tag, [this, tag = tag] { showDeveloperTool(tag); });
-    menu->addSeparator();
-    add(localized(u"Settings"_s, u"设置"_s), 0, [this] { showSettings(); });
-    QAction *update = add(localized(u"Update Available"_s, u"更新版本"_s), TagUpdateAvailable,
-                          [this] { QDesktopServices::openUrl(m_updates->storePageUrl()); });
-    update->setVisible(m_updates && m_updates->updateAvailable());
-    add(localized(u"About Gorvina"_s, u"关于 Gorvina"_s), 0, [this] { showAbout(); });
-    QAction *accessibility = add(localized(u"Allow Accessibility…"_s, u"授权辅助功能…"_s), TagAccessibility,
-                                 [this] { openAccessibility(); });
-    accessibility->setVisible(false);
-    menu->addSeparator();
-    add(localized(u"Quit"_s, u"退出"_s), 0, [] { QCoreApplication::quit(); });
-    return menu;
-}
-
-QAction *AppController::menuItemWithTag(int tag) const
-{
-    if (!m_menu)
-        return nullptr;
-    for (QAction *action : m_menu->actions()) {
-        if (action->data().toInt() == tag)
-            return action;
-    }
-    return nullptr;
+    return m_statusMenu ? m_statusMenu->menu() : nullptr;
 }
 
 void AppController::checkAvailableUpdate()
@@ -391,8 +260,8 @@ void AppController::checkAvailableUpdate()
     if (!m_updates) {
         m_updates = new UpdateChecker(m_info, this);
         connect(m_updates, &UpdateChecker::updateAvailableChanged, this, [this](bool available) {
-            if (QAction *update = menuItemWithTag(TagUpdateAvailable))
-                update->setVisible(available);
+            if (m_statusMenu)
+                m_statusMenu->setUpdateAvailable(available);
         });
     }
     m_updates->checkAvailableUpdate();
@@ -403,26 +272,22 @@ void AppController::menuWillOpen()
     if (m_clipboard)
         m_clipboard->rememberFrontApp();
     checkAvailableUpdate();
-    for (const auto &[tag, action, english, chinese] :
-         {std::tuple{TagOpenClipboard, ClipboardTool, u"Open Clipboard"_s, u"打开剪贴板"_s},
-          {TagCaptureScreenshot, ScreenshotTool, u"Capture Screenshot"_s, u"框选截图"_s}}) {
-        QAction *item = menuItemWithTag(tag);
-        if (!item)
-            continue;
-        item->setVisible(toolIsEnabledForAction(action));
-        QString title = localized(english, chinese);
-        if (m_shortcuts->isRegistered(action))
-            title = QStringLiteral("%1  %2").arg(title, shortcutTitleForAction(action));
-        item->setText(title);
-    }
-    for (int tag : {TagFormatJSON, TagCompareJSON, TagCompareText}) {
-        if (QAction *tool = menuItemWithTag(tag))
-            tool->setVisible(toolIsEnabledForAction(DeveloperTools));
-    }
-    if (QAction *update = menuItemWithTag(TagUpdateAvailable))
-        update->setVisible(m_updates->updateAvailable());
-    if (QAction *accessibility = menuItemWithTag(TagAccessibility))
-        accessibility->setVisible(!GorvinaPasteEventsTrusted());
+    if (m_statusMenu)
+        m_statusMenu->refresh(statusMenuState());
+}
+
+StatusMenuState AppController::statusMenuState() const
+{
+    const auto registeredShortcut = [this](int action) {
+        return m_shortcuts->isRegistered(action) ? shortcutTitleForAction(action) : QString();
+    };
+    return {.clipboardEnabled = toolIsEnabledForAction(ClipboardTool),
+            .screenshotEnabled = toolIsEnabledForAction(ScreenshotTool),
+            .developerToolsEnabled = toolIsEnabledForAction(DeveloperTools),
+            .clipboardShortcut = registeredShortcut(ClipboardTool),
+            .screenshotShortcut = registeredShortcut(ScreenshotTool),
+            .updateAvailable = m_updates->updateAvailable(),
+            .pasteEventsTrusted = GorvinaPasteEventsTrusted()};
 }
 
 void AppController::showPanel()
@@ -507,10 +372,10 @@ GVDeveloperTools *AppController::developerTools()
     return m_developerTools.get();
 }
 
-void AppController::showDeveloperTool(int tag)
+void AppController::showDeveloperTool(int mode)
 {
     if (GVDeveloperTools *tools = developerTools())
-        tools->showMode(tag - TagFormatJSON);
+        tools->showMode(mode);
 }
 
 void AppController::toggleDeveloperTools()
@@ -540,30 +405,6 @@ void AppController::settingsPanelDidClose(SettingsPanel &)
 void AppController::openAccessibility()
 {
     OpenAccessibilitySettings();
-}
-
-void AppController::showAbout()
-{
-    const QString support = localized(u"App Support"_s, u"应用支持"_s);
-    const QString privacy = localized(u"Privacy Policy"_s, u"隐私政策"_s);
-    const QString credits =
-        QStringLiteral("<a href=\"%1\">%2</a>&nbsp;&nbsp;&nbsp;&nbsp;<a href=\"%3\">%4</a>")
-            .arg(m_info.supportUrl.toHtmlEscaped(), support.toHtmlEscaped(),
-                 m_info.privacyUrl.toHtmlEscaped(), privacy.toHtmlEscaped());
-    const QString text = QStringLiteral("<h3>%1</h3><p>%2 %3 (%4)</p><p>%5</p>")
-                             .arg(m_info.name.toHtmlEscaped(), localized(u"Version"_s, u"版本"_s),
-                                  m_info.shortVersion.toHtmlEscaped(), m_info.build.toHtmlEscaped(), credits);
-    if (!m_about) {
-        m_about = new QMessageBox(QMessageBox::NoIcon, localized(u"About Gorvina"_s, u"关于 Gorvina"_s), text,
-                                  QMessageBox::Ok);
-        m_about->setIconPixmap(QIcon(QStringLiteral(":/icons/gorvina.svg")).pixmap(64, 64));
-        m_about->setTextFormat(Qt::RichText);
-        m_about->setTextInteractionFlags(Qt::TextBrowserInteraction);
-        m_about->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    m_about->show();
-    m_about->raise();
-    m_about->activateWindow();
 }
 
 bool AppController::toolIsEnabledForAction(int action) const

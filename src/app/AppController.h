@@ -2,21 +2,16 @@
 
 #include "HotKeyService.h"
 #include "InfoDictionary.h"
+#include "LaunchChannel.h"
 #include "QueuePanelDelegate.h"
 #include "SettingsPanelDelegate.h"
-#include "SingleInstance.h"
 #include "ToolAction.h"
 
-#include <QIcon>
-#include <QMenu>
-#include <QMessageBox>
 #include <QObject>
-#include <QPointer>
-#include <array>
 #include <cstdint>
 #include <memory>
 
-class QAction;
+class QMenu;
 
 namespace gorvina {
 
@@ -25,14 +20,16 @@ class ShortcutRegistry;
 
 class ClipboardController;
 class ClipboardStore;
-class HistoryFolderLock;
+class LaunchHandOff;
 class QueuePanel;
-class StatusItem;
+class StatusMenu;
 class UpdateChecker;
 class GVDeveloperTools;
+struct LaunchOutcome;
+struct StatusMenuState;
 
-// The single application controller: runs the launch sequence, owns every long-lived object and
-// serves the status menu.
+// The single application controller: runs the launch sequence, owns every long-lived object and acts
+// on the status menu's items.
 class AppController : public QObject,
                       public gorvina::QueuePanelDelegate,
                       public gorvina::QueuePanelDeveloperToolsDelegate,
@@ -40,16 +37,6 @@ class AppController : public QObject,
 {
     Q_OBJECT
 public:
-    // Status menu item tags.
-    enum MenuTag {
-        TagAccessibility = 4,
-        TagOpenClipboard = 10,
-        TagCaptureScreenshot = 11,
-        TagUpdateAvailable = 12,
-        TagFormatJSON = 100,
-        TagCompareJSON = 101,
-        TagCompareText = 102
-    };
     enum Preference { PreferenceLaunchAtLogin = 0, PreferenceAnalytics = 1 };
 
     // `hotKeys` defaults to the platform backend's service; tests pass an in-memory one.
@@ -71,10 +58,9 @@ public:
     void togglePanel();
     // The screenshot hot key and menu item: starts a capture on the next turn of the event loop.
     void startScreenshot();
-    void showAbout();
     void showSettings();
-    // Status menu items 100 to 102: the tools window in mode tag - 100.
-    void showDeveloperTool(int tag);
+    // The status menu's tool items: the tools window in `mode`.
+    void showDeveloperTool(int mode);
     // The tools hot key and the panel's button: opens the tools window, or closes it when it is active.
     void toggleDeveloperTools();
     // The tools window controller, created on first use; none while the tool is switched off.
@@ -105,7 +91,7 @@ public:
     SettingsPanel *settings() const { return m_settings.get(); }
     gorvina::UpdateChecker *updateChecker() const { return m_updates; }
     void checkAvailableUpdate();
-    QMenu *statusMenu() const { return m_menu; }
+    QMenu *statusMenu() const;
     quint64 pasteGeneration() const { return m_pasteGeneration; }
     // The launch line as written to standard output.
     QString launchLine() const;
@@ -126,22 +112,18 @@ Q_SIGNALS:
     void panelRequested();
 
 private:
-    bool handOffToExistingInstance(const QStringList &arguments);
-    bool claimHistoryFolder(const QString &folder);
+    // Writes the outcome's notice; false when this process must end, with the outcome's exit code.
+    bool proceedWith(const gorvina::LaunchOutcome &outcome);
     void performHotKeyAction(int action);
     // A launch's request does what the matching hot key or menu item does.
-    void performRequest(gorvina::SingleInstance::Request request);
-    void installStatusItem();
-    // The tray icon in the variant that stands out on the desktop's panel.
-    void refreshStatusIcon();
-    QIcon statusIcon() const;
-    QMenu *buildMenu();
-    QAction *menuItemWithTag(int tag) const;
+    void performRequest(gorvina::LaunchChannel::Request request);
+    void installStatusMenu();
+    gorvina::StatusMenuState statusMenuState() const;
 
     gorvina::InfoDictionary m_info;
     ShortcutRegistry *m_shortcuts = nullptr;
     // Declared before the store, so the folder stays locked until the store is gone.
-    std::unique_ptr<gorvina::HistoryFolderLock> m_historyLock;
+    std::unique_ptr<gorvina::LaunchHandOff> m_launch;
     std::unique_ptr<gorvina::ClipboardStore> m_store;
     std::unique_ptr<gorvina::ClipboardController> m_clipboard;
     // Declared after the store and the clipboard controller, so it goes first: it refers to both.
@@ -149,14 +131,10 @@ private:
     std::unique_ptr<SettingsPanel> m_settings;
     std::unique_ptr<gorvina::GVDeveloperTools> m_developerTools;
     gorvina::UpdateChecker *m_updates = nullptr;
-    gorvina::StatusItem *m_statusItem = nullptr;
-    QPointer<QMenu> m_menu;
-    QPointer<QMessageBox> m_about;
-    gorvina::SingleInstance *m_instance = nullptr;
-    // What this launch asks of the copy already running (a command-line switch, or show).
-    gorvina::SingleInstance::Request m_launchRequest = gorvina::SingleInstance::Request::Show;
     quint64 m_pasteGeneration = 0;
     int m_launchExitCode = 0;
+    // Declared last, so the tray icon and its menu go first.
+    std::unique_ptr<gorvina::StatusMenu> m_statusMenu;
 };
 
 } // namespace gorvina

@@ -1,17 +1,14 @@
 #include "ClipboardController.h"
 
 #include "Analytics.h"
+#include "AppLogging.h"
 #include "ClipboardStore.h"
 #include "KeyPoster.h"
 #include "Pasteboard.h"
 #include "Permissions.h"
 #include "SystemBeep.h"
 
-#include <QLoggingCategory>
-
 #include <utility>
-
-Q_LOGGING_CATEGORY(lcClipboard, "gorvina.clipboard", QtWarningMsg)
 
 namespace gorvina {
 

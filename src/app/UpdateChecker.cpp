@@ -1,16 +1,14 @@
 #include "UpdateChecker.h"
 
+#include "AppLogging.h"
 #include "HttpFetch.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLoggingCategory>
 #include <QUrlQuery>
 
 using namespace Qt::StringLiterals;
-
-Q_LOGGING_CATEGORY(lcUpdate, "gorvina.app.update", QtWarningMsg)
 
 namespace gorvina {
 

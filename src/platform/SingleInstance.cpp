@@ -6,8 +6,6 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
-#include <utility>
-
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -51,7 +49,7 @@ bool peerIsSameUser(const QLocalSocket &socket)
 } // namespace
 
 SingleInstance::SingleInstance(const QString &name, QObject *parent)
-    : QObject(parent), m_socketName(channelName(name))
+    : LaunchChannel(parent), m_socketName(channelName(name))
 {
 }
 
@@ -71,32 +69,11 @@ QString SingleInstance::channelName(const QString &name)
 
 SingleInstance::~SingleInstance() = default;
 
-SingleInstance::Role SingleInstance::claim(Request request)
-{
-    if (send(request))
-        return Role::HandedOff;
-    if (listen())
-        return Role::Primary;
-    if (send(request))
-        return Role::HandedOff;
-    qCWarning(lcInstance) << "cannot open the show channel" << m_socketName;
-    return Role::Unavailable;
-}
-
-bool SingleInstance::handOffTo(const QString &socketName, Request request)
-{
-    // The request is the one this copy's own channel would carry; only the address differs.
-    const QString own = std::exchange(m_socketName, socketName);
-    const bool delivered = send(request);
-    m_socketName = own;
-    return delivered;
-}
-
-bool SingleInstance::send(Request request)
+bool SingleInstance::sendRequest(const QString &socketName, Request request)
 {
     QLocalSocket socket;
     socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-    socket.connectToServer(m_socketName, QIODevice::WriteOnly);
+    socket.connectToServer(socketName, QIODevice::WriteOnly);
     if (!socket.waitForConnected(kConnectTimeoutMs))
         return false;
     socket.write(message(request));
@@ -135,13 +112,13 @@ void SingleInstance::acceptConnections()
             while (socket->canReadLine()) {
                 const QByteArray line = socket->readLine(kLongestMessage);
                 if (line == message(Request::Show))
-                    Q_EMIT showRequested();
+                    Q_EMIT requestReceived(Request::Show);
                 else if (line == message(Request::Screenshot))
-                    Q_EMIT screenshotRequested();
+                    Q_EMIT requestReceived(Request::Screenshot);
                 else if (line == message(Request::Tools))
-                    Q_EMIT toolsRequested();
+                    Q_EMIT requestReceived(Request::Tools);
                 else if (line == message(Request::Settings))
-                    Q_EMIT settingsRequested();
+                    Q_EMIT requestReceived(Request::Settings);
             }
             if (socket->bytesAvailable() > kLongestMessage)
                 socket->abort();

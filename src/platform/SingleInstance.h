@@ -1,17 +1,17 @@
 #pragma once
 
-#include <QObject>
+#include "LaunchChannel.h"
+
 #include <QString>
 
 class QLocalServer;
 
 namespace gorvina {
 
-// The cross-process request channel ("show" and its siblings) that also keeps one copy of the program
-// per user. It is a local
-// socket in the abstract namespace: a crashed copy leaves nothing behind, and a second listen fails
-// with AddressInUse instead of silently replacing a live server as a file socket would.
-class SingleInstance : public QObject
+// The launch channel ("show" and its siblings) that also keeps one copy of the program per user. It
+// is a local socket in the abstract namespace: a crashed copy leaves nothing behind, and a second
+// listen fails with AddressInUse instead of silently replacing a live server as a file socket would.
+class SingleInstance : public LaunchChannel
 {
     Q_OBJECT
 public:
@@ -20,32 +20,15 @@ public:
     explicit SingleInstance(const QString &name, QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    enum class Role { Primary, HandedOff, Unavailable };
-    // What a second launch asks of the running copy: open the clipboard panel, start a screenshot,
-    // open the tools window or the settings window.
-    enum class Request { Show, Screenshot, Tools, Settings };
+    QString socketName() const override { return m_socketName; }
+    bool listen() override;
+    bool isListening() const override { return m_server != nullptr; }
+    // Also reaches a channel named by another copy, one this copy's own name does not lead to.
+    bool sendRequest(const QString &socketName, Request request) override;
 
-    // Connect first; if nobody answers, listen; if listening loses a race, connect again.
-    // HandedOff: another copy runs and was sent `request`. Primary: this copy now owns the channel.
-    // Unavailable: neither worked; the program runs without the channel.
-    Role claim(Request request = Request::Show);
-
-    // Sends `request` to the copy listening on `socketName`, a channel named by another copy.
-    bool handOffTo(const QString &socketName, Request request);
-
-    QString socketName() const { return m_socketName; }
-    bool isListening() const { return m_server != nullptr; }
     static QString channelName(const QString &name);
 
-Q_SIGNALS:
-    void showRequested();
-    void screenshotRequested();
-    void toolsRequested();
-    void settingsRequested();
-
 private:
-    bool send(Request request);
-    bool listen();
     void acceptConnections();
 
     QString m_socketName;

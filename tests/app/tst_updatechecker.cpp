@@ -1,5 +1,6 @@
 #include "AppController.h"
 #include "Preferences.h"
+#include "StatusMenu.h"
 #include "UpdateChecker.h"
 
 #include <QApplication>
@@ -180,7 +181,7 @@ private Q_SLOTS:
         QVERIFY(controller.applicationDidFinishLaunching({}));
         QAction *update = nullptr;
         for (QAction *action : controller.statusMenu()->actions()) {
-            if (action->data().toInt() == AppController::TagUpdateAvailable)
+            if (action->data().toInt() == StatusMenu::TagUpdateAvailable)
                 update = action;
         }
         QVERIFY(update);

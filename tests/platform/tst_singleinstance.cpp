@@ -5,11 +5,19 @@
 #include <QUuid>
 #include <QtTest>
 
-#include <array>
-
 using namespace Qt::StringLiterals;
 
 using namespace gorvina;
+
+namespace {
+
+// The request a requestReceived() emission carried.
+SingleInstance::Request requestIn(const QList<QVariant> &emission)
+{
+    return emission.first().value<SingleInstance::Request>();
+}
+
+} // namespace
 
 class SingleInstanceTest : public QObject
 {
@@ -24,43 +32,38 @@ private Q_SLOTS:
     {
         SingleInstance first(m_name);
         QCOMPARE(first.claim(), SingleInstance::Role::Primary);
-        QSignalSpy shows(&first, &SingleInstance::showRequested);
+        QSignalSpy requests(&first, &SingleInstance::requestReceived);
 
         SingleInstance second(m_name);
         QCOMPARE(second.claim(), SingleInstance::Role::HandedOff);
-        QVERIFY(shows.wait(2000));
-        QCOMPARE(shows.count(), 1);
+        QVERIFY(requests.wait(2000));
+        QCOMPARE(requests.count(), 1);
+        QCOMPARE(requestIn(requests.first()), SingleInstance::Request::Show);
     }
 
-    // Each request a second launch can carry reaches the owner as its own signal, and only that one.
-    void requestsArriveAsTheirOwnSignal_data()
+    // Each request a second launch can carry reaches the owner as itself, and only once.
+    void requestsArriveAsThemselves_data()
     {
         QTest::addColumn<SingleInstance::Request>("request");
-        QTest::addColumn<int>("expected");
-        QTest::newRow("show") << SingleInstance::Request::Show << 0;
-        QTest::newRow("screenshot") << SingleInstance::Request::Screenshot << 1;
-        QTest::newRow("tools") << SingleInstance::Request::Tools << 2;
-        QTest::newRow("settings") << SingleInstance::Request::Settings << 3;
+        QTest::newRow("show") << SingleInstance::Request::Show;
+        QTest::newRow("screenshot") << SingleInstance::Request::Screenshot;
+        QTest::newRow("tools") << SingleInstance::Request::Tools;
+        QTest::newRow("settings") << SingleInstance::Request::Settings;
     }
 
-    void requestsArriveAsTheirOwnSignal()
+    void requestsArriveAsThemselves()
     {
         QFETCH(SingleInstance::Request, request);
-        QFETCH(int, expected);
         SingleInstance owner(m_name);
         QCOMPARE(owner.claim(), SingleInstance::Role::Primary);
-        QSignalSpy shows(&owner, &SingleInstance::showRequested);
-        QSignalSpy screenshots(&owner, &SingleInstance::screenshotRequested);
-        QSignalSpy tools(&owner, &SingleInstance::toolsRequested);
-        QSignalSpy settings(&owner, &SingleInstance::settingsRequested);
-        const std::array<QSignalSpy *, 4> spies{&shows, &screenshots, &tools, &settings};
+        QSignalSpy requests(&owner, &SingleInstance::requestReceived);
 
         SingleInstance second(m_name);
         QCOMPARE(second.claim(request), SingleInstance::Role::HandedOff);
-        QVERIFY(spies[static_cast<size_t>(expected)]->wait(2000));
+        QVERIFY(requests.wait(2000));
         QTest::qWait(100);
-        for (size_t i = 0; i < spies.size(); ++i)
-            QCOMPARE(spies[i]->count(), i == static_cast<size_t>(expected) ? 1 : 0);
+        QCOMPARE(requests.count(), 1);
+        QCOMPARE(requestIn(requests.first()), request);
     }
 
     // The abstract namespace leaves nothing behind: once the owner is gone the next claim wins.
@@ -78,7 +81,7 @@ private Q_SLOTS:
     {
         SingleInstance owner(m_name);
         QCOMPARE(owner.claim(), SingleInstance::Role::Primary);
-        QSignalSpy shows(&owner, &SingleInstance::showRequested);
+        QSignalSpy requests(&owner, &SingleInstance::requestReceived);
 
         QLocalSocket stray;
         stray.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
@@ -87,10 +90,11 @@ private Q_SLOTS:
         stray.write("hello\nshow");
         QVERIFY(stray.waitForBytesWritten(1000));
         QTest::qWait(200);
-        QCOMPARE(shows.count(), 0);
+        QCOMPARE(requests.count(), 0);
         stray.write("\n");
         QVERIFY(stray.waitForBytesWritten(1000));
-        QVERIFY(shows.wait(2000));
+        QVERIFY(requests.wait(2000));
+        QCOMPARE(requestIn(requests.first()), SingleInstance::Request::Show);
     }
 
 private:
