@@ -1,6 +1,5 @@
 #include "X11KeyPoster.h"
 
-#include "KeyPoster.h"
 #include "X11Connection.h"
 #include "X11SessionFacts.h"
 
@@ -74,7 +73,7 @@ bool X11KeyPoster::secureInputEnabled()
     return reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
 }
 
-bool X11KeyPoster::postPaste(const RunningWindow &target)
+bool X11KeyPoster::postPaste(PasteKeystroke keystroke)
 {
     xcb_connection_t *c = X11Connection::shared();
     if (!c || !X11SessionFacts().canPostKeys())
@@ -86,13 +85,13 @@ bool X11KeyPoster::postPaste(const RunningWindow &target)
     const std::uint8_t control = keycodeFor(symbols.get(), kControlL);
     const std::uint8_t shift = keycodeFor(symbols.get(), kShiftL);
     const std::uint8_t letter = keycodeFor(symbols.get(), kLetterV);
-    const bool terminal = KeyPoster::isTerminal(target);
-    if (!control || !letter || (terminal && !shift))
+    const bool withShift = keystroke == PasteKeystroke::ControlShiftV;
+    if (!control || !letter || (withShift && !shift))
         return false;
 
     releaseHeldModifiers(c);
     std::vector<std::uint8_t> chord{control};
-    if (terminal)
+    if (withShift)
         chord.push_back(shift);
     chord.push_back(letter);
     for (const std::uint8_t code : chord)

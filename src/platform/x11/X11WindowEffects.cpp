@@ -1,6 +1,5 @@
 #include "X11WindowEffects.h"
 
-#include "WindowEffects.h"
 #include "X11Connection.h"
 
 #include <QCoreApplication>
@@ -51,7 +50,7 @@ X11WindowEffects::~X11WindowEffects()
         QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
-void X11WindowEffects::watchCompositor()
+void X11WindowEffects::watchCompositor(std::function<void()> changed)
 {
     xcb_connection_t *connection = X11Connection::shared();
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -70,6 +69,7 @@ void X11WindowEffects::watchCompositor()
                                XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask |
                                    XFixesSelectionClientCloseNotifyMask);
     XFlush(display);
+    m_changed = std::move(changed);
     QCoreApplication::instance()->installNativeEventFilter(this);
     m_watching = true;
 }
@@ -85,7 +85,7 @@ bool X11WindowEffects::nativeEventFilter(const QByteArray &eventType, void *mess
     // Qt watches the same selection on a window of its own over this connection, so every change
     // arrives twice; answering both would report one change as two, the second one late.
     if (notify->selection == m_compositorSelection && notify->window == m_watchedWindow)
-        Q_EMIT CompositorWatch::shared().compositorChanged();
+        m_changed();
     // Qt's clipboard follows its own selections through the same events.
     return false;
 }
