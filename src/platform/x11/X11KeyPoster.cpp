@@ -2,12 +2,12 @@
 
 #include "X11Connection.h"
 #include "X11SessionFacts.h"
+#include "XcbReply.h"
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -19,16 +19,9 @@ constexpr std::uint32_t kControlL = 0xffe3;
 constexpr std::uint32_t kShiftL = 0xffe1;
 constexpr std::uint32_t kLetterV = 0x0076;
 
-template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <typename T> Reply<T> adopt(T *reply)
-{
-    return Reply<T>(reply, &std::free);
-}
-
 std::uint8_t keycodeFor(xcb_key_symbols_t *symbols, std::uint32_t keysym)
 {
-    Reply<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(symbols, keysym), &std::free);
+    const auto codes = adopt(xcb_key_symbols_get_keycode(symbols, keysym));
     return codes ? codes.get()[0] : 0;
 }
 

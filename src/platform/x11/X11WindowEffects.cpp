@@ -1,6 +1,7 @@
 #include "X11WindowEffects.h"
 
 #include "X11Connection.h"
+#include "XcbReply.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -10,8 +11,6 @@
 #include <X11/extensions/Xfixes.h>
 #include <xcb/xcb.h>
 
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
 namespace gorvina {
@@ -99,9 +98,8 @@ bool X11WindowEffects::compositorActive()
     const std::uint32_t selection = X11Connection::atom(connection, name);
     if (!selection)
         return false;
-    std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> reply(
-        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr),
-        &std::free);
+    const auto reply = adopt(
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr));
     return reply && reply->owner != XCB_WINDOW_NONE;
 }
 
