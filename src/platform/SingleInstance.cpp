@@ -1,17 +1,16 @@
 #include "SingleInstance.h"
 
+#include "PlatformLogging.h"
+
 #include <QCryptographicHash>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLoggingCategory>
 #include <QPointer>
 
 #include <utility>
 
 #include <sys/socket.h>
 #include <unistd.h>
-
-Q_LOGGING_CATEGORY(lcInstance, "gorvina.platform.instance", QtWarningMsg)
 
 namespace gorvina {
 

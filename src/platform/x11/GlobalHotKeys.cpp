@@ -2,10 +2,10 @@
 
 #include "KeyInput.h"
 #include "X11Connection.h"
+#include "X11Logging.h"
 #include "XcbReply.h"
 
 #include <QCoreApplication>
-#include <QLoggingCategory>
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
@@ -13,8 +13,6 @@
 #include <array>
 #include <memory>
 #include <vector>
-
-Q_LOGGING_CATEGORY(lcHotKeys, "gorvina.platform.hotkeys", QtWarningMsg)
 
 namespace gorvina {
 
