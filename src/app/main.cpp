@@ -1,8 +1,10 @@
 #include "AppController.h"
+#include "AppPaths.h"
 #include "FreedMemory.h"
 #include "InfoDictionary.h"
 #include "MainMenu.h"
 #include "Platform.h"
+#include "Preferences.h"
 #include "TerminationSignals.h"
 
 #include <QApplication>
@@ -11,6 +13,9 @@ int main(int argc, char *argv[])
 {
     gorvina::shareOneHeapAcrossThreads();
     QApplication app(argc, argv);
+    // The one preferences store, at the XDG location, in place before anything reads a preference.
+    gorvina::Preferences::setShared(
+        std::make_unique<gorvina::Preferences>(gorvina::AppPaths::preferencesFile()));
     // Once, before anything asks the desktop: the backend follows the display Qt connected to.
     gorvina::setPlatform(gorvina::createPlatform(QGuiApplication::platformName()));
     const gorvina::InfoDictionary &info = gorvina::InfoDictionary::compiled();

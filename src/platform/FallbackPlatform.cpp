@@ -37,7 +37,7 @@ class NoKeyPoster final : public KeyPosterService
 {
 public:
     bool secureInputEnabled() override { return false; }
-    bool postPaste(const RunningWindow &) override { return false; }
+    bool postPaste(PasteKeystroke) override { return false; }
 };
 
 class NoWindowEffects final : public WindowEffectsService
@@ -46,7 +46,7 @@ public:
     bool compositorActive() override { return false; }
     void setBlurBehind(QWindow *, bool, const QRegion &) override {}
     void setOnAllWorkspaces(QWindow *) override {}
-    void watchCompositor() override {}
+    void watchCompositor(std::function<void()>) override {}
 };
 
 class NoHotKeys final : public HotKeyService

@@ -52,7 +52,8 @@ bool isTerminal(const RunningWindow &window)
 
 bool postPaste(const RunningWindow &target)
 {
-    return platform().keyPoster().postPaste(target);
+    return platform().keyPoster().postPaste(isTerminal(target) ? PasteKeystroke::ControlShiftV
+                                                               : PasteKeystroke::ControlV);
 }
 
 } // namespace gorvina::KeyPoster

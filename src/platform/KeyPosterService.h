@@ -1,8 +1,10 @@
 #pragma once
 
-#include "RunningWindow.h"
-
 namespace gorvina {
+
+// The keystroke that pastes: Ctrl+V, or Ctrl+Shift+V in a terminal emulator, where Ctrl+V means
+// something else. Which one a window takes is decided above the backends (KeyPoster::isTerminal).
+enum class PasteKeystroke { ControlV, ControlShiftV };
 
 // Synthetic key presses into another program, the last step of auto-paste.
 class KeyPosterService
@@ -13,9 +15,8 @@ public:
     // Another client holds the keyboard (a password prompt or a screen locker): synthetic keys must
     // not be sent then, since they would land in the prompt.
     virtual bool secureInputEnabled() = 0;
-    // Sends the paste keystroke to the focused window (Ctrl+V, or Ctrl+Shift+V for a terminal); false
-    // when it could not be sent.
-    virtual bool postPaste(const RunningWindow &target) = 0;
+    // Sends the paste keystroke to the focused window; false when it could not be sent.
+    virtual bool postPaste(PasteKeystroke keystroke) = 0;
 };
 
 } // namespace gorvina

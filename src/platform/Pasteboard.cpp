@@ -2,16 +2,14 @@
 
 #include "ClipboardReader.h"
 #include "Platform.h"
+#include "PlatformLogging.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QMimeData>
 #include <QPointer>
 
 #include <utility>
-
-Q_LOGGING_CATEGORY(lcPasteboard, "gorvina.platform.pasteboard", QtWarningMsg)
 
 namespace gorvina {
 

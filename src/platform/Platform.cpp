@@ -1,16 +1,14 @@
 #include "Platform.h"
 
 #include "FallbackPlatform.h"
+#include "PlatformLogging.h"
 #include "x11/X11Platform.h"
 #include "xdg/XdgAutostart.h"
 #include "xdg/XdgDesktopSettings.h"
 
 #include <QGuiApplication>
-#include <QLoggingCategory>
 
 using namespace Qt::StringLiterals;
-
-Q_LOGGING_CATEGORY(lcPlatform, "gorvina.platform", QtWarningMsg)
 
 namespace gorvina {
 

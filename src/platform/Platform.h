@@ -39,9 +39,10 @@ public:
     // A reader with its own connection, or null where QClipboard is the only way to read.
     virtual std::unique_ptr<ClipboardReader> createClipboardReader() = 0;
 
-    // Freedesktop files, the same under every backend.
-    virtual AutostartService &autostart();
-    virtual DesktopSettingsService &desktopSettings();
+    // Freedesktop files, the same under every backend, so none overrides them. Not virtual: the
+    // interface stays header-only, and a backend library builds against it without this one.
+    AutostartService &autostart();
+    DesktopSettingsService &desktopSettings();
 };
 
 // The backend for a Qt platform name: x11 for "xcb", the fallback for everything else.

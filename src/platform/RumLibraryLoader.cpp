@@ -1,11 +1,10 @@
 #include "RumLibraryLoader.h"
 
+#include "ReportingLogging.h"
+
 #include <QFile>
-#include <QLoggingCategory>
 
 #include <dlfcn.h>
-
-Q_LOGGING_CATEGORY(lcRumLoader, "gorvina.analytics", QtWarningMsg)
 
 namespace gorvina {
 

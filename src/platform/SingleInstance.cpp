@@ -1,15 +1,14 @@
 #include "SingleInstance.h"
 
+#include "PlatformLogging.h"
+
 #include <QCryptographicHash>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLoggingCategory>
 #include <QPointer>
 
 #include <sys/socket.h>
 #include <unistd.h>
-
-Q_LOGGING_CATEGORY(lcInstance, "gorvina.platform.instance", QtWarningMsg)
 
 namespace gorvina {
 

@@ -22,7 +22,7 @@ void setOnAllWorkspaces(QWindow *window)
 
 void watchCompositor()
 {
-    platform().windowEffects().watchCompositor();
+    platform().windowEffects().watchCompositor([] { Q_EMIT CompositorWatch::shared().compositorChanged(); });
 }
 
 } // namespace gorvina::WindowEffects

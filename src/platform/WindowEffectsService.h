@@ -2,6 +2,8 @@
 
 #include <QRegion>
 
+#include <functional>
+
 class QWindow;
 
 namespace gorvina {
@@ -19,9 +21,10 @@ public:
     virtual void setBlurBehind(QWindow *window, bool enabled, const QRegion &region) = 0;
     // Keeps the window on every workspace, so the panel opens wherever the user is.
     virtual void setOnAllWorkspaces(QWindow *window) = 0;
-    // From now on announces on CompositorWatch::shared() each time a compositing manager starts
-    // or stops. Does nothing where that cannot be watched.
-    virtual void watchCompositor() = 0;
+    // From now on calls `changed` each time a compositing manager starts or stops; the front hands in
+    // the announcement on CompositorWatch, which lives above the backends. Does nothing where that
+    // cannot be watched.
+    virtual void watchCompositor(std::function<void()> changed) = 0;
 };
 
 } // namespace gorvina

@@ -99,7 +99,7 @@ private Q_SLOTS:
         QTest::newRow("secure input")
             << Question([](Platform &p) { return p.keyPoster().secureInputEnabled(); });
         QTest::newRow("a paste is posted")
-            << Question([someWindow](Platform &p) { return p.keyPoster().postPaste(someWindow); });
+            << Question([](Platform &p) { return p.keyPoster().postPaste(PasteKeystroke::ControlV); });
         QTest::newRow("a compositor runs")
             << Question([](Platform &p) { return p.windowEffects().compositorActive(); });
         QTest::newRow("hot keys install")

@@ -1,5 +1,7 @@
 // The code view: folding on a display copy, copying, colours as drawing state, line highlights.
+#include "AppPaths.h"
 #include "GVCodeTextView.h"
+#include "Preferences.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -32,6 +34,12 @@ class CodeTextViewTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // The view's colours follow the theme in the program's store, at this test's own XDG location.
+    void initTestCase()
+    {
+        Preferences::setShared(std::make_unique<Preferences>(AppPaths::preferencesFile()));
+    }
+
     void collapsingShowsOpenerAndCloserWithSourceNumbers()
     {
         GVCodeTextView view;

@@ -1,4 +1,5 @@
 // The tools window offscreen: debounced processing, results and errors, modes and search.
+#include "AppPaths.h"
 #include "GVCodeTextView.h"
 #include "GVDeveloperTools.h"
 #include "GVSearchField.h"
@@ -49,6 +50,11 @@ class DeveloperToolsTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // The program's store, at the XDG location of this test's own home.
+    void initTestCase()
+    {
+        Preferences::setShared(std::make_unique<Preferences>(AppPaths::preferencesFile()));
+    }
     void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
     void windowLayout()

@@ -1,11 +1,10 @@
 #include "StatusItem.h"
 
+#include "PlatformWidgetsLogging.h"
+
 #include <QCursor>
-#include <QLoggingCategory>
 #include <QMenu>
 #include <QSystemTrayIcon>
-
-Q_LOGGING_CATEGORY(lcStatusItem, "gorvina.platform.tray", QtInfoMsg)
 
 namespace gorvina {
 

@@ -2,9 +2,10 @@
 
 #include "KeyInput.h"
 #include "X11Connection.h"
+#include "X11Logging.h"
+#include "XcbReply.h"
 
 #include <QCoreApplication>
-#include <QLoggingCategory>
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
@@ -12,8 +13,6 @@
 #include <array>
 #include <memory>
 #include <vector>
-
-Q_LOGGING_CATEGORY(lcHotKeys, "gorvina.platform.hotkeys", QtWarningMsg)
 
 namespace gorvina {
 
@@ -32,8 +31,8 @@ constexpr std::uint8_t kXkbMapNotify = 1;
 std::uint8_t xkbFirstEvent(xcb_connection_t *c)
 {
     constexpr char name[] = "XKEYBOARD";
-    std::unique_ptr<xcb_query_extension_reply_t, decltype(&free)> reply(
-        xcb_query_extension_reply(c, xcb_query_extension(c, sizeof name - 1, name), nullptr), &free);
+    const auto reply =
+        adopt(xcb_query_extension_reply(c, xcb_query_extension(c, sizeof name - 1, name), nullptr));
     return reply && reply->present ? reply->first_event : 0;
 }
 
@@ -69,8 +68,7 @@ std::uint8_t keycodeForKeysym(xcb_connection_t *c, std::uint32_t keysym)
                                                                                 &xcb_key_symbols_free);
     if (!symbols)
         return 0;
-    std::unique_ptr<xcb_keycode_t, decltype(&free)> codes(xcb_key_symbols_get_keycode(symbols.get(), keysym),
-                                                          &free);
+    const auto codes = adopt(xcb_key_symbols_get_keycode(symbols.get(), keysym));
     return codes ? codes.get()[0] : 0;
 }
 
@@ -199,10 +197,8 @@ bool GlobalHotKeys::grab(Grab &g)
     }
     bool refused = false;
     for (auto cookie : cookies) {
-        if (xcb_generic_error_t *error = xcb_request_check(c, cookie)) {
+        if (adopt(xcb_request_check(c, cookie)))
             refused = true;
-            free(error);
-        }
     }
     if (refused) {
         // Some variants may have succeeded; a half-held shortcut would fire only with Num Lock in

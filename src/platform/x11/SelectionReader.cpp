@@ -1,6 +1,7 @@
 #include "SelectionReader.h"
 
 #include "X11Connection.h"
+#include "XcbReply.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -10,10 +11,8 @@
 #include <poll.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -23,13 +22,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-template <typename T> using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <typename T> XcbReply<T> adopt(T *reply)
-{
-    return XcbReply<T>(reply, &std::free);
-}
-
 // Largest property read in one request, in 32-bit units; the server sends what there is.
 constexpr std::uint32_t kWholeProperty = 0x1FFFFFFF;
 
@@ -38,8 +30,8 @@ constexpr std::chrono::milliseconds kHookInterval{10};
 
 // Waits for the next event until the deadline. A steady stream of events must not starve the
 // hook, so it runs by the clock, not only when the connection is quiet.
-xcb_generic_event_t *nextEvent(xcb_connection_t *c, Clock::time_point deadline,
-                               const std::function<void()> &whileWaiting, Clock::time_point &lastHook)
+XcbEvent nextEvent(xcb_connection_t *c, Clock::time_point deadline, const std::function<void()> &whileWaiting,
+                   Clock::time_point &lastHook)
 {
     for (;;) {
         if (whileWaiting && Clock::now() - lastHook >= kHookInterval) {
@@ -50,7 +42,7 @@ xcb_generic_event_t *nextEvent(xcb_connection_t *c, Clock::time_point deadline,
         auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (remaining.count() <= 0)
             return nullptr;
-        if (xcb_generic_event_t *event = xcb_poll_for_event(c))
+        if (XcbEvent event = adopt(xcb_poll_for_event(c)))
             return event;
         if (xcb_connection_has_error(c))
             return nullptr;
@@ -174,34 +166,30 @@ void SelectionReader::drainEvents()
 {
     // Answers to conversions given up on earlier may still arrive; they must not be taken for the
     // answer to the next one.
-    while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection))
-        std::free(event);
+    while (XcbEvent stale = adopt(xcb_poll_for_event(m_connection)))
+        stale.reset();
 }
 
 bool SelectionReader::waitForNotify(Clock::time_point deadline, std::uint32_t *property)
 {
-    while (xcb_generic_event_t *event = nextEvent(m_connection, deadline, m_whileWaiting, m_lastHook)) {
-        const bool answer = eventType(event) == XCB_SELECTION_NOTIFY;
-        const auto *notify = reinterpret_cast<const xcb_selection_notify_event_t *>(event);
-        const bool ours = answer && notify->requestor == m_window && notify->selection == m_selection &&
-                          notify->target == m_pendingTarget;
-        if (ours)
+    while (const XcbEvent event = nextEvent(m_connection, deadline, m_whileWaiting, m_lastHook)) {
+        const bool answer = eventType(event.get()) == XCB_SELECTION_NOTIFY;
+        const auto *notify = reinterpret_cast<const xcb_selection_notify_event_t *>(event.get());
+        if (answer && notify->requestor == m_window && notify->selection == m_selection &&
+            notify->target == m_pendingTarget) {
             *property = notify->property;
-        std::free(event);
-        if (ours)
             return true;
+        }
     }
     return false;
 }
 
 bool SelectionReader::waitForNewValue(Clock::time_point deadline)
 {
-    while (xcb_generic_event_t *event = nextEvent(m_connection, deadline, m_whileWaiting, m_lastHook)) {
-        const auto *change = reinterpret_cast<const xcb_property_notify_event_t *>(event);
-        const bool ours = eventType(event) == XCB_PROPERTY_NOTIFY && change->window == m_window &&
-                          change->atom == m_property && change->state == XCB_PROPERTY_NEW_VALUE;
-        std::free(event);
-        if (ours)
+    while (const XcbEvent event = nextEvent(m_connection, deadline, m_whileWaiting, m_lastHook)) {
+        const auto *change = reinterpret_cast<const xcb_property_notify_event_t *>(event.get());
+        if (eventType(event.get()) == XCB_PROPERTY_NOTIFY && change->window == m_window &&
+            change->atom == m_property && change->state == XCB_PROPERTY_NEW_VALUE)
             return true;
     }
     return false;

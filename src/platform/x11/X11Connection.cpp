@@ -1,12 +1,13 @@
 #include "X11Connection.h"
 
+#include "XcbReply.h"
+
 #include <QGuiApplication>
 #include <QHash>
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
-#include <memory>
+#include <utility>
 
 namespace gorvina::X11Connection {
 
@@ -31,12 +32,9 @@ std::uint32_t atom(xcb_connection_t *connection, const QByteArray &name)
     const auto key = std::make_pair(connection, name);
     if (const auto it = known.constFind(key); it != known.cend())
         return *it;
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(
-            connection,
-            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.constData()),
-            nullptr),
-        &std::free);
+    const auto reply = adopt(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.constData()),
+        nullptr));
     if (!reply || reply->atom == XCB_ATOM_NONE)
         return 0;
     known.insert(key, reply->atom);

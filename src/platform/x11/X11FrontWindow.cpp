@@ -1,6 +1,7 @@
 #include "X11FrontWindow.h"
 
 #include "X11Connection.h"
+#include "XcbReply.h"
 
 #include <QByteArrayList>
 
@@ -10,23 +11,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 
 namespace gorvina {
 
 namespace {
 
-template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <typename T> Reply<T> adopt(T *reply)
-{
-    return Reply<T>(reply, &std::free);
-}
-
-Reply<xcb_get_property_reply_t> property(xcb_connection_t *c, std::uint32_t window, const QByteArray &name,
-                                         std::uint32_t type, std::uint32_t units)
+XcbReply<xcb_get_property_reply_t> property(xcb_connection_t *c, std::uint32_t window, const QByteArray &name,
+                                            std::uint32_t type, std::uint32_t units)
 {
     const std::uint32_t atom = X11Connection::atom(c, name);
     return adopt(xcb_get_property_reply(c, xcb_get_property(c, 0, window, atom, type, 0, units), nullptr));

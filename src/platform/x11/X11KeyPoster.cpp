@@ -1,14 +1,13 @@
 #include "X11KeyPoster.h"
 
-#include "KeyPoster.h"
 #include "X11Connection.h"
 #include "X11SessionFacts.h"
+#include "XcbReply.h"
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -20,16 +19,9 @@ constexpr std::uint32_t kControlL = 0xffe3;
 constexpr std::uint32_t kShiftL = 0xffe1;
 constexpr std::uint32_t kLetterV = 0x0076;
 
-template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <typename T> Reply<T> adopt(T *reply)
-{
-    return Reply<T>(reply, &std::free);
-}
-
 std::uint8_t keycodeFor(xcb_key_symbols_t *symbols, std::uint32_t keysym)
 {
-    Reply<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(symbols, keysym), &std::free);
+    const auto codes = adopt(xcb_key_symbols_get_keycode(symbols, keysym));
     return codes ? codes.get()[0] : 0;
 }
 
@@ -74,7 +66,7 @@ bool X11KeyPoster::secureInputEnabled()
     return reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
 }
 
-bool X11KeyPoster::postPaste(const RunningWindow &target)
+bool X11KeyPoster::postPaste(PasteKeystroke keystroke)
 {
     xcb_connection_t *c = X11Connection::shared();
     if (!c || !X11SessionFacts().canPostKeys())
@@ -86,13 +78,13 @@ bool X11KeyPoster::postPaste(const RunningWindow &target)
     const std::uint8_t control = keycodeFor(symbols.get(), kControlL);
     const std::uint8_t shift = keycodeFor(symbols.get(), kShiftL);
     const std::uint8_t letter = keycodeFor(symbols.get(), kLetterV);
-    const bool terminal = KeyPoster::isTerminal(target);
-    if (!control || !letter || (terminal && !shift))
+    const bool withShift = keystroke == PasteKeystroke::ControlShiftV;
+    if (!control || !letter || (withShift && !shift))
         return false;
 
     releaseHeldModifiers(c);
     std::vector<std::uint8_t> chord{control};
-    if (terminal)
+    if (withShift)
         chord.push_back(shift);
     chord.push_back(letter);
     for (const std::uint8_t code : chord)

@@ -12,7 +12,7 @@ public:
     bool secureInputEnabled() override;
     // Modifiers the user still holds are released first (Alt held after a shortcut would turn Ctrl+V
     // into Ctrl+Alt+V); false without XTest or when a key is unmapped.
-    bool postPaste(const RunningWindow &target) override;
+    bool postPaste(PasteKeystroke keystroke) override;
 };
 
 } // namespace gorvina

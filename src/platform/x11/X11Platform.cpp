@@ -4,16 +4,12 @@
 #include "SelectionReader.h"
 #include "X11FrontWindow.h"
 #include "X11KeyPoster.h"
+#include "X11Logging.h"
 #include "X11ScreenCapture.h"
 #include "X11SessionFacts.h"
 #include "X11WindowEffects.h"
 
-#include <QLoggingCategory>
-
 using namespace Qt::StringLiterals;
-
-// The pasteboard's category, where this warning was always looked for.
-Q_LOGGING_CATEGORY(lcReaderFallback, "gorvina.platform.pasteboard", QtWarningMsg)
 
 namespace gorvina {
 

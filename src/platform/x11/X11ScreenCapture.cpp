@@ -4,6 +4,7 @@
 #include "X11Connection.h"
 #include "X11ScreenGrabber.h"
 #include "X11WindowList.h"
+#include "XcbReply.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -11,7 +12,6 @@
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -70,8 +70,8 @@ void setInitialStates(xcb_connection_t *c, QWindow *window, const QList<QByteArr
 
 bool isViewable(xcb_connection_t *c, xcb_window_t window)
 {
-    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> reply(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr), &std::free);
+    const auto reply =
+        adopt(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
     return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 

@@ -1,6 +1,7 @@
 #include "X11ScreenGrabber.h"
 
 #include "Language.h"
+#include "XcbReply.h"
 
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
@@ -9,22 +10,13 @@
 #include <sys/shm.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace gorvina {
 
 namespace {
-
-template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <typename T> Reply<T> adopt(T *reply)
-{
-    return Reply<T>(reply, &std::free);
-}
 
 xcb_screen_t *defaultScreen(xcb_connection_t *connection)
 {
@@ -155,10 +147,8 @@ bool X11ScreenGrabber::reserveSegment(qsizetype size)
         return false;
     }
     const xcb_shm_seg_t segment = xcb_generate_id(m_connection);
-    Reply<xcb_generic_error_t> attachError(
-        xcb_request_check(m_connection,
-                          xcb_shm_attach_checked(m_connection, segment, std::uint32_t(segmentId), 0)),
-        &std::free);
+    const XcbError attachError = adopt(xcb_request_check(
+        m_connection, xcb_shm_attach_checked(m_connection, segment, std::uint32_t(segmentId), 0)));
     // Once the server holds the segment it may be marked for removal: it then disappears with the
     // last mapping, whatever happens to either process.
     shmctl(segmentId, IPC_RMID, nullptr);
@@ -179,19 +169,15 @@ QImage X11ScreenGrabber::grabShared(const QRect &rect, const PixelLayout &layout
         return {};
     }
     const xcb_screen_t *screen = defaultScreen(m_connection);
-    xcb_generic_error_t *rawError = nullptr;
-    Reply<xcb_shm_get_image_reply_t> reply(
-        xcb_shm_get_image_reply(m_connection,
-                                xcb_shm_get_image(m_connection, screen->root, std::int16_t(rect.x()),
-                                                  std::int16_t(rect.y()), std::uint16_t(rect.width()),
-                                                  std::uint16_t(rect.height()), ~0u,
-                                                  XCB_IMAGE_FORMAT_Z_PIXMAP, m_segment.id, 0),
-                                &rawError),
-        &std::free);
-    Reply<xcb_generic_error_t> getError(rawError, &std::free);
+    const auto [reply, failure] = awaitAnswer(
+        m_connection,
+        xcb_shm_get_image(m_connection, screen->root, std::int16_t(rect.x()), std::int16_t(rect.y()),
+                          std::uint16_t(rect.width()), std::uint16_t(rect.height()), ~0u,
+                          XCB_IMAGE_FORMAT_Z_PIXMAP, m_segment.id, 0),
+        xcb_shm_get_image_reply);
     if (!reply) {
         if (error)
-            *error = readFailure(getError ? getError->error_code : 0);
+            *error = readFailure(failure ? failure->error_code : 0);
         return {};
     }
     QImage image(rect.size(), layout.format);
@@ -212,23 +198,21 @@ QImage X11ScreenGrabber::grabShared(const QRect &rect, const PixelLayout &layout
 QImage X11ScreenGrabber::grabPlain(const QRect &rect, const PixelLayout &layout, QString *error)
 {
     const xcb_screen_t *screen = defaultScreen(m_connection);
-    xcb_generic_error_t *rawError = nullptr;
-    xcb_get_image_reply_t *reply = xcb_get_image_reply(
+    auto [reply, failure] = awaitAnswer(
         m_connection,
         xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, std::int16_t(rect.x()),
                       std::int16_t(rect.y()), std::uint16_t(rect.width()), std::uint16_t(rect.height()), ~0u),
-        &rawError);
-    Reply<xcb_generic_error_t> getError(rawError, &std::free);
+        xcb_get_image_reply);
     const qsizetype stride = layout.stride(rect.width());
-    if (!reply || xcb_get_image_data_length(reply) < stride * rect.height()) {
-        std::free(reply);
+    if (!reply || xcb_get_image_data_length(reply.get()) < stride * rect.height()) {
         if (error)
-            *error = readFailure(getError ? getError->error_code : 0);
+            *error = readFailure(failure ? failure->error_code : 0);
         return {};
     }
     // The reply already holds the picture; the image takes it over instead of copying it.
-    return QImage(xcb_get_image_data(reply), rect.width(), rect.height(), stride, layout.format, &std::free,
-                  reply);
+    xcb_get_image_reply_t *pixels = reply.release();
+    return QImage(xcb_get_image_data(pixels), rect.width(), rect.height(), stride, layout.format,
+                  &releaseXcbMemory, pixels);
 }
 
 } // namespace gorvina

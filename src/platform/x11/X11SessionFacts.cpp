@@ -1,11 +1,10 @@
 #include "X11SessionFacts.h"
 
 #include "X11Connection.h"
+#include "XcbReply.h"
 
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
-
-#include <cstdlib>
 
 namespace gorvina {
 
@@ -31,11 +30,8 @@ bool X11SessionFacts::primaryButtonHeld()
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (!screen)
         return false;
-    xcb_query_pointer_reply_t *reply =
-        xcb_query_pointer_reply(c, xcb_query_pointer(c, screen->root), nullptr);
-    const bool held = reply && (reply->mask & XCB_KEY_BUT_MASK_BUTTON_1);
-    free(reply);
-    return held;
+    const auto reply = adopt(xcb_query_pointer_reply(c, xcb_query_pointer(c, screen->root), nullptr));
+    return reply && (reply->mask & XCB_KEY_BUT_MASK_BUTTON_1);
 }
 
 } // namespace gorvina

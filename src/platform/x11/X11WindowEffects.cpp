@@ -1,7 +1,7 @@
 #include "X11WindowEffects.h"
 
-#include "WindowEffects.h"
 #include "X11Connection.h"
+#include "XcbReply.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -11,8 +11,6 @@
 #include <X11/extensions/Xfixes.h>
 #include <xcb/xcb.h>
 
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
 namespace gorvina {
@@ -51,7 +49,7 @@ X11WindowEffects::~X11WindowEffects()
         QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
-void X11WindowEffects::watchCompositor()
+void X11WindowEffects::watchCompositor(std::function<void()> changed)
 {
     xcb_connection_t *connection = X11Connection::shared();
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -70,6 +68,7 @@ void X11WindowEffects::watchCompositor()
                                XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask |
                                    XFixesSelectionClientCloseNotifyMask);
     XFlush(display);
+    m_changed = std::move(changed);
     QCoreApplication::instance()->installNativeEventFilter(this);
     m_watching = true;
 }
@@ -85,7 +84,7 @@ bool X11WindowEffects::nativeEventFilter(const QByteArray &eventType, void *mess
     // Qt watches the same selection on a window of its own over this connection, so every change
     // arrives twice; answering both would report one change as two, the second one late.
     if (notify->selection == m_compositorSelection && notify->window == m_watchedWindow)
-        Q_EMIT CompositorWatch::shared().compositorChanged();
+        m_changed();
     // Qt's clipboard follows its own selections through the same events.
     return false;
 }
@@ -99,9 +98,8 @@ bool X11WindowEffects::compositorActive()
     const std::uint32_t selection = X11Connection::atom(connection, name);
     if (!selection)
         return false;
-    std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> reply(
-        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr),
-        &std::free);
+    const auto reply = adopt(
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr));
     return reply && reply->owner != XCB_WINDOW_NONE;
 }
 

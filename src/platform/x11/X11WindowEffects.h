@@ -5,6 +5,7 @@
 #include <QAbstractNativeEventFilter>
 
 #include <cstdint>
+#include <functional>
 
 namespace gorvina {
 
@@ -21,12 +22,13 @@ public:
     void setOnAllWorkspaces(QWindow *window) override;
     // XFixes reports every change of the _NET_WM_CM_S<screen> owner: a compositor taking it,
     // giving it up, or its window or connection going away.
-    void watchCompositor() override;
+    void watchCompositor(std::function<void()> changed) override;
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
 private:
     bool m_watching = false;
+    std::function<void()> m_changed;
     int m_xfixesEventBase = 0;
     std::uint32_t m_compositorSelection = 0;
     std::uint32_t m_watchedWindow = 0;

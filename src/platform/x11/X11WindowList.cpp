@@ -1,25 +1,17 @@
 #include "X11WindowList.h"
 
 #include "X11Connection.h"
+#include "XcbReply.h"
 
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
 namespace gorvina::X11WindowList {
 
 namespace {
-
-template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <typename T> Reply<T> adopt(T *reply)
-{
-    return Reply<T>(reply, &std::free);
-}
 
 template <typename T> QList<T> values32(const xcb_get_property_reply_t *reply)
 {

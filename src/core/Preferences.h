@@ -17,10 +17,10 @@ public:
     explicit Preferences(const QString &filePath, QObject *parent = nullptr);
     ~Preferences() override;
 
-    // The process-wide store at the XDG location; created on first use, after the environment
-    // (HOME, XDG_CONFIG_HOME) is final.
+    // The process-wide store. Where its file lives is the platform's knowledge, not this class's:
+    // the program installs the store at its start, tests install their own.
     static Preferences &shared();
-    // Replaces the process-wide store (tests point it at a temporary file).
+    // Installs the process-wide store (the program: the XDG location; tests: a temporary file).
     static void setShared(std::unique_ptr<Preferences> preferences);
 
     QString filePath() const;

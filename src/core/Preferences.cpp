@@ -1,7 +1,5 @@
 #include "Preferences.h"
 
-#include "AppPaths.h"
-
 #include <cmath>
 
 namespace gorvina {
@@ -50,7 +48,7 @@ Preferences &Preferences::shared()
 {
     auto &slot = sharedSlot();
     if (!slot)
-        slot = std::make_unique<Preferences>(AppPaths::preferencesFile());
+        qFatal("the shared preferences were asked for before a store was installed with setShared()");
     return *slot;
 }
 
