@@ -30,7 +30,6 @@
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTextCursor>
 #include <QThreadPool>
 #include <QTimer>
@@ -154,7 +153,7 @@ void CaptureView::setSelection(const QRectF &selection)
 
 void CaptureView::setTool(CaptureTool tool)
 {
-    if (m_encodingPNG)
+    if (m_encoder.isEncoding())
         return;
     if (tool != CaptureTool::select && (m_toolbar->isHidden() || m_gesture.inProgress()))
         return;
@@ -456,7 +455,7 @@ void CaptureView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void CaptureView::press(QMouseEvent *event, int clickCount)
 {
-    if (m_encodingPNG || event->button() != Qt::LeftButton)
+    if (m_encoder.isEncoding() || event->button() != Qt::LeftButton)
         return;
     const QPointF p = clampedTo(event->position(), rect());
     finishText(true);
@@ -546,7 +545,7 @@ void CaptureView::mouseReleaseEvent(QMouseEvent *event)
 
 void CaptureView::undoMark()
 {
-    if (m_encodingPNG)
+    if (m_encoder.isEncoding())
         return;
     if (!m_annotator.buildingPolyline())
         finishText(true);
@@ -559,7 +558,7 @@ void CaptureView::undoMark()
 
 void CaptureView::redoMark()
 {
-    if (m_encodingPNG || m_annotator.buildingPolyline())
+    if (m_encoder.isEncoding() || m_annotator.buildingPolyline())
         return;
     finishText(true);
     if (!m_annotator.redo())
@@ -801,22 +800,8 @@ std::optional<RenderedSelection> CaptureView::renderedSelection() const
 
 std::function<std::optional<RenderedSelection>()> CaptureView::selectionRenderer() const
 {
-    const CaptureMarks &marks = m_annotator.marks();
-    const bool mosaicked = std::any_of(marks.cbegin(), marks.cend(), [](const CaptureMark &mark) {
-        return mark.tool == CaptureTool::mosaic;
-    });
-    // The canvas's mosaic is made here, once, so the copy handed over holds the finished picture and
-    // nothing is computed on two threads.
-    if (mosaicked)
-        mosaic().image();
-    CaptureMosaic cells = mosaicked ? mosaic() : CaptureMosaic(QImage(), QSizeF(size()));
-    return [screenshot = m_screenshot, selection = m_gesture.selection(), viewSize = QSizeF(size()),
-            marks = marks, cells = std::move(cells)]() mutable {
-        std::function<void(QPainter &)> draw;
-        if (!marks.isEmpty())
-            draw = [&marks, &cells](QPainter &painter) { drawMarks(painter, marks, cells); };
-        return renderSelection(screenshot, selection, viewSize, draw);
-    };
+    return gorvina::selectionRenderer(m_screenshot, m_gesture.selection(), QSizeF(size()),
+                                      m_annotator.marks(), mosaic());
 }
 
 bool CaptureView::prepareExport()
@@ -826,9 +811,9 @@ bool CaptureView::prepareExport()
     return !beginExport || beginExport();
 }
 
-void CaptureView::exportPNG(const std::function<void(const QByteArray &)> &completion)
+void CaptureView::exportPNG(const CaptureEncoder::Completion &completion)
 {
-    if (m_encodingPNG || !prepareExport())
+    if (m_encoder.isEncoding() || !prepareExport())
         return;
     if (m_gesture.inProgress() || !pixelSelection(m_gesture.selection(), m_screenshot.size(), size())) {
         if (endExport)
@@ -836,29 +821,13 @@ void CaptureView::exportPNG(const std::function<void(const QByteArray &)> &compl
         systemBeep();
         return;
     }
-    m_encodingPNG = true;
     m_toolbar->setExportEnabled(false);
-    QPointer<CaptureView> view(this);
-    // Drawing the marks at native pixels takes as long as encoding with many of them, so both run
-    // off the GUI thread, on copies of what they read.
-    QThreadPool::globalInstance()->start([view, completion, render = selectionRenderer()]() mutable {
-        const std::optional<RenderedSelection> rendered = render();
-        const QByteArray png = rendered ? encodePng(rendered->image) : QByteArray();
-        // Checked on the GUI thread: a capture closed meanwhile drops the result.
-        QMetaObject::invokeMethod(
-            qApp,
-            [view, completion, png] {
-                if (view)
-                    view->encodingFinished(png, completion);
-            },
-            Qt::QueuedConnection);
-    });
+    m_encoder.encode(selectionRenderer(),
+                     [this, completion](const QByteArray &png) { encodingFinished(png, completion); });
 }
 
-void CaptureView::encodingFinished(const QByteArray &png,
-                                   const std::function<void(const QByteArray &)> &completion)
+void CaptureView::encodingFinished(const QByteArray &png, const CaptureEncoder::Completion &completion)
 {
-    m_encodingPNG = false;
     m_toolbar->setExportEnabled(true);
     if (endExport)
         endExport();
@@ -872,20 +841,15 @@ void CaptureView::encodingFinished(const QByteArray &png,
 
 void CaptureView::copyImage()
 {
-    exportPNG([this](const QByteArray &png) { writeToPasteboard(png); });
-}
-
-void CaptureView::writeToPasteboard(const QByteArray &png)
-{
-    auto *content = new QMimeData;
-    content->setData(QString::fromLatin1(Pasteboard::PngType), png);
-    if (!Pasteboard::general().write(content)) {
-        systemBeep();
-        return;
-    }
-    ScreenshotUsage::send(ScreenshotUsage::ImageCopied);
-    if (onClose)
-        onClose(true);
+    exportPNG([this](const QByteArray &png) {
+        if (!copyPngToClipboard(png)) {
+            systemBeep();
+            return;
+        }
+        ScreenshotUsage::send(ScreenshotUsage::ImageCopied);
+        if (onClose)
+            onClose(true);
+    });
 }
 
 void CaptureView::save()
@@ -898,7 +862,7 @@ void CaptureView::save()
 
 void CaptureView::pinImage()
 {
-    if (m_encodingPNG || !window() || !onPin || !prepareExport())
+    if (m_encoder.isEncoding() || !window() || !onPin || !prepareExport())
         return;
     if (const std::optional<RenderedSelection> rendered = renderedSelection()) {
         const QRectF global = rendered->rect.translated(mapToGlobal(QPointF(0, 0)));
@@ -918,7 +882,7 @@ void CaptureView::startDrag()
         if (endExport)
             endExport();
     };
-    if (m_encodingPNG) {
+    if (m_encoder.isEncoding()) {
         systemBeep();
         finish();
         return;

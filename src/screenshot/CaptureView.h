@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CaptureAnnotator.h"
+#include "CaptureEncoder.h"
 #include "CaptureExport.h"
 #include "CaptureMark.h"
 #include "CaptureMarkRenderer.h"
@@ -58,7 +59,7 @@ public:
     const CaptureAnnotator &annotator() const { return m_annotator; }
     const CaptureTextState &recognizedText() const { return m_text; }
     CaptureTextEditor *textEditor() const { return m_textEditor; }
-    bool isEncodingPNG() const { return m_encodingPNG; }
+    bool isEncodingPNG() const { return m_encoder.isEncoding(); }
     CaptureToolbar *toolbar() const { return m_toolbar; }
 
     void setTool(CaptureTool tool);
@@ -115,12 +116,10 @@ private:
     void recognitionFinished(quint64 id, const TextRecognition &result);
     void updateTextControls();
     void showTextStatus();
-    // The export's drawing, holding copies of what it reads so it can run on any thread.
     std::function<std::optional<RenderedSelection>()> selectionRenderer() const;
     bool prepareExport();
-    void exportPNG(const std::function<void(const QByteArray &)> &completion);
-    void encodingFinished(const QByteArray &png, const std::function<void(const QByteArray &)> &completion);
-    void writeToPasteboard(const QByteArray &png);
+    void exportPNG(const CaptureEncoder::Completion &completion);
+    void encodingFinished(const QByteArray &png, const CaptureEncoder::Completion &completion);
 
     QImage m_screenshot;
     struct DimmedScreenshot
@@ -140,7 +139,7 @@ private:
     CaptureTextState m_text;
     QRectF m_recognizedRect;
     QPointer<TextRecognizer> m_recognizer;
-    bool m_encodingPNG = false;
+    CaptureEncoder m_encoder;
     CaptureToolbar *m_toolbar = nullptr;
 };
 

@@ -19,7 +19,6 @@
 #include <QFileDialog>
 #include <QLoggingCategory>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
 
@@ -257,14 +256,14 @@ void ScreenshotController::save(const QByteArray &png, CapturePanel *panel)
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
     const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     if (chosen) {
-        QSaveFile file(dialog.selectedFiles().constFirst());
-        if (file.open(QIODevice::WriteOnly) && file.write(png) == png.size() && file.commit()) {
+        const std::optional<QString> error = savePng(dialog.selectedFiles().constFirst(), png);
+        if (!error) {
             ScreenshotUsage::send(ScreenshotUsage::Saved);
             closeCapture(true);
             m_session.endSave();
             return;
         }
-        showAlert(localized(u"Unable to Save Screenshot"_s, u"无法保存截图"_s), file.errorString());
+        showAlert(localized(u"Unable to Save Screenshot"_s, u"无法保存截图"_s), *error);
     }
     m_session.endSave();
     if (owns(panel))
