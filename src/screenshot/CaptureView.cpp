@@ -13,6 +13,7 @@
 #include "KeyInput.h"
 #include "Language.h"
 #include "Pasteboard.h"
+#include "ScreenshotLogging.h"
 #include "ScreenshotUsage.h"
 #include "SystemBeep.h"
 #include "TextRecognizer.h"
@@ -22,7 +23,6 @@
 #include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -41,8 +41,6 @@
 using namespace Qt::StringLiterals;
 
 namespace gorvina {
-
-Q_LOGGING_CATEGORY(lcCaptureView, "gorvina.capture.view", QtWarningMsg)
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "PinnedScreenshotController.h"
 #include "Platform.h"
 #include "ScreenCaptureService.h"
+#include "ScreenshotLogging.h"
 #include "ScreenshotUsage.h"
 #include "TextRecognizer.h"
 
@@ -17,7 +18,6 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileDialog>
-#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStandardPaths>
@@ -25,8 +25,6 @@
 using namespace Qt::StringLiterals;
 
 namespace gorvina {
-
-Q_LOGGING_CATEGORY(lcCapture, "gorvina.capture", QtWarningMsg)
 
 ScreenshotController &ScreenshotController::shared()
 {
@@ -118,7 +116,7 @@ void ScreenshotController::startCapture()
     for (const Frozen &f : *frozen)
         m_panels.append(makePanel(f, frames));
     m_session.preparationEnded(true);
-    qCInfo(lcCapture, "capture shown on %lld screens with %lld window suggestions",
+    qCInfo(lcScreenshot, "capture shown on %lld screens with %lld window suggestions",
            static_cast<long long>(m_panels.size()), static_cast<long long>(frames.size()));
     showPanels(nullptr);
     ScreenshotUsage::send(ScreenshotUsage::Started);
