@@ -1,6 +1,6 @@
 #include "CaptureView.h"
 
-#include "CaptureDragFolders.h"
+#include "CaptureDrag.h"
 #include "CaptureGeometry.h"
 #include "CaptureKeys.h"
 #include "CaptureMarkGeometry.h"
@@ -19,8 +19,6 @@
 #include "TextRecognizer.h"
 
 #include <QApplication>
-#include <QDrag>
-#include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMimeData>
@@ -33,7 +31,6 @@
 #include <QTextCursor>
 #include <QThreadPool>
 #include <QTimer>
-#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -880,50 +877,25 @@ void CaptureView::startDrag()
         if (endExport)
             endExport();
     };
-    if (m_encoder.isEncoding()) {
+    std::optional<CaptureDrag> drag;
+    if (!m_encoder.isEncoding())
+        drag = CaptureDrag::prepare(renderedSelection(), devicePixelRatioF());
+    if (!drag) {
         systemBeep();
         finish();
         return;
     }
-    const std::optional<RenderedSelection> rendered = renderedSelection();
-    const QByteArray png = rendered ? encodePng(rendered->image) : QByteArray();
-    const std::optional<QString> file =
-        png.isEmpty() ? std::nullopt : CaptureDragFolders::shared().write(screenshotName(), png);
-    if (!file) {
-        systemBeep();
-        finish();
-        return;
-    }
-    const QString folder = QFileInfo(*file).absolutePath();
-    auto *content = new QMimeData;
-    content->setUrls({QUrl::fromLocalFile(*file)});
-    QPointer<CaptureView> view(this);
-    // Not owned by the canvas: the drop closes the capture at once, but on X11 the receiver asks
-    // for the data after the drop, and Qt deletes the drag once that exchange is over.
-    auto *drag = new QDrag(&CaptureDragFolders::shared());
-    drag->setMimeData(content);
-    const QSizeF selectionSize = rendered->rect.size();
-    const qreal scale = std::min(1.0, 150 / std::max(selectionSize.width(), selectionSize.height()));
-    QPixmap picture =
-        QPixmap::fromImage(rendered->image.scaled((selectionSize * scale * devicePixelRatioF()).toSize(),
-                                                  Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    picture.setDevicePixelRatio(devicePixelRatioF());
-    drag->setPixmap(picture);
-    drag->setHotSpot(QPoint(int(selectionSize.width() * scale / 2), int(selectionSize.height() * scale / 2)));
     // The export right is held only until the drag is under way.
     finish();
     if (onDragVisibility)
         onDragVisibility(false);
-    const Qt::DropAction action = drag->exec(Qt::CopyAction);
-    qCInfo(lcCaptureView, "drag out ended with action %d", static_cast<int>(action));
-    if (action != Qt::IgnoreAction) {
+    QPointer<CaptureView> view(this);
+    if (drag->exec()) {
         ScreenshotUsage::send(ScreenshotUsage::Exported);
-        CaptureDragFolders::shared().removeLater(folder);
         if (view && view->onClose)
             view->onClose(false);
         return;
     }
-    CaptureDragFolders::shared().remove(folder);
     if (view && view->onDragVisibility)
         view->onDragVisibility(true);
 }

@@ -1,0 +1,7 @@
+#include "ScreenshotCoreLogging.h"
+
+namespace gorvina {
+
+Q_LOGGING_CATEGORY(lcCaptureDrag, "gorvina.capture.drag", QtWarningMsg)
+
+} // namespace gorvina

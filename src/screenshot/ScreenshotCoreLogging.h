@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace gorvina {
+
+// A capture's result dragged out ("gorvina.capture.drag").
+Q_DECLARE_LOGGING_CATEGORY(lcCaptureDrag)
+
+} // namespace gorvina
