@@ -16,7 +16,6 @@
 #include "ScreenshotLogging.h"
 #include "ScreenshotUsage.h"
 #include "SystemBeep.h"
-#include "TextRecognizer.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
@@ -87,14 +86,10 @@ CaptureView::CaptureView(const QImage &screenshot, const QList<QRectF> &windowSu
     connect(m_toolbar, &CaptureToolbar::cancelRequested, this, &CaptureView::cancelCapture);
     connect(m_toolbar, &CaptureToolbar::copyTextRequested, this, &CaptureView::copyText);
     connect(&m_annotator, &CaptureAnnotator::marksChanged, this, &CaptureView::marksChanged);
+    connect(&m_recognition, &CaptureRecognition::finished, this, &CaptureView::recognitionFinished);
     connect(&m_annotator, &CaptureAnnotator::markAdded, this,
             [] { ScreenshotUsage::send(ScreenshotUsage::Annotated); });
     setTool(CaptureTool::select);
-}
-
-CaptureView::~CaptureView()
-{
-    invalidateRecognition();
 }
 
 void CaptureView::startDimming()
@@ -128,11 +123,7 @@ bool CaptureView::isDark() const
 
 void CaptureView::setTextRecognizer(TextRecognizer *recognizer)
 {
-    if (m_recognizer)
-        disconnect(m_recognizer, nullptr, this, nullptr);
-    m_recognizer = recognizer;
-    if (recognizer)
-        connect(recognizer, &TextRecognizer::finished, this, &CaptureView::recognitionFinished);
+    m_recognition.setRecognizer(recognizer);
 }
 
 void CaptureView::setSelection(const QRectF &selection)
@@ -302,7 +293,7 @@ void CaptureView::drawPolylineInProgress(QPainter &painter) const
 
 void CaptureView::drawRecognizedText(QPainter &painter) const
 {
-    const std::optional<CaptureTextLines> &lines = m_text.lines();
+    const std::optional<CaptureTextLines> &lines = m_recognition.text().lines();
     if (m_tool != CaptureTool::ocr || !lines)
         return;
     painter.save();
@@ -310,8 +301,8 @@ void CaptureView::drawRecognizedText(QPainter &painter) const
     stroke.setAlphaF(0.8f);
     QColor fill = kSystemBlue;
     fill.setAlphaF(0.4f);
-    const std::optional<CaptureTextPosition> anchor = m_text.anchor();
-    const std::optional<CaptureTextPosition> end = m_text.end();
+    const std::optional<CaptureTextPosition> anchor = m_recognition.text().anchor();
+    const std::optional<CaptureTextPosition> end = m_recognition.text().end();
     for (int i = 0; i < lines->size(); ++i) {
         const CaptureTextLine &line = lines->at(i);
         painter.setPen(QPen(stroke, 1));
@@ -462,7 +453,7 @@ void CaptureView::press(QMouseEvent *event, int clickCount)
     if (!s.contains(p))
         return;
     if (m_tool == CaptureTool::ocr) {
-        m_text.press(p);
+        m_recognition.text().press(p);
         updateTextControls();
     } else if (const std::optional<CaptureTextRequest> request =
                    m_annotator.press(m_tool, p, clickCount, s)) {
@@ -500,8 +491,8 @@ void CaptureView::mouseMoveEvent(QMouseEvent *event)
             update(area->toAlignedRect());
         return;
     }
-    if (m_tool == CaptureTool::ocr && m_text.anchor()) {
-        if (m_text.drag(clampedTo(event->position(), s))) {
+    if (m_tool == CaptureTool::ocr && m_recognition.text().anchor()) {
+        if (m_recognition.text().drag(clampedTo(event->position(), s))) {
             updateTextControls();
             update(grown(s, 7).intersected(rect()).toAlignedRect());
         }
@@ -625,68 +616,45 @@ void CaptureView::finishText(bool commit)
 
 void CaptureView::invalidateRecognition()
 {
-    if (const std::optional<quint64> running = m_text.recognitionId(); running && m_recognizer)
-        m_recognizer->cancel(*running);
-    m_text.invalidate();
+    m_recognition.invalidate();
     m_toolbar->showTextStatus(m_toolbar->ocrStatus()->text(), false);
 }
 
 void CaptureView::recognizeText()
 {
-    if (!m_text.needsRecognition())
+    if (!m_recognition.text().needsRecognition())
         return;
-    const std::optional<RenderedSelection> rendered = renderedSelection();
-    if (!rendered || rendered->image.width() < 2 || rendered->image.height() < 2) {
-        m_text.renderingFailed();
-        showTextStatus();
-        return;
-    }
-    if (!m_recognizer) {
-        m_text.recognitionFailed();
-        showTextStatus();
-        return;
-    }
-    m_recognizedRect = rendered->rect;
-    m_text.started(m_recognizer->recognize(rendered->image));
+    m_recognition.recognize(renderedSelection());
     showTextStatus();
 }
 
-void CaptureView::recognitionFinished(quint64 id, const TextRecognition &result)
+void CaptureView::recognitionFinished(bool recognized)
 {
-    std::optional<CaptureTextLines> lines;
-    if (result.succeeded)
-        lines = captureTextLines(result.observations, m_recognizedRect);
-    else if (m_text.recognitionId() == id)
-        qCWarning(lcCaptureView, "text recognition failed: %s", qPrintable(result.error));
-    if (!m_text.finished(id, lines))
-        return;
-    if (lines)
-        ScreenshotUsage::send(ScreenshotUsage::OcrCompleted);
     if (m_tool != CaptureTool::ocr)
         return;
-    if (!lines)
-        m_text.recognitionFailed();
+    if (!recognized)
+        m_recognition.text().recognitionFailed();
     updateTextControls();
     update();
 }
 
 void CaptureView::updateTextControls()
 {
-    m_text.updateStatus();
+    m_recognition.text().updateStatus();
     showTextStatus();
 }
 
 void CaptureView::showTextStatus()
 {
-    const std::optional<CaptureTextStatus> status = m_text.status();
+    const std::optional<CaptureTextStatus> status = m_recognition.text().status();
     m_toolbar->showTextStatus(status ? captureTextStatusText(*status) : m_toolbar->ocrStatus()->text(),
-                              m_text.canCopy());
+                              m_recognition.text().canCopy());
     updateToolbar();
 }
 
 void CaptureView::copyText()
 {
-    const QString text = m_text.selectedText();
+    const QString text = m_recognition.text().selectedText();
     if (text.isEmpty()) {
         systemBeep();
         return;
@@ -698,13 +666,13 @@ void CaptureView::copyText()
         return;
     }
     ScreenshotUsage::send(ScreenshotUsage::OcrTextCopied);
-    m_text.copied();
+    m_recognition.text().copied();
     showTextStatus();
 }
 
 void CaptureView::selectAllText()
 {
-    if (!m_text.selectAll())
+    if (!m_recognition.text().selectAll())
         return;
     updateTextControls();
     update();

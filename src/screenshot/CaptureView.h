@@ -5,13 +5,12 @@
 #include "CaptureExport.h"
 #include "CaptureMark.h"
 #include "CaptureMarkRenderer.h"
-#include "CaptureTextState.h"
+#include "CaptureRecognition.h"
 #include "SelectionGesture.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QList>
-#include <QPointer>
 #include <QRectF>
 #include <QWidget>
 
@@ -23,7 +22,6 @@ namespace gorvina {
 class CaptureTextEditor;
 class CaptureToolbar;
 class TextRecognizer;
-struct TextRecognition;
 
 // The canvas of one screen's capture: the frozen screen, dimmed outside the selection, the window
 // suggestion under the pointer, the selection with its handles and badges, the floating toolbar, and
@@ -34,7 +32,6 @@ class CaptureView : public QWidget
     Q_OBJECT
 public:
     CaptureView(const QImage &screenshot, const QList<QRectF> &windowSuggestions, QWidget *parent = nullptr);
-    ~CaptureView() override;
 
     // Set by the controller right after creation; each is called only when set.
     // Ends the capture; true when the user cancelled or copied (the previous window comes back).
@@ -57,7 +54,7 @@ public:
     CaptureTool tool() const { return m_tool; }
     const CaptureMarks &marks() const { return m_annotator.marks(); }
     const CaptureAnnotator &annotator() const { return m_annotator; }
-    const CaptureTextState &recognizedText() const { return m_text; }
+    const CaptureTextState &recognizedText() const { return m_recognition.text(); }
     CaptureTextEditor *textEditor() const { return m_textEditor; }
     bool isEncodingPNG() const { return m_encoder.isEncoding(); }
     CaptureToolbar *toolbar() const { return m_toolbar; }
@@ -113,7 +110,7 @@ private:
     void finishText(bool commit);
     void marksChanged();
     void invalidateRecognition();
-    void recognitionFinished(quint64 id, const TextRecognition &result);
+    void recognitionFinished(bool recognized);
     void updateTextControls();
     void showTextStatus();
     std::function<std::optional<RenderedSelection>()> selectionRenderer() const;
@@ -136,9 +133,7 @@ private:
     CaptureAnnotator m_annotator;
     mutable std::optional<CaptureMosaic> m_mosaic;
     CaptureTextEditor *m_textEditor = nullptr;
-    CaptureTextState m_text;
-    QRectF m_recognizedRect;
-    QPointer<TextRecognizer> m_recognizer;
+    CaptureRecognition m_recognition;
     CaptureEncoder m_encoder;
     CaptureToolbar *m_toolbar = nullptr;
 };
