@@ -4,48 +4,31 @@
 #include "CaptureGeometry.h"
 #include "CaptureKeys.h"
 #include "CaptureMarkGeometry.h"
-#include "CaptureSegments.h"
 #include "CaptureTextEditor.h"
 #include "CaptureToolbar.h"
 #include "DragButton.h"
 #include "GVAccessibilityDisplay.h"
 #include "GVAppearance.h"
 #include "KeyInput.h"
-#include "Language.h"
 #include "Pasteboard.h"
 #include "ScreenshotLogging.h"
 #include "ScreenshotUsage.h"
 #include "SystemBeep.h"
 
-#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QPropertyAnimation>
-#include <QPushButton>
 #include <QTextCursor>
-#include <QThreadPool>
-#include <QTimer>
-
-#include <algorithm>
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
 namespace gorvina {
 
 namespace {
-
-const QColor kSystemBlue(0, 122, 255);
-
-QColor dimmingColor(bool dark)
-{
-    return QColor::fromRgbF(0, 0, 0, dark ? 0.52f : 0.36f);
-}
 
 QRectF grown(const QRectF &rect, qreal by)
 {
@@ -55,7 +38,8 @@ QRectF grown(const QRectF &rect, qreal by)
 } // namespace
 
 CaptureView::CaptureView(const QImage &screenshot, const QList<QRectF> &windowSuggestions, QWidget *parent)
-    : QWidget(parent), m_screenshot(screenshot), m_windowSuggestions(windowSuggestions), m_annotator(QRectF())
+    : QWidget(parent), m_screenshot(screenshot), m_painter(screenshot),
+      m_windowSuggestions(windowSuggestions), m_annotator(QRectF())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -90,30 +74,6 @@ CaptureView::CaptureView(const QImage &screenshot, const QList<QRectF> &windowSu
     connect(&m_annotator, &CaptureAnnotator::markAdded, this,
             [] { ScreenshotUsage::send(ScreenshotUsage::Annotated); });
     setTool(CaptureTool::select);
-}
-
-void CaptureView::startDimming()
-{
-    QPointer<CaptureView> view(this);
-    // Made once, off the GUI thread, so every later full redraw (a selection drag repaints the whole
-    // canvas) copies one picture instead of drawing and then darkening the screen.
-    QThreadPool::globalInstance()->start([view, screenshot = m_screenshot, dark = isDark()] {
-        QImage dimmed = screenshot.convertedTo(QImage::Format_RGB32);
-        const qreal ratio = dimmed.devicePixelRatio();
-        dimmed.setDevicePixelRatio(1);
-        {
-            QPainter painter(&dimmed);
-            painter.fillRect(dimmed.rect(), dimmingColor(dark));
-        }
-        dimmed.setDevicePixelRatio(ratio);
-        QMetaObject::invokeMethod(
-            qApp,
-            [view, dimmed = std::move(dimmed), dark]() mutable {
-                if (view)
-                    view->m_dimmedScreenshot = DimmedScreenshot{std::move(dimmed), dark};
-            },
-            Qt::QueuedConnection);
-    });
 }
 
 bool CaptureView::isDark() const
@@ -245,188 +205,35 @@ CaptureMosaic &CaptureView::mosaic() const
     return *m_mosaic;
 }
 
-void CaptureView::drawMarkLayer(QPainter &painter, const QRect &dirty) const
+CaptureScene CaptureView::scene() const
 {
-    const CaptureMarks marks = m_annotator.marksToDraw();
-    if (!marks.isEmpty()) {
-        painter.save();
-        // The paint event's own region is not visible to the painter's clip queries; as a clip, the
-        // renderer passes over marks outside it.
-        painter.setClipRect(dirty, Qt::IntersectClip);
-        drawMarks(painter, marks, mosaic());
-        painter.restore();
-    }
-    drawPolylineInProgress(painter);
-    drawRecognizedText(painter);
+    CaptureScene scene;
+    scene.size = size();
+    scene.dark = isDark();
+    scene.font = font();
+    scene.selection = m_gesture.selection();
+    scene.selecting = m_gesture.inProgress();
+    scene.suggestion = m_suggestedWindow;
+    scene.handles = m_tool == CaptureTool::select;
+    if (scene.selection.isEmpty())
+        return scene;
+    scene.marks = m_annotator.marksToDraw();
     const std::optional<qsizetype> picked = m_annotator.selectedMark();
     if (m_tool == CaptureTool::pointer && picked && *picked < m_annotator.marks().size() &&
-        !m_annotator.editingMark()) {
-        QPen frame(kSystemBlue, 1);
-        frame.setDashPattern({4, 3});
-        painter.setPen(frame);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(grown(bounds(m_annotator.marks().at(*picked)), 4));
-    }
-}
-
-void CaptureView::drawPolylineInProgress(QPainter &painter) const
-{
-    const QList<QPointF> &points = m_annotator.linePoints();
-    if (points.isEmpty())
-        return;
+        !m_annotator.editingMark())
+        scene.pickedMark = bounds(m_annotator.marks().at(*picked));
     const CaptureMarkStyle &style = m_annotator.style();
-    painter.save();
-    if (const std::optional<QPointF> hover = m_annotator.lineHover()) {
-        QColor band = style.annotationColor;
-        band.setAlphaF(band.alphaF() * 0.7f);
-        QPen pen(band, style.annotationWidth);
-        pen.setDashPattern({5 / style.annotationWidth, 4 / style.annotationWidth});
-        painter.setPen(pen);
-        painter.drawLine(points.last(), *hover);
-    }
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(style.annotationColor);
-    for (const QPointF &point : points)
-        painter.drawEllipse(point, 3, 3);
-    painter.restore();
-}
-
-void CaptureView::drawRecognizedText(QPainter &painter) const
-{
-    const std::optional<CaptureTextLines> &lines = m_recognition.text().lines();
-    if (m_tool != CaptureTool::ocr || !lines)
-        return;
-    painter.save();
-    QColor stroke = kSystemBlue;
-    stroke.setAlphaF(0.8f);
-    QColor fill = kSystemBlue;
-    fill.setAlphaF(0.4f);
-    const std::optional<CaptureTextPosition> anchor = m_recognition.text().anchor();
-    const std::optional<CaptureTextPosition> end = m_recognition.text().end();
-    for (int i = 0; i < lines->size(); ++i) {
-        const CaptureTextLine &line = lines->at(i);
-        painter.setPen(QPen(stroke, 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(grown(line.bounds, 1));
-        if (!anchor || !end)
-            continue;
-        const std::optional<CaptureTextRange> range = selectedRange(*lines, i, *anchor, *end);
-        if (!range)
-            continue;
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(fill);
-        for (int c = range->first; c <= range->last && c < line.boxes.size(); ++c)
-            painter.drawRect(line.boxes.at(c));
-    }
-    painter.restore();
+    scene.polyline = {m_annotator.linePoints(), m_annotator.lineHover(), style.annotationColor,
+                      style.annotationWidth};
+    if (m_tool == CaptureTool::ocr)
+        scene.recognizedText = sceneTextLines(m_recognition.text());
+    return scene;
 }
 
 void CaptureView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    const QRectF bounds = rect();
-    const QRectF s = m_gesture.selection();
-    const std::optional<QRectF> hole = !s.isEmpty() ? std::optional(s) : m_suggestedWindow;
-    const QRect dirty = event->rect();
-    // The bright rectangle holds the pixels the hole covers whole; the partly covered ones are
-    // dimmed here and then drawn bright by the hole.
-    const QRect bright =
-        hole ? QRect(QPoint(int(std::ceil(hole->left())), int(std::ceil(hole->top()))),
-                     QPoint(int(std::floor(hole->right())) - 1, int(std::floor(hole->bottom())) - 1))
-             : QRect();
-    painter.save();
-    painter.setClipRegion(QRegion(rect()).subtracted(QRegion(bright)), Qt::IntersectClip);
-    if (m_dimmedScreenshot && m_dimmedScreenshot->dark == isDark()) {
-        painter.drawImage(bounds, m_dimmedScreenshot->image);
-    } else {
-        // Until the dimmed copy is ready, dim while drawing: one more pass over the screen, but no
-        // screen-sized buffer and its page faults before the first frame.
-        painter.drawImage(bounds, m_screenshot);
-        painter.fillRect(bounds, dimmingColor(isDark()));
-    }
-    painter.restore();
-    if (!m_dimmingStarted) {
-        // Not before every screen's first frame is out: on two cores the copy would compete with them.
-        m_dimmingStarted = true;
-        QTimer::singleShot(250, this, &CaptureView::startDimming);
-    }
-    if (hole && hole->intersects(dirty)) {
-        const qreal sx = m_screenshot.width() / bounds.width();
-        const qreal sy = m_screenshot.height() / bounds.height();
-        const QRectF source(hole->x() * sx, hole->y() * sy, hole->width() * sx, hole->height() * sy);
-        painter.drawImage(*hole, m_screenshot, source);
-    }
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (!s.isEmpty()) {
-        painter.save();
-        painter.setClipRect(s);
-        drawMarkLayer(painter, dirty);
-        painter.restore();
-        drawSelection(painter);
-        return;
-    }
-    if (m_gesture.inProgress())
-        return;
-    if (!m_suggestedWindow) {
-        drawBadge(painter,
-                  localized(u"Drag to Select an Area · Esc to Cancel"_s, u"拖动框选截图区域  ·  Esc 取消"_s),
-                  {bounds.center().x(), bounds.height() * 0.24});
-        return;
-    }
-    const QRectF window = *m_suggestedWindow;
-    painter.setPen(QPen(kSystemBlue, 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(window.adjusted(1, 1, -1, -1));
-    drawBadge(painter,
-              localized(u"Click to Capture Window · Drag to Select an Area"_s,
-                        u"点击截取此窗口 · 拖动可手动框选"_s),
-              {window.center().x(), std::max(window.top() + 19, 16.0)});
-}
-
-void CaptureView::drawSelection(QPainter &painter) const
-{
-    const QRectF s = m_gesture.selection();
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.42f), 3));
-    painter.drawRect(s);
-    painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.95f), 1));
-    painter.drawRect(s);
-    if (!m_gesture.inProgress()) {
-        if (m_tool != CaptureTool::select || std::min(s.width(), s.height()) < 14)
-            return;
-        painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.95f), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        constexpr qreal leg = 9;
-        for (const QPointF corner : {s.bottomRight(), s.topRight(), s.bottomLeft(), s.topLeft()}) {
-            const qreal dx = corner.x() == s.left() ? leg : -leg;
-            const qreal dy = corner.y() == s.top() ? leg : -leg;
-            painter.drawPolyline(QPolygonF{corner + QPointF(dx, 0), corner, corner + QPointF(0, dy)});
-        }
-        return;
-    }
-    drawBadge(painter, selectionSizeText(s, m_screenshot.size(), size()), sizeBadgeCentre(s, height()));
-}
-
-void CaptureView::drawBadge(QPainter &painter, const QString &text, const QPointF &centre) const
-{
-    const bool dark = isDark();
-    QFont font = this->font();
-    font.setPixelSize(12);
-    font.setWeight(QFont::Medium);
-    font.setStyleHint(QFont::SansSerif);
-    const QFontMetricsF metrics(font);
-    const QSizeF textSize(metrics.horizontalAdvance(text), metrics.height());
-    const QRectF badge = badgeRect(textSize.width(), centre, width());
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor::fromRgbF(dark ? 1 : 0, dark ? 1 : 0, dark ? 1 : 0, 0.15f), 1));
-    const float fill = dark ? 0.12f : 1.0f;
-    painter.setBrush(QColor::fromRgbF(fill, fill, fill, 0.94f));
-    painter.drawRoundedRect(badge, 13, 13);
-    painter.setFont(font);
-    painter.setPen(dark ? Qt::white : Qt::black);
-    painter.drawText(QRectF(badge.center() - QPointF(textSize.width() / 2, textSize.height() / 2), textSize),
-                     Qt::AlignCenter, text);
-    painter.restore();
+    m_painter.paint(painter, scene(), event->rect(), mosaic());
 }
 
 void CaptureView::mousePressEvent(QMouseEvent *event)

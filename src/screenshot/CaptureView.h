@@ -6,6 +6,7 @@
 #include "CaptureMark.h"
 #include "CaptureMarkRenderer.h"
 #include "CaptureRecognition.h"
+#include "CaptureScenePainter.h"
 #include "SelectionGesture.h"
 
 #include <QByteArray>
@@ -89,15 +90,8 @@ protected:
 
 private:
     bool isDark() const;
-    void startDimming();
     CaptureMosaic &mosaic() const;
-    // What the canvas shows over the selection: the marks with the one being drawn, the polyline
-    // being built, recognised text and the picked mark's frame.
-    void drawMarkLayer(QPainter &painter, const QRect &dirty) const;
-    void drawPolylineInProgress(QPainter &painter) const;
-    void drawRecognizedText(QPainter &painter) const;
-    void drawSelection(QPainter &painter) const;
-    void drawBadge(QPainter &painter, const QString &text, const QPointF &centre) const;
+    CaptureScene scene() const;
     void press(QMouseEvent *event, int clickCount);
     void pressSelection(const QPointF &point);
     void hoverPolyline(const QPointF &point);
@@ -119,13 +113,7 @@ private:
     void encodingFinished(const QByteArray &png, const CaptureEncoder::Completion &completion);
 
     QImage m_screenshot;
-    struct DimmedScreenshot
-    {
-        QImage image;
-        bool dark;
-    };
-    std::optional<DimmedScreenshot> m_dimmedScreenshot;
-    bool m_dimmingStarted = false;
+    CaptureScenePainter m_painter;
     QList<QRectF> m_windowSuggestions;
     std::optional<QRectF> m_suggestedWindow;
     SelectionGesture m_gesture;
