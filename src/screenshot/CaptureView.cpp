@@ -7,7 +7,6 @@
 #include "CaptureTextEditor.h"
 #include "CaptureToolbar.h"
 #include "DragButton.h"
-#include "GVAccessibilityDisplay.h"
 #include "GVAppearance.h"
 #include "KeyInput.h"
 #include "Pasteboard.h"
@@ -15,13 +14,11 @@
 #include "ScreenshotUsage.h"
 #include "SystemBeep.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QPropertyAnimation>
 #include <QTextCursor>
 
 using namespace Qt::StringLiterals;
@@ -168,34 +165,10 @@ void CaptureView::updateToolbar()
         m_toolbar->hide();
         return;
     }
-    m_toolbar->adjustSize();
-    const QSize size = m_toolbar->sizeHint();
-    const QPointF origin = toolbarOrigin(s, size, this->size());
-    const QRect frame(origin.toPoint(), size);
-    if (m_toolbar->geometry() != frame)
-        m_toolbar->setGeometry(frame);
-    if (!m_toolbar->isHidden())
+    if (!m_toolbar->placeBeside(s, size()))
         return;
-    m_toolbar->show();
-    m_toolbar->raise();
     const QPoint drag = m_toolbar->dragButton()->mapToGlobal(m_toolbar->dragButton()->rect().center());
     qCInfo(lcCaptureView, "toolbar shown, drag button at %d,%d", drag.x(), drag.y());
-    if (GVAccessibilityDisplay::shared().reduceMotion())
-        return;
-    // The fade is drawn through an effect only while it runs; afterwards the toolbar paints directly.
-    auto *fade = new QGraphicsOpacityEffect(m_toolbar);
-    fade->setOpacity(0.76);
-    m_toolbar->setGraphicsEffect(fade);
-    auto *animation = new QPropertyAnimation(fade, "opacity", fade);
-    animation->setDuration(130);
-    animation->setStartValue(0.76);
-    animation->setEndValue(1.0);
-    animation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(animation, &QPropertyAnimation::finished, m_toolbar, [toolbar = m_toolbar, fade] {
-        if (toolbar->graphicsEffect() == fade)
-            toolbar->setGraphicsEffect(nullptr);
-    });
-    animation->start();
 }
 
 CaptureMosaic &CaptureView::mosaic() const
