@@ -1,8 +1,11 @@
 #include "CaptureRecognition.h"
 
+#include "Pasteboard.h"
 #include "ScreenshotCoreLogging.h"
 #include "ScreenshotUsage.h"
 #include "TextRecognizer.h"
+
+#include <QMimeData>
 
 namespace gorvina {
 
@@ -41,6 +44,20 @@ void CaptureRecognition::invalidate()
     if (const std::optional<quint64> running = m_text.recognitionId(); running && m_recognizer)
         m_recognizer->cancel(*running);
     m_text.invalidate();
+}
+
+bool CaptureRecognition::copySelection()
+{
+    const QString text = m_text.selectedText();
+    if (text.isEmpty())
+        return false;
+    auto *content = new QMimeData;
+    content->setText(text);
+    if (!Pasteboard::general().write(content))
+        return false;
+    ScreenshotUsage::send(ScreenshotUsage::OcrTextCopied);
+    m_text.copied();
+    return true;
 }
 
 void CaptureRecognition::recognizerFinished(quint64 id, const TextRecognition &result)

@@ -35,6 +35,9 @@ public:
     void recognize(const std::optional<RenderedSelection> &rendered);
     // Forgets the text and cancels the run in flight.
     void invalidate();
+    // Puts the selected text on the clipboard; false when nothing is selected or the clipboard
+    // refused it.
+    bool copySelection();
 
 Q_SIGNALS:
     // The current run ended, with the text's lines or without them when it failed.

@@ -9,13 +9,11 @@
 #include "DragButton.h"
 #include "GVAppearance.h"
 #include "KeyInput.h"
-#include "Pasteboard.h"
 #include "ScreenshotLogging.h"
 #include "ScreenshotUsage.h"
 #include "SystemBeep.h"
 
 #include <QLabel>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -434,19 +432,10 @@ void CaptureView::showTextStatus()
 
 void CaptureView::copyText()
 {
-    const QString text = m_recognition.text().selectedText();
-    if (text.isEmpty()) {
+    if (!m_recognition.copySelection()) {
         systemBeep();
         return;
     }
-    auto *content = new QMimeData;
-    content->setText(text);
-    if (!Pasteboard::general().write(content)) {
-        systemBeep();
-        return;
-    }
-    ScreenshotUsage::send(ScreenshotUsage::OcrTextCopied);
-    m_recognition.text().copied();
     showTextStatus();
 }
 
