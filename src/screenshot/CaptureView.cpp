@@ -4,7 +4,6 @@
 #include "CaptureGeometry.h"
 #include "CaptureKeys.h"
 #include "CaptureMarkGeometry.h"
-#include "CaptureTextEditor.h"
 #include "CaptureToolbar.h"
 #include "DragButton.h"
 #include "GVAppearance.h"
@@ -17,7 +16,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QTextCursor>
 
 using namespace Qt::StringLiterals;
 
@@ -34,7 +32,7 @@ QRectF grown(const QRectF &rect, qreal by)
 
 CaptureView::CaptureView(const QImage &screenshot, const QList<QRectF> &windowSuggestions, QWidget *parent)
     : QWidget(parent), m_screenshot(screenshot), m_painter(screenshot),
-      m_windowSuggestions(windowSuggestions), m_annotator(QRectF())
+      m_windowSuggestions(windowSuggestions), m_annotator(QRectF()), m_textEditing(this, m_annotator)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -66,6 +64,7 @@ CaptureView::CaptureView(const QImage &screenshot, const QList<QRectF> &windowSu
     connect(m_toolbar, &CaptureToolbar::copyTextRequested, this, &CaptureView::copyText);
     connect(&m_annotator, &CaptureAnnotator::marksChanged, this, &CaptureView::marksChanged);
     connect(&m_recognition, &CaptureRecognition::finished, this, &CaptureView::recognitionFinished);
+    connect(&m_textEditing, &CaptureTextEditing::finishRequested, this, &CaptureView::finishText);
     connect(&m_annotator, &CaptureAnnotator::markAdded, this,
             [] { ScreenshotUsage::send(ScreenshotUsage::Annotated); });
     setTool(CaptureTool::select);
@@ -105,7 +104,7 @@ void CaptureView::setTool(CaptureTool tool)
         m_annotator.setSelectedMark(std::nullopt);
     }
     m_tool = tool;
-    m_toolbar->showTool(tool, m_textEditor != nullptr);
+    m_toolbar->showTool(tool, m_textEditing.isOpen());
     refreshStyleControls();
     if (tool == CaptureTool::ocr) {
         recognizeText();
@@ -118,24 +117,22 @@ void CaptureView::setTool(CaptureTool tool)
 void CaptureView::refreshStyleControls()
 {
     const CaptureMarkStyle &style = m_annotator.style();
-    const bool textMode = isTextMode(m_tool, m_textEditor != nullptr);
+    const bool textMode = isTextMode(m_tool, m_textEditing.isOpen());
     m_toolbar->refreshStyleControls({m_tool, textMode, style.currentColor(m_tool),
                                      style.currentSize(textMode), style.lineStyle, style.arrowShape});
 }
 
 void CaptureView::chooseColor(int paletteIndex)
 {
-    if (m_annotator.chooseColor(m_tool, paletteIndex) && m_textEditor)
-        m_textEditor->setColor(m_annotator.style().annotationColor);
+    if (m_annotator.chooseColor(m_tool, paletteIndex))
+        m_textEditing.setColor(m_annotator.style().annotationColor);
     refreshStyleControls();
 }
 
 void CaptureView::chooseSize(int segment)
 {
-    if (m_annotator.chooseSize(m_tool, segment) && m_textEditor) {
-        m_textEditor->setSizeStep(m_annotator.style().textWidth);
-        layoutTextEditor();
-    }
+    if (m_annotator.chooseSize(m_tool, segment))
+        m_textEditing.setSizeStep(m_annotator.style().textWidth);
     refreshStyleControls();
 }
 
@@ -341,51 +338,17 @@ void CaptureView::marksChanged()
 
 void CaptureView::startText(const QPointF &point, std::optional<qsizetype> mark)
 {
-    const CaptureMark working = m_annotator.startText(point, mark, m_gesture.selection());
-    m_textEditor = new CaptureTextEditor(this);
-    m_textEditor->setSizeStep(working.width);
-    m_textEditor->setColor(working.color);
-    m_textEditor->setPlainText(working.text);
-    m_textEditor->moveCursor(QTextCursor::End);
-    connect(m_textEditor, &CaptureTextEditor::finished, this, &CaptureView::finishText);
-    connect(m_textEditor, &QTextEdit::textChanged, this, &CaptureView::layoutTextEditor);
+    m_textEditing.open(point, mark, m_gesture.selection(), m_toolbar);
     m_toolbar->showTool(m_tool, true);
     refreshStyleControls();
     updateToolbar();
-    m_textEditor->stackUnder(m_toolbar);
-    layoutTextEditor();
-    m_textEditor->show();
-    m_textEditor->setFocus();
-    if (mark)
-        m_textEditor->placeCursorAt(m_textEditor->mapFrom(this, point));
     update();
-}
-
-void CaptureView::layoutTextEditor()
-{
-    if (!m_textEditor)
-        return;
-    const CaptureTextBox box = m_annotator.textBox(m_textEditor->toPlainText(), m_gesture.selection());
-    const QRect frame = box.frame.toAlignedRect();
-    if (m_textEditor->geometry() != frame)
-        m_textEditor->setGeometry(QRect(box.frame.topLeft().toPoint(), box.frame.size().toSize()));
-    m_textEditor->ensureCursorVisible();
 }
 
 void CaptureView::finishText(bool commit)
 {
-    if (!m_textEditor)
+    if (!m_textEditing.finish(commit))
         return;
-    const QString text = m_textEditor->committedText();
-    CaptureTextEditor *editor = std::exchange(m_textEditor, nullptr);
-    disconnect(editor, nullptr, this, nullptr);
-    const bool hadFocus = editor->hasFocus();
-    editor->hide();
-    // The editor may be the sender of the request that ends it.
-    editor->deleteLater();
-    if (hadFocus)
-        setFocus();
-    m_annotator.finishText(commit, text);
     m_toolbar->showTool(m_tool, false);
     refreshStyleControls();
     updateToolbar();
@@ -473,7 +436,7 @@ bool CaptureView::event(QEvent *event)
 
 void CaptureView::keyPressEvent(QKeyEvent *event)
 {
-    const CaptureKeyCommand command = captureKeyCommand(KeyInput::fromEvent(*event), m_textEditor != nullptr);
+    const CaptureKeyCommand command = captureKeyCommand(KeyInput::fromEvent(*event), m_textEditing.isOpen());
     const bool readingText = m_tool == CaptureTool::ocr;
     switch (command.kind) {
     case CaptureKeyCommand::Confirm:

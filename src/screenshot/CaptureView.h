@@ -7,6 +7,7 @@
 #include "CaptureMarkRenderer.h"
 #include "CaptureRecognition.h"
 #include "CaptureScenePainter.h"
+#include "CaptureTextEditing.h"
 #include "SelectionGesture.h"
 
 #include <QByteArray>
@@ -56,7 +57,7 @@ public:
     const CaptureMarks &marks() const { return m_annotator.marks(); }
     const CaptureAnnotator &annotator() const { return m_annotator; }
     const CaptureTextState &recognizedText() const { return m_recognition.text(); }
-    CaptureTextEditor *textEditor() const { return m_textEditor; }
+    CaptureTextEditor *textEditor() const { return m_textEditing.editor(); }
     bool isEncodingPNG() const { return m_encoder.isEncoding(); }
     CaptureToolbar *toolbar() const { return m_toolbar; }
 
@@ -100,7 +101,6 @@ private:
     void chooseColor(int paletteIndex);
     void chooseSize(int segment);
     void startText(const QPointF &point, std::optional<qsizetype> mark);
-    void layoutTextEditor();
     void finishText(bool commit);
     void marksChanged();
     void invalidateRecognition();
@@ -120,7 +120,7 @@ private:
     CaptureTool m_tool = CaptureTool::select;
     CaptureAnnotator m_annotator;
     mutable std::optional<CaptureMosaic> m_mosaic;
-    CaptureTextEditor *m_textEditor = nullptr;
+    CaptureTextEditing m_textEditing;
     CaptureRecognition m_recognition;
     CaptureEncoder m_encoder;
     CaptureToolbar *m_toolbar = nullptr;
