@@ -70,16 +70,6 @@ CaptureView::CaptureView(const QImage &screenshot, const QList<QRectF> &windowSu
     setTool(CaptureTool::select);
 }
 
-bool CaptureView::isDark() const
-{
-    return GVEffectiveAppearance(this) == GVAppearance::Dark;
-}
-
-void CaptureView::setTextRecognizer(TextRecognizer *recognizer)
-{
-    m_recognition.setRecognizer(recognizer);
-}
-
 void CaptureView::setSelection(const QRectF &selection)
 {
     finishText(true);
@@ -177,7 +167,7 @@ CaptureScene CaptureView::scene() const
 {
     CaptureScene scene;
     scene.size = size();
-    scene.dark = isDark();
+    scene.dark = GVEffectiveAppearance(this) == GVAppearance::Dark;
     scene.font = font();
     scene.selection = m_gesture.selection();
     scene.selecting = m_gesture.inProgress();
@@ -506,13 +496,18 @@ bool CaptureView::prepareExport()
     return !beginExport || beginExport();
 }
 
+void CaptureView::finishExport()
+{
+    if (endExport)
+        endExport();
+}
+
 void CaptureView::exportPNG(const CaptureEncoder::Completion &completion)
 {
     if (m_encoder.isEncoding() || !prepareExport())
         return;
     if (m_gesture.inProgress() || !pixelSelection(m_gesture.selection(), m_screenshot.size(), size())) {
-        if (endExport)
-            endExport();
+        finishExport();
         systemBeep();
         return;
     }
@@ -524,8 +519,7 @@ void CaptureView::exportPNG(const CaptureEncoder::Completion &completion)
 void CaptureView::encodingFinished(const QByteArray &png, const CaptureEncoder::Completion &completion)
 {
     m_toolbar->setExportEnabled(true);
-    if (endExport)
-        endExport();
+    finishExport();
     if (!window()->isVisible())
         return;
     if (png.isEmpty())
@@ -565,28 +559,23 @@ void CaptureView::pinImage()
     } else {
         systemBeep();
     }
-    if (endExport)
-        endExport();
+    finishExport();
 }
 
 void CaptureView::startDrag()
 {
     if (!prepareExport())
         return;
-    const auto finish = [this] {
-        if (endExport)
-            endExport();
-    };
     std::optional<CaptureDrag> drag;
     if (!m_encoder.isEncoding())
         drag = CaptureDrag::prepare(renderedSelection(), devicePixelRatioF());
     if (!drag) {
         systemBeep();
-        finish();
+        finishExport();
         return;
     }
     // The export right is held only until the drag is under way.
-    finish();
+    finishExport();
     if (onDragVisibility)
         onDragVisibility(false);
     QPointer<CaptureView> view(this);

@@ -47,7 +47,7 @@ public:
     std::function<void()> endExport;
     // Recognition runs in one helper process shared by every canvas; without it the text tool
     // reports a failed recognition.
-    void setTextRecognizer(TextRecognizer *recognizer);
+    void setTextRecognizer(TextRecognizer *recognizer) { m_recognition.setRecognizer(recognizer); }
 
     const QImage &screenshot() const { return m_screenshot; }
     QRectF selection() const { return m_gesture.selection(); }
@@ -90,7 +90,6 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    bool isDark() const;
     CaptureMosaic &mosaic() const;
     CaptureScene scene() const;
     void press(QMouseEvent *event, int clickCount);
@@ -108,7 +107,9 @@ private:
     void updateTextControls();
     void showTextStatus();
     std::function<std::optional<RenderedSelection>()> selectionRenderer() const;
+    // Takes the export right the controller hands out one at a time, and gives it back.
     bool prepareExport();
+    void finishExport();
     void exportPNG(const CaptureEncoder::Completion &completion);
     void encodingFinished(const QByteArray &png, const CaptureEncoder::Completion &completion);
 
