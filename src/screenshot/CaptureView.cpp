@@ -242,7 +242,8 @@ void CaptureView::mouseMoveEvent(QMouseEvent *event)
 {
     if (!(event->buttons() & Qt::LeftButton)) {
         updateWindowSuggestion(event->position());
-        hoverPolyline(event->position());
+        if (const QRectF area = m_annotator.hover(event->position(), m_gesture.selection()); !area.isEmpty())
+            update(area.toAlignedRect());
         return;
     }
     if (m_gesture.inProgress()) {
@@ -262,23 +263,6 @@ void CaptureView::mouseMoveEvent(QMouseEvent *event)
             update(grown(s, 7).intersected(rect()).toAlignedRect());
         }
     }
-}
-
-void CaptureView::hoverPolyline(const QPointF &point)
-{
-    if (!m_annotator.buildingPolyline())
-        return;
-    const std::optional<QPointF> before = m_annotator.lineHover();
-    m_annotator.hover(point, m_gesture.selection());
-    const std::optional<QPointF> after = m_annotator.lineHover();
-    if (before == after)
-        return;
-    // The rubber band runs from the last point to the pointer: repaint where it was and where it is.
-    QRectF area(m_annotator.linePoints().last(), QSizeF(0, 0));
-    for (const std::optional<QPointF> &end : {before, after})
-        if (end)
-            area = area.united(QRectF(*end, QSizeF(0, 0)));
-    update(grown(area.normalized(), m_annotator.style().annotationWidth + 7).toAlignedRect());
 }
 
 void CaptureView::mouseReleaseEvent(QMouseEvent *event)

@@ -94,7 +94,6 @@ private:
     CaptureScene scene() const;
     void press(QMouseEvent *event, int clickCount);
     void pressSelection(const QPointF &point);
-    void hoverPolyline(const QPointF &point);
     void updateToolbar();
     void refreshStyleControls();
     void chooseColor(int paletteIndex);
