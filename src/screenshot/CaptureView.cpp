@@ -17,8 +17,6 @@
 #include <QPainter>
 #include <QPointer>
 
-using namespace Qt::StringLiterals;
-
 namespace gorvina {
 
 namespace {

@@ -27,8 +27,11 @@ class TextRecognizer;
 
 // The canvas of one screen's capture: the frozen screen, dimmed outside the selection, the window
 // suggestion under the pointer, the selection with its handles and badges, the floating toolbar, and
-// the ways a result leaves it (copy, save, pin, drag out). Coordinates are the screen's points with
-// the origin at its top-left corner; the frozen image keeps the screen's native pixels.
+// the ways a result leaves it (copy, save, pin, drag out). It holds the capture's state, turns mouse
+// and keys into changes of it and wires the parts that do the work: CaptureScenePainter draws the
+// scene it describes, CaptureAnnotator and CaptureTextEditing handle the marks, CaptureRecognition
+// the text, CaptureEncoder and CaptureDrag the results. Coordinates are the screen's points with the
+// origin at its top-left corner; the frozen image keeps the screen's native pixels.
 class CaptureView : public QWidget
 {
     Q_OBJECT
