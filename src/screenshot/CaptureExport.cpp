@@ -1,11 +1,16 @@
 #include "CaptureExport.h"
 
 #include "CaptureGeometry.h"
+#include "Pasteboard.h"
 
 #include <QBuffer>
 #include <QImageWriter>
 #include <QLocale>
+#include <QMimeData>
 #include <QPainter>
+#include <QSaveFile>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -39,6 +44,24 @@ std::optional<RenderedSelection> renderSelection(const QImage &screenshot, const
     return RenderedSelection{canvas, cut->view};
 }
 
+std::function<std::optional<RenderedSelection>()>
+selectionRenderer(const QImage &screenshot, const QRectF &selection, const QSizeF &viewSize,
+                  const CaptureMarks &marks, CaptureMosaic &mosaic)
+{
+    const bool mosaicked = std::any_of(marks.cbegin(), marks.cend(), [](const CaptureMark &mark) {
+        return mark.tool == CaptureTool::mosaic;
+    });
+    if (mosaicked)
+        mosaic.image();
+    CaptureMosaic cells = mosaicked ? mosaic : CaptureMosaic(QImage(), viewSize);
+    return [screenshot, selection, viewSize, marks, cells = std::move(cells)]() mutable {
+        std::function<void(QPainter &)> draw;
+        if (!marks.isEmpty())
+            draw = [&marks, &cells](QPainter &painter) { drawMarks(painter, marks, cells); };
+        return renderSelection(screenshot, selection, viewSize, draw);
+    };
+}
+
 QByteArray encodePng(const QImage &image)
 {
     QByteArray bytes;
@@ -48,6 +71,21 @@ QByteArray encodePng(const QImage &image)
     if (!writer.write(image))
         return {};
     return bytes;
+}
+
+bool copyPngToClipboard(const QByteArray &png)
+{
+    auto *content = new QMimeData;
+    content->setData(QString::fromLatin1(Pasteboard::PngType), png);
+    return Pasteboard::general().write(content);
+}
+
+std::optional<QString> savePng(const QString &path, const QByteArray &png)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(png) == png.size() && file.commit())
+        return std::nullopt;
+    return file.errorString();
 }
 
 QString screenshotName(const QDateTime &time)

@@ -1,17 +1,21 @@
 #include "CaptureToolbar.h"
 
+#include "CaptureGeometry.h"
 #include "CaptureIcons.h"
 #include "CaptureMarkStyle.h"
 #include "CaptureSegments.h"
 #include "CaptureTextStatus.h"
 #include "DragButton.h"
+#include "GVAccessibilityDisplay.h"
 #include "GVAppearance.h"
 #include "GVTheme.h"
 #include "Language.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -269,6 +273,40 @@ void CaptureToolbar::setExportEnabled(bool enabled)
     m_copyButton->setEnabled(enabled);
     m_saveButton->setEnabled(enabled);
     m_pinButton->setEnabled(enabled);
+}
+
+bool CaptureToolbar::placeBeside(const QRectF &selection, const QSize &canvasSize)
+{
+    adjustSize();
+    const QSize size = sizeHint();
+    const QRect frame(toolbarOrigin(selection, size, canvasSize).toPoint(), size);
+    if (geometry() != frame)
+        setGeometry(frame);
+    if (!isHidden())
+        return false;
+    show();
+    raise();
+    if (!GVAccessibilityDisplay::shared().reduceMotion())
+        fadeIn();
+    return true;
+}
+
+void CaptureToolbar::fadeIn()
+{
+    // The fade is drawn through an effect only while it runs; afterwards the toolbar paints directly.
+    auto *fade = new QGraphicsOpacityEffect(this);
+    fade->setOpacity(0.76);
+    setGraphicsEffect(fade);
+    auto *animation = new QPropertyAnimation(fade, "opacity", fade);
+    animation->setDuration(130);
+    animation->setStartValue(0.76);
+    animation->setEndValue(1.0);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(animation, &QPropertyAnimation::finished, this, [this, fade] {
+        if (graphicsEffect() == fade)
+            setGraphicsEffect(nullptr);
+    });
+    animation->start();
 }
 
 void CaptureToolbar::paintEvent(QPaintEvent *)

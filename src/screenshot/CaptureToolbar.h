@@ -47,6 +47,10 @@ public:
     void setExportEnabled(bool enabled);
     // The recognition row: its status text and whether "Copy Text" can copy anything.
     void showTextStatus(const QString &status, bool canCopy);
+    // Moves the toolbar beside the selection on a canvas of `canvasSize` (see toolbarOrigin); a
+    // hidden toolbar shows, fading in unless the desktop asks for less motion. True when it has just
+    // appeared.
+    bool placeBeside(const QRectF &selection, const QSize &canvasSize);
 
     QToolButton *toolButton(CaptureTool tool) const { return m_toolButtons.value(tool); }
     const QList<QToolButton *> &colorButtons() const { return m_colorButtons; }
@@ -86,6 +90,7 @@ private:
     void buildToolRow(QHBoxLayout *row, const QColor &label);
     void buildStyles(const QColor &label);
     void buildOcrControls();
+    void fadeIn();
 
     QMap<CaptureTool, QToolButton *> m_toolButtons;
     QList<QToolButton *> m_colorButtons;

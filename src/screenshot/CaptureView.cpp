@@ -1,58 +1,25 @@
 #include "CaptureView.h"
 
-#include "CaptureDragFolders.h"
+#include "CaptureDrag.h"
 #include "CaptureGeometry.h"
 #include "CaptureKeys.h"
 #include "CaptureMarkGeometry.h"
-#include "CaptureSegments.h"
-#include "CaptureTextEditor.h"
 #include "CaptureToolbar.h"
 #include "DragButton.h"
-#include "GVAccessibilityDisplay.h"
 #include "GVAppearance.h"
 #include "KeyInput.h"
-#include "Language.h"
-#include "Pasteboard.h"
+#include "ScreenshotLogging.h"
 #include "ScreenshotUsage.h"
 #include "SystemBeep.h"
-#include "TextRecognizer.h"
 
-#include <QApplication>
-#include <QDrag>
-#include <QFileInfo>
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
-#include <QLoggingCategory>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
-#include <QPropertyAnimation>
-#include <QPushButton>
-#include <QSaveFile>
-#include <QTextCursor>
-#include <QThreadPool>
-#include <QTimer>
-#include <QUrl>
-
-#include <algorithm>
-#include <cmath>
-
-using namespace Qt::StringLiterals;
 
 namespace gorvina {
 
-Q_LOGGING_CATEGORY(lcCaptureView, "gorvina.capture.view", QtWarningMsg)
-
 namespace {
-
-const QColor kSystemBlue(0, 122, 255);
-
-QColor dimmingColor(bool dark)
-{
-    return QColor::fromRgbF(0, 0, 0, dark ? 0.52f : 0.36f);
-}
 
 QRectF grown(const QRectF &rect, qreal by)
 {
@@ -62,7 +29,8 @@ QRectF grown(const QRectF &rect, qreal by)
 } // namespace
 
 CaptureView::CaptureView(const QImage &screenshot, const QList<QRectF> &windowSuggestions, QWidget *parent)
-    : QWidget(parent), m_screenshot(screenshot), m_windowSuggestions(windowSuggestions), m_annotator(QRectF())
+    : QWidget(parent), m_screenshot(screenshot), m_painter(screenshot),
+      m_windowSuggestions(windowSuggestions), m_annotator(QRectF()), m_textEditing(this, m_annotator)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -93,52 +61,11 @@ CaptureView::CaptureView(const QImage &screenshot, const QList<QRectF> &windowSu
     connect(m_toolbar, &CaptureToolbar::cancelRequested, this, &CaptureView::cancelCapture);
     connect(m_toolbar, &CaptureToolbar::copyTextRequested, this, &CaptureView::copyText);
     connect(&m_annotator, &CaptureAnnotator::marksChanged, this, &CaptureView::marksChanged);
+    connect(&m_recognition, &CaptureRecognition::finished, this, &CaptureView::recognitionFinished);
+    connect(&m_textEditing, &CaptureTextEditing::finishRequested, this, &CaptureView::finishText);
     connect(&m_annotator, &CaptureAnnotator::markAdded, this,
             [] { ScreenshotUsage::send(ScreenshotUsage::Annotated); });
     setTool(CaptureTool::select);
-}
-
-CaptureView::~CaptureView()
-{
-    invalidateRecognition();
-}
-
-void CaptureView::startDimming()
-{
-    QPointer<CaptureView> view(this);
-    // Made once, off the GUI thread, so every later full redraw (a selection drag repaints the whole
-    // canvas) copies one picture instead of drawing and then darkening the screen.
-    QThreadPool::globalInstance()->start([view, screenshot = m_screenshot, dark = isDark()] {
-        QImage dimmed = screenshot.convertedTo(QImage::Format_RGB32);
-        const qreal ratio = dimmed.devicePixelRatio();
-        dimmed.setDevicePixelRatio(1);
-        {
-            QPainter painter(&dimmed);
-            painter.fillRect(dimmed.rect(), dimmingColor(dark));
-        }
-        dimmed.setDevicePixelRatio(ratio);
-        QMetaObject::invokeMethod(
-            qApp,
-            [view, dimmed = std::move(dimmed), dark]() mutable {
-                if (view)
-                    view->m_dimmedScreenshot = DimmedScreenshot{std::move(dimmed), dark};
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-bool CaptureView::isDark() const
-{
-    return GVEffectiveAppearance(this) == GVAppearance::Dark;
-}
-
-void CaptureView::setTextRecognizer(TextRecognizer *recognizer)
-{
-    if (m_recognizer)
-        disconnect(m_recognizer, nullptr, this, nullptr);
-    m_recognizer = recognizer;
-    if (recognizer)
-        connect(recognizer, &TextRecognizer::finished, this, &CaptureView::recognitionFinished);
 }
 
 void CaptureView::setSelection(const QRectF &selection)
@@ -154,7 +81,7 @@ void CaptureView::setSelection(const QRectF &selection)
 
 void CaptureView::setTool(CaptureTool tool)
 {
-    if (m_encodingPNG)
+    if (m_encoder.isEncoding())
         return;
     if (tool != CaptureTool::select && (m_toolbar->isHidden() || m_gesture.inProgress()))
         return;
@@ -165,7 +92,7 @@ void CaptureView::setTool(CaptureTool tool)
         m_annotator.setSelectedMark(std::nullopt);
     }
     m_tool = tool;
-    m_toolbar->showTool(tool, m_textEditor != nullptr);
+    m_toolbar->showTool(tool, m_textEditing.isOpen());
     refreshStyleControls();
     if (tool == CaptureTool::ocr) {
         recognizeText();
@@ -178,24 +105,22 @@ void CaptureView::setTool(CaptureTool tool)
 void CaptureView::refreshStyleControls()
 {
     const CaptureMarkStyle &style = m_annotator.style();
-    const bool textMode = isTextMode(m_tool, m_textEditor != nullptr);
+    const bool textMode = isTextMode(m_tool, m_textEditing.isOpen());
     m_toolbar->refreshStyleControls({m_tool, textMode, style.currentColor(m_tool),
                                      style.currentSize(textMode), style.lineStyle, style.arrowShape});
 }
 
 void CaptureView::chooseColor(int paletteIndex)
 {
-    if (m_annotator.chooseColor(m_tool, paletteIndex) && m_textEditor)
-        m_textEditor->setColor(m_annotator.style().annotationColor);
+    if (m_annotator.chooseColor(m_tool, paletteIndex))
+        m_textEditing.setColor(m_annotator.style().annotationColor);
     refreshStyleControls();
 }
 
 void CaptureView::chooseSize(int segment)
 {
-    if (m_annotator.chooseSize(m_tool, segment) && m_textEditor) {
-        m_textEditor->setSizeStep(m_annotator.style().textWidth);
-        layoutTextEditor();
-    }
+    if (m_annotator.chooseSize(m_tool, segment))
+        m_textEditing.setSizeStep(m_annotator.style().textWidth);
     refreshStyleControls();
 }
 
@@ -223,34 +148,10 @@ void CaptureView::updateToolbar()
         m_toolbar->hide();
         return;
     }
-    m_toolbar->adjustSize();
-    const QSize size = m_toolbar->sizeHint();
-    const QPointF origin = toolbarOrigin(s, size, this->size());
-    const QRect frame(origin.toPoint(), size);
-    if (m_toolbar->geometry() != frame)
-        m_toolbar->setGeometry(frame);
-    if (!m_toolbar->isHidden())
+    if (!m_toolbar->placeBeside(s, size()))
         return;
-    m_toolbar->show();
-    m_toolbar->raise();
     const QPoint drag = m_toolbar->dragButton()->mapToGlobal(m_toolbar->dragButton()->rect().center());
     qCInfo(lcCaptureView, "toolbar shown, drag button at %d,%d", drag.x(), drag.y());
-    if (GVAccessibilityDisplay::shared().reduceMotion())
-        return;
-    // The fade is drawn through an effect only while it runs; afterwards the toolbar paints directly.
-    auto *fade = new QGraphicsOpacityEffect(m_toolbar);
-    fade->setOpacity(0.76);
-    m_toolbar->setGraphicsEffect(fade);
-    auto *animation = new QPropertyAnimation(fade, "opacity", fade);
-    animation->setDuration(130);
-    animation->setStartValue(0.76);
-    animation->setEndValue(1.0);
-    animation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(animation, &QPropertyAnimation::finished, m_toolbar, [toolbar = m_toolbar, fade] {
-        if (toolbar->graphicsEffect() == fade)
-            toolbar->setGraphicsEffect(nullptr);
-    });
-    animation->start();
 }
 
 CaptureMosaic &CaptureView::mosaic() const
@@ -260,188 +161,35 @@ CaptureMosaic &CaptureView::mosaic() const
     return *m_mosaic;
 }
 
-void CaptureView::drawMarkLayer(QPainter &painter, const QRect &dirty) const
+CaptureScene CaptureView::scene() const
 {
-    const CaptureMarks marks = m_annotator.marksToDraw();
-    if (!marks.isEmpty()) {
-        painter.save();
-        // The paint event's own region is not visible to the painter's clip queries; as a clip, the
-        // renderer passes over marks outside it.
-        painter.setClipRect(dirty, Qt::IntersectClip);
-        drawMarks(painter, marks, mosaic());
-        painter.restore();
-    }
-    drawPolylineInProgress(painter);
-    drawRecognizedText(painter);
+    CaptureScene scene;
+    scene.size = size();
+    scene.dark = GVEffectiveAppearance(this) == GVAppearance::Dark;
+    scene.font = font();
+    scene.selection = m_gesture.selection();
+    scene.selecting = m_gesture.inProgress();
+    scene.suggestion = m_suggestedWindow;
+    scene.handles = m_tool == CaptureTool::select;
+    if (scene.selection.isEmpty())
+        return scene;
+    scene.marks = m_annotator.marksToDraw();
     const std::optional<qsizetype> picked = m_annotator.selectedMark();
     if (m_tool == CaptureTool::pointer && picked && *picked < m_annotator.marks().size() &&
-        !m_annotator.editingMark()) {
-        QPen frame(kSystemBlue, 1);
-        frame.setDashPattern({4, 3});
-        painter.setPen(frame);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(grown(bounds(m_annotator.marks().at(*picked)), 4));
-    }
-}
-
-void CaptureView::drawPolylineInProgress(QPainter &painter) const
-{
-    const QList<QPointF> &points = m_annotator.linePoints();
-    if (points.isEmpty())
-        return;
+        !m_annotator.editingMark())
+        scene.pickedMark = bounds(m_annotator.marks().at(*picked));
     const CaptureMarkStyle &style = m_annotator.style();
-    painter.save();
-    if (const std::optional<QPointF> hover = m_annotator.lineHover()) {
-        QColor band = style.annotationColor;
-        band.setAlphaF(band.alphaF() * 0.7f);
-        QPen pen(band, style.annotationWidth);
-        pen.setDashPattern({5 / style.annotationWidth, 4 / style.annotationWidth});
-        painter.setPen(pen);
-        painter.drawLine(points.last(), *hover);
-    }
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(style.annotationColor);
-    for (const QPointF &point : points)
-        painter.drawEllipse(point, 3, 3);
-    painter.restore();
-}
-
-void CaptureView::drawRecognizedText(QPainter &painter) const
-{
-    const std::optional<CaptureTextLines> &lines = m_text.lines();
-    if (m_tool != CaptureTool::ocr || !lines)
-        return;
-    painter.save();
-    QColor stroke = kSystemBlue;
-    stroke.setAlphaF(0.8f);
-    QColor fill = kSystemBlue;
-    fill.setAlphaF(0.4f);
-    const std::optional<CaptureTextPosition> anchor = m_text.anchor();
-    const std::optional<CaptureTextPosition> end = m_text.end();
-    for (int i = 0; i < lines->size(); ++i) {
-        const CaptureTextLine &line = lines->at(i);
-        painter.setPen(QPen(stroke, 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(grown(line.bounds, 1));
-        if (!anchor || !end)
-            continue;
-        const std::optional<CaptureTextRange> range = selectedRange(*lines, i, *anchor, *end);
-        if (!range)
-            continue;
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(fill);
-        for (int c = range->first; c <= range->last && c < line.boxes.size(); ++c)
-            painter.drawRect(line.boxes.at(c));
-    }
-    painter.restore();
+    scene.polyline = {m_annotator.linePoints(), m_annotator.lineHover(), style.annotationColor,
+                      style.annotationWidth};
+    if (m_tool == CaptureTool::ocr)
+        scene.recognizedText = sceneTextLines(m_recognition.text());
+    return scene;
 }
 
 void CaptureView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    const QRectF bounds = rect();
-    const QRectF s = m_gesture.selection();
-    const std::optional<QRectF> hole = !s.isEmpty() ? std::optional(s) : m_suggestedWindow;
-    const QRect dirty = event->rect();
-    // The bright rectangle holds the pixels the hole covers whole; the partly covered ones are
-    // dimmed here and then drawn bright by the hole.
-    const QRect bright =
-        hole ? QRect(QPoint(int(std::ceil(hole->left())), int(std::ceil(hole->top()))),
-                     QPoint(int(std::floor(hole->right())) - 1, int(std::floor(hole->bottom())) - 1))
-             : QRect();
-    painter.save();
-    painter.setClipRegion(QRegion(rect()).subtracted(QRegion(bright)), Qt::IntersectClip);
-    if (m_dimmedScreenshot && m_dimmedScreenshot->dark == isDark()) {
-        painter.drawImage(bounds, m_dimmedScreenshot->image);
-    } else {
-        // Until the dimmed copy is ready, dim while drawing: one more pass over the screen, but no
-        // screen-sized buffer and its page faults before the first frame.
-        painter.drawImage(bounds, m_screenshot);
-        painter.fillRect(bounds, dimmingColor(isDark()));
-    }
-    painter.restore();
-    if (!m_dimmingStarted) {
-        // Not before every screen's first frame is out: on two cores the copy would compete with them.
-        m_dimmingStarted = true;
-        QTimer::singleShot(250, this, &CaptureView::startDimming);
-    }
-    if (hole && hole->intersects(dirty)) {
-        const qreal sx = m_screenshot.width() / bounds.width();
-        const qreal sy = m_screenshot.height() / bounds.height();
-        const QRectF source(hole->x() * sx, hole->y() * sy, hole->width() * sx, hole->height() * sy);
-        painter.drawImage(*hole, m_screenshot, source);
-    }
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (!s.isEmpty()) {
-        painter.save();
-        painter.setClipRect(s);
-        drawMarkLayer(painter, dirty);
-        painter.restore();
-        drawSelection(painter);
-        return;
-    }
-    if (m_gesture.inProgress())
-        return;
-    if (!m_suggestedWindow) {
-        drawBadge(painter,
-                  localized(u"Drag to Select an Area · Esc to Cancel"_s, u"拖动框选截图区域  ·  Esc 取消"_s),
-                  {bounds.center().x(), bounds.height() * 0.24});
-        return;
-    }
-    const QRectF window = *m_suggestedWindow;
-    painter.setPen(QPen(kSystemBlue, 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(window.adjusted(1, 1, -1, -1));
-    drawBadge(painter,
-              localized(u"Click to Capture Window · Drag to Select an Area"_s,
-                        u"点击截取此窗口 · 拖动可手动框选"_s),
-              {window.center().x(), std::max(window.top() + 19, 16.0)});
-}
-
-void CaptureView::drawSelection(QPainter &painter) const
-{
-    const QRectF s = m_gesture.selection();
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.42f), 3));
-    painter.drawRect(s);
-    painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.95f), 1));
-    painter.drawRect(s);
-    if (!m_gesture.inProgress()) {
-        if (m_tool != CaptureTool::select || std::min(s.width(), s.height()) < 14)
-            return;
-        painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.95f), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        constexpr qreal leg = 9;
-        for (const QPointF corner : {s.bottomRight(), s.topRight(), s.bottomLeft(), s.topLeft()}) {
-            const qreal dx = corner.x() == s.left() ? leg : -leg;
-            const qreal dy = corner.y() == s.top() ? leg : -leg;
-            painter.drawPolyline(QPolygonF{corner + QPointF(dx, 0), corner, corner + QPointF(0, dy)});
-        }
-        return;
-    }
-    drawBadge(painter, selectionSizeText(s, m_screenshot.size(), size()), sizeBadgeCentre(s, height()));
-}
-
-void CaptureView::drawBadge(QPainter &painter, const QString &text, const QPointF &centre) const
-{
-    const bool dark = isDark();
-    QFont font = this->font();
-    font.setPixelSize(12);
-    font.setWeight(QFont::Medium);
-    font.setStyleHint(QFont::SansSerif);
-    const QFontMetricsF metrics(font);
-    const QSizeF textSize(metrics.horizontalAdvance(text), metrics.height());
-    const QRectF badge = badgeRect(textSize.width(), centre, width());
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor::fromRgbF(dark ? 1 : 0, dark ? 1 : 0, dark ? 1 : 0, 0.15f), 1));
-    const float fill = dark ? 0.12f : 1.0f;
-    painter.setBrush(QColor::fromRgbF(fill, fill, fill, 0.94f));
-    painter.drawRoundedRect(badge, 13, 13);
-    painter.setFont(font);
-    painter.setPen(dark ? Qt::white : Qt::black);
-    painter.drawText(QRectF(badge.center() - QPointF(textSize.width() / 2, textSize.height() / 2), textSize),
-                     Qt::AlignCenter, text);
-    painter.restore();
+    m_painter.paint(painter, scene(), event->rect(), mosaic());
 }
 
 void CaptureView::mousePressEvent(QMouseEvent *event)
@@ -456,7 +204,7 @@ void CaptureView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void CaptureView::press(QMouseEvent *event, int clickCount)
 {
-    if (m_encodingPNG || event->button() != Qt::LeftButton)
+    if (m_encoder.isEncoding() || event->button() != Qt::LeftButton)
         return;
     const QPointF p = clampedTo(event->position(), rect());
     finishText(true);
@@ -468,7 +216,7 @@ void CaptureView::press(QMouseEvent *event, int clickCount)
     if (!s.contains(p))
         return;
     if (m_tool == CaptureTool::ocr) {
-        m_text.press(p);
+        m_recognition.text().press(p);
         updateTextControls();
     } else if (const std::optional<CaptureTextRequest> request =
                    m_annotator.press(m_tool, p, clickCount, s)) {
@@ -492,7 +240,8 @@ void CaptureView::mouseMoveEvent(QMouseEvent *event)
 {
     if (!(event->buttons() & Qt::LeftButton)) {
         updateWindowSuggestion(event->position());
-        hoverPolyline(event->position());
+        if (const QRectF area = m_annotator.hover(event->position(), m_gesture.selection()); !area.isEmpty())
+            update(area.toAlignedRect());
         return;
     }
     if (m_gesture.inProgress()) {
@@ -506,29 +255,12 @@ void CaptureView::mouseMoveEvent(QMouseEvent *event)
             update(area->toAlignedRect());
         return;
     }
-    if (m_tool == CaptureTool::ocr && m_text.anchor()) {
-        if (m_text.drag(clampedTo(event->position(), s))) {
+    if (m_tool == CaptureTool::ocr && m_recognition.text().anchor()) {
+        if (m_recognition.text().drag(clampedTo(event->position(), s))) {
             updateTextControls();
             update(grown(s, 7).intersected(rect()).toAlignedRect());
         }
     }
-}
-
-void CaptureView::hoverPolyline(const QPointF &point)
-{
-    if (!m_annotator.buildingPolyline())
-        return;
-    const std::optional<QPointF> before = m_annotator.lineHover();
-    m_annotator.hover(point, m_gesture.selection());
-    const std::optional<QPointF> after = m_annotator.lineHover();
-    if (before == after)
-        return;
-    // The rubber band runs from the last point to the pointer: repaint where it was and where it is.
-    QRectF area(m_annotator.linePoints().last(), QSizeF(0, 0));
-    for (const std::optional<QPointF> &end : {before, after})
-        if (end)
-            area = area.united(QRectF(*end, QSizeF(0, 0)));
-    update(grown(area.normalized(), m_annotator.style().annotationWidth + 7).toAlignedRect());
 }
 
 void CaptureView::mouseReleaseEvent(QMouseEvent *event)
@@ -546,7 +278,7 @@ void CaptureView::mouseReleaseEvent(QMouseEvent *event)
 
 void CaptureView::undoMark()
 {
-    if (m_encodingPNG)
+    if (m_encoder.isEncoding())
         return;
     if (!m_annotator.buildingPolyline())
         finishText(true);
@@ -559,7 +291,7 @@ void CaptureView::undoMark()
 
 void CaptureView::redoMark()
 {
-    if (m_encodingPNG || m_annotator.buildingPolyline())
+    if (m_encoder.isEncoding() || m_annotator.buildingPolyline())
         return;
     finishText(true);
     if (!m_annotator.redo())
@@ -578,51 +310,17 @@ void CaptureView::marksChanged()
 
 void CaptureView::startText(const QPointF &point, std::optional<qsizetype> mark)
 {
-    const CaptureMark working = m_annotator.startText(point, mark, m_gesture.selection());
-    m_textEditor = new CaptureTextEditor(this);
-    m_textEditor->setSizeStep(working.width);
-    m_textEditor->setColor(working.color);
-    m_textEditor->setPlainText(working.text);
-    m_textEditor->moveCursor(QTextCursor::End);
-    connect(m_textEditor, &CaptureTextEditor::finished, this, &CaptureView::finishText);
-    connect(m_textEditor, &QTextEdit::textChanged, this, &CaptureView::layoutTextEditor);
+    m_textEditing.open(point, mark, m_gesture.selection(), m_toolbar);
     m_toolbar->showTool(m_tool, true);
     refreshStyleControls();
     updateToolbar();
-    m_textEditor->stackUnder(m_toolbar);
-    layoutTextEditor();
-    m_textEditor->show();
-    m_textEditor->setFocus();
-    if (mark)
-        m_textEditor->placeCursorAt(m_textEditor->mapFrom(this, point));
     update();
-}
-
-void CaptureView::layoutTextEditor()
-{
-    if (!m_textEditor)
-        return;
-    const CaptureTextBox box = m_annotator.textBox(m_textEditor->toPlainText(), m_gesture.selection());
-    const QRect frame = box.frame.toAlignedRect();
-    if (m_textEditor->geometry() != frame)
-        m_textEditor->setGeometry(QRect(box.frame.topLeft().toPoint(), box.frame.size().toSize()));
-    m_textEditor->ensureCursorVisible();
 }
 
 void CaptureView::finishText(bool commit)
 {
-    if (!m_textEditor)
+    if (!m_textEditing.finish(commit))
         return;
-    const QString text = m_textEditor->committedText();
-    CaptureTextEditor *editor = std::exchange(m_textEditor, nullptr);
-    disconnect(editor, nullptr, this, nullptr);
-    const bool hadFocus = editor->hasFocus();
-    editor->hide();
-    // The editor may be the sender of the request that ends it.
-    editor->deleteLater();
-    if (hadFocus)
-        setFocus();
-    m_annotator.finishText(commit, text);
     m_toolbar->showTool(m_tool, false);
     refreshStyleControls();
     updateToolbar();
@@ -631,86 +329,54 @@ void CaptureView::finishText(bool commit)
 
 void CaptureView::invalidateRecognition()
 {
-    if (const std::optional<quint64> running = m_text.recognitionId(); running && m_recognizer)
-        m_recognizer->cancel(*running);
-    m_text.invalidate();
+    m_recognition.invalidate();
     m_toolbar->showTextStatus(m_toolbar->ocrStatus()->text(), false);
 }
 
 void CaptureView::recognizeText()
 {
-    if (!m_text.needsRecognition())
+    if (!m_recognition.text().needsRecognition())
         return;
-    const std::optional<RenderedSelection> rendered = renderedSelection();
-    if (!rendered || rendered->image.width() < 2 || rendered->image.height() < 2) {
-        m_text.renderingFailed();
-        showTextStatus();
-        return;
-    }
-    if (!m_recognizer) {
-        m_text.recognitionFailed();
-        showTextStatus();
-        return;
-    }
-    m_recognizedRect = rendered->rect;
-    m_text.started(m_recognizer->recognize(rendered->image));
+    m_recognition.recognize(renderedSelection());
     showTextStatus();
 }
 
-void CaptureView::recognitionFinished(quint64 id, const TextRecognition &result)
+void CaptureView::recognitionFinished(bool recognized)
 {
-    std::optional<CaptureTextLines> lines;
-    if (result.succeeded)
-        lines = captureTextLines(result.observations, m_recognizedRect);
-    else if (m_text.recognitionId() == id)
-        qCWarning(lcCaptureView, "text recognition failed: %s", qPrintable(result.error));
-    if (!m_text.finished(id, lines))
-        return;
-    if (lines)
-        ScreenshotUsage::send(ScreenshotUsage::OcrCompleted);
     if (m_tool != CaptureTool::ocr)
         return;
-    if (!lines)
-        m_text.recognitionFailed();
+    if (!recognized)
+        m_recognition.text().recognitionFailed();
     updateTextControls();
     update();
 }
 
 void CaptureView::updateTextControls()
 {
-    m_text.updateStatus();
+    m_recognition.text().updateStatus();
     showTextStatus();
 }
 
 void CaptureView::showTextStatus()
 {
-    const std::optional<CaptureTextStatus> status = m_text.status();
+    const std::optional<CaptureTextStatus> status = m_recognition.text().status();
     m_toolbar->showTextStatus(status ? captureTextStatusText(*status) : m_toolbar->ocrStatus()->text(),
-                              m_text.canCopy());
+                              m_recognition.text().canCopy());
     updateToolbar();
 }
 
 void CaptureView::copyText()
 {
-    const QString text = m_text.selectedText();
-    if (text.isEmpty()) {
+    if (!m_recognition.copySelection()) {
         systemBeep();
         return;
     }
-    auto *content = new QMimeData;
-    content->setText(text);
-    if (!Pasteboard::general().write(content)) {
-        systemBeep();
-        return;
-    }
-    ScreenshotUsage::send(ScreenshotUsage::OcrTextCopied);
-    m_text.copied();
     showTextStatus();
 }
 
 void CaptureView::selectAllText()
 {
-    if (!m_text.selectAll())
+    if (!m_recognition.text().selectAll())
         return;
     updateTextControls();
     update();
@@ -742,7 +408,7 @@ bool CaptureView::event(QEvent *event)
 
 void CaptureView::keyPressEvent(QKeyEvent *event)
 {
-    const CaptureKeyCommand command = captureKeyCommand(KeyInput::fromEvent(*event), m_textEditor != nullptr);
+    const CaptureKeyCommand command = captureKeyCommand(KeyInput::fromEvent(*event), m_textEditing.isOpen());
     const bool readingText = m_tool == CaptureTool::ocr;
     switch (command.kind) {
     case CaptureKeyCommand::Confirm:
@@ -801,22 +467,8 @@ std::optional<RenderedSelection> CaptureView::renderedSelection() const
 
 std::function<std::optional<RenderedSelection>()> CaptureView::selectionRenderer() const
 {
-    const CaptureMarks &marks = m_annotator.marks();
-    const bool mosaicked = std::any_of(marks.cbegin(), marks.cend(), [](const CaptureMark &mark) {
-        return mark.tool == CaptureTool::mosaic;
-    });
-    // The canvas's mosaic is made here, once, so the copy handed over holds the finished picture and
-    // nothing is computed on two threads.
-    if (mosaicked)
-        mosaic().image();
-    CaptureMosaic cells = mosaicked ? mosaic() : CaptureMosaic(QImage(), QSizeF(size()));
-    return [screenshot = m_screenshot, selection = m_gesture.selection(), viewSize = QSizeF(size()),
-            marks = marks, cells = std::move(cells)]() mutable {
-        std::function<void(QPainter &)> draw;
-        if (!marks.isEmpty())
-            draw = [&marks, &cells](QPainter &painter) { drawMarks(painter, marks, cells); };
-        return renderSelection(screenshot, selection, viewSize, draw);
-    };
+    return gorvina::selectionRenderer(m_screenshot, m_gesture.selection(), QSizeF(size()),
+                                      m_annotator.marks(), mosaic());
 }
 
 bool CaptureView::prepareExport()
@@ -826,42 +478,30 @@ bool CaptureView::prepareExport()
     return !beginExport || beginExport();
 }
 
-void CaptureView::exportPNG(const std::function<void(const QByteArray &)> &completion)
+void CaptureView::finishExport()
 {
-    if (m_encodingPNG || !prepareExport())
+    if (endExport)
+        endExport();
+}
+
+void CaptureView::exportPNG(const CaptureEncoder::Completion &completion)
+{
+    if (m_encoder.isEncoding() || !prepareExport())
         return;
     if (m_gesture.inProgress() || !pixelSelection(m_gesture.selection(), m_screenshot.size(), size())) {
-        if (endExport)
-            endExport();
+        finishExport();
         systemBeep();
         return;
     }
-    m_encodingPNG = true;
     m_toolbar->setExportEnabled(false);
-    QPointer<CaptureView> view(this);
-    // Drawing the marks at native pixels takes as long as encoding with many of them, so both run
-    // off the GUI thread, on copies of what they read.
-    QThreadPool::globalInstance()->start([view, completion, render = selectionRenderer()]() mutable {
-        const std::optional<RenderedSelection> rendered = render();
-        const QByteArray png = rendered ? encodePng(rendered->image) : QByteArray();
-        // Checked on the GUI thread: a capture closed meanwhile drops the result.
-        QMetaObject::invokeMethod(
-            qApp,
-            [view, completion, png] {
-                if (view)
-                    view->encodingFinished(png, completion);
-            },
-            Qt::QueuedConnection);
-    });
+    m_encoder.encode(selectionRenderer(),
+                     [this, completion](const QByteArray &png) { encodingFinished(png, completion); });
 }
 
-void CaptureView::encodingFinished(const QByteArray &png,
-                                   const std::function<void(const QByteArray &)> &completion)
+void CaptureView::encodingFinished(const QByteArray &png, const CaptureEncoder::Completion &completion)
 {
-    m_encodingPNG = false;
     m_toolbar->setExportEnabled(true);
-    if (endExport)
-        endExport();
+    finishExport();
     if (!window()->isVisible())
         return;
     if (png.isEmpty())
@@ -872,20 +512,15 @@ void CaptureView::encodingFinished(const QByteArray &png,
 
 void CaptureView::copyImage()
 {
-    exportPNG([this](const QByteArray &png) { writeToPasteboard(png); });
-}
-
-void CaptureView::writeToPasteboard(const QByteArray &png)
-{
-    auto *content = new QMimeData;
-    content->setData(QString::fromLatin1(Pasteboard::PngType), png);
-    if (!Pasteboard::general().write(content)) {
-        systemBeep();
-        return;
-    }
-    ScreenshotUsage::send(ScreenshotUsage::ImageCopied);
-    if (onClose)
-        onClose(true);
+    exportPNG([this](const QByteArray &png) {
+        if (!copyPngToClipboard(png)) {
+            systemBeep();
+            return;
+        }
+        ScreenshotUsage::send(ScreenshotUsage::ImageCopied);
+        if (onClose)
+            onClose(true);
+    });
 }
 
 void CaptureView::save()
@@ -898,7 +533,7 @@ void CaptureView::save()
 
 void CaptureView::pinImage()
 {
-    if (m_encodingPNG || !window() || !onPin || !prepareExport())
+    if (m_encoder.isEncoding() || !window() || !onPin || !prepareExport())
         return;
     if (const std::optional<RenderedSelection> rendered = renderedSelection()) {
         const QRectF global = rendered->rect.translated(mapToGlobal(QPointF(0, 0)));
@@ -906,62 +541,32 @@ void CaptureView::pinImage()
     } else {
         systemBeep();
     }
-    if (endExport)
-        endExport();
+    finishExport();
 }
 
 void CaptureView::startDrag()
 {
     if (!prepareExport())
         return;
-    const auto finish = [this] {
-        if (endExport)
-            endExport();
-    };
-    if (m_encodingPNG) {
+    std::optional<CaptureDrag> drag;
+    if (!m_encoder.isEncoding())
+        drag = CaptureDrag::prepare(renderedSelection(), devicePixelRatioF());
+    if (!drag) {
         systemBeep();
-        finish();
+        finishExport();
         return;
     }
-    const std::optional<RenderedSelection> rendered = renderedSelection();
-    const QByteArray png = rendered ? encodePng(rendered->image) : QByteArray();
-    const std::optional<QString> file =
-        png.isEmpty() ? std::nullopt : CaptureDragFolders::shared().write(screenshotName(), png);
-    if (!file) {
-        systemBeep();
-        finish();
-        return;
-    }
-    const QString folder = QFileInfo(*file).absolutePath();
-    auto *content = new QMimeData;
-    content->setUrls({QUrl::fromLocalFile(*file)});
-    QPointer<CaptureView> view(this);
-    // Not owned by the canvas: the drop closes the capture at once, but on X11 the receiver asks
-    // for the data after the drop, and Qt deletes the drag once that exchange is over.
-    auto *drag = new QDrag(&CaptureDragFolders::shared());
-    drag->setMimeData(content);
-    const QSizeF selectionSize = rendered->rect.size();
-    const qreal scale = std::min(1.0, 150 / std::max(selectionSize.width(), selectionSize.height()));
-    QPixmap picture =
-        QPixmap::fromImage(rendered->image.scaled((selectionSize * scale * devicePixelRatioF()).toSize(),
-                                                  Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    picture.setDevicePixelRatio(devicePixelRatioF());
-    drag->setPixmap(picture);
-    drag->setHotSpot(QPoint(int(selectionSize.width() * scale / 2), int(selectionSize.height() * scale / 2)));
     // The export right is held only until the drag is under way.
-    finish();
+    finishExport();
     if (onDragVisibility)
         onDragVisibility(false);
-    const Qt::DropAction action = drag->exec(Qt::CopyAction);
-    qCInfo(lcCaptureView, "drag out ended with action %d", static_cast<int>(action));
-    if (action != Qt::IgnoreAction) {
+    QPointer<CaptureView> view(this);
+    if (drag->exec()) {
         ScreenshotUsage::send(ScreenshotUsage::Exported);
-        CaptureDragFolders::shared().removeLater(folder);
         if (view && view->onClose)
             view->onClose(false);
         return;
     }
-    CaptureDragFolders::shared().remove(folder);
     if (view && view->onDragVisibility)
         view->onDragVisibility(true);
 }

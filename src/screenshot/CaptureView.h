@@ -1,16 +1,18 @@
 #pragma once
 
 #include "CaptureAnnotator.h"
+#include "CaptureEncoder.h"
 #include "CaptureExport.h"
 #include "CaptureMark.h"
 #include "CaptureMarkRenderer.h"
-#include "CaptureTextState.h"
+#include "CaptureRecognition.h"
+#include "CaptureScenePainter.h"
+#include "CaptureTextEditing.h"
 #include "SelectionGesture.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QList>
-#include <QPointer>
 #include <QRectF>
 #include <QWidget>
 
@@ -22,18 +24,19 @@ namespace gorvina {
 class CaptureTextEditor;
 class CaptureToolbar;
 class TextRecognizer;
-struct TextRecognition;
 
 // The canvas of one screen's capture: the frozen screen, dimmed outside the selection, the window
 // suggestion under the pointer, the selection with its handles and badges, the floating toolbar, and
-// the ways a result leaves it (copy, save, pin, drag out). Coordinates are the screen's points with
-// the origin at its top-left corner; the frozen image keeps the screen's native pixels.
+// the ways a result leaves it (copy, save, pin, drag out). It holds the capture's state, turns mouse
+// and keys into changes of it and wires the parts that do the work: CaptureScenePainter draws the
+// scene it describes, CaptureAnnotator and CaptureTextEditing handle the marks, CaptureRecognition
+// the text, CaptureEncoder and CaptureDrag the results. Coordinates are the screen's points with the
+// origin at its top-left corner; the frozen image keeps the screen's native pixels.
 class CaptureView : public QWidget
 {
     Q_OBJECT
 public:
     CaptureView(const QImage &screenshot, const QList<QRectF> &windowSuggestions, QWidget *parent = nullptr);
-    ~CaptureView() override;
 
     // Set by the controller right after creation; each is called only when set.
     // Ends the capture; true when the user cancelled or copied (the previous window comes back).
@@ -47,7 +50,7 @@ public:
     std::function<void()> endExport;
     // Recognition runs in one helper process shared by every canvas; without it the text tool
     // reports a failed recognition.
-    void setTextRecognizer(TextRecognizer *recognizer);
+    void setTextRecognizer(TextRecognizer *recognizer) { m_recognition.setRecognizer(recognizer); }
 
     const QImage &screenshot() const { return m_screenshot; }
     QRectF selection() const { return m_gesture.selection(); }
@@ -56,9 +59,9 @@ public:
     CaptureTool tool() const { return m_tool; }
     const CaptureMarks &marks() const { return m_annotator.marks(); }
     const CaptureAnnotator &annotator() const { return m_annotator; }
-    const CaptureTextState &recognizedText() const { return m_text; }
-    CaptureTextEditor *textEditor() const { return m_textEditor; }
-    bool isEncodingPNG() const { return m_encodingPNG; }
+    const CaptureTextState &recognizedText() const { return m_recognition.text(); }
+    CaptureTextEditor *textEditor() const { return m_textEditing.editor(); }
+    bool isEncodingPNG() const { return m_encoder.isEncoding(); }
     CaptureToolbar *toolbar() const { return m_toolbar; }
 
     void setTool(CaptureTool tool);
@@ -90,57 +93,39 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    bool isDark() const;
-    void startDimming();
     CaptureMosaic &mosaic() const;
-    // What the canvas shows over the selection: the marks with the one being drawn, the polyline
-    // being built, recognised text and the picked mark's frame.
-    void drawMarkLayer(QPainter &painter, const QRect &dirty) const;
-    void drawPolylineInProgress(QPainter &painter) const;
-    void drawRecognizedText(QPainter &painter) const;
-    void drawSelection(QPainter &painter) const;
-    void drawBadge(QPainter &painter, const QString &text, const QPointF &centre) const;
+    CaptureScene scene() const;
     void press(QMouseEvent *event, int clickCount);
     void pressSelection(const QPointF &point);
-    void hoverPolyline(const QPointF &point);
     void updateToolbar();
     void refreshStyleControls();
     void chooseColor(int paletteIndex);
     void chooseSize(int segment);
     void startText(const QPointF &point, std::optional<qsizetype> mark);
-    void layoutTextEditor();
     void finishText(bool commit);
     void marksChanged();
     void invalidateRecognition();
-    void recognitionFinished(quint64 id, const TextRecognition &result);
+    void recognitionFinished(bool recognized);
     void updateTextControls();
     void showTextStatus();
-    // The export's drawing, holding copies of what it reads so it can run on any thread.
     std::function<std::optional<RenderedSelection>()> selectionRenderer() const;
+    // Takes the export right the controller hands out one at a time, and gives it back.
     bool prepareExport();
-    void exportPNG(const std::function<void(const QByteArray &)> &completion);
-    void encodingFinished(const QByteArray &png, const std::function<void(const QByteArray &)> &completion);
-    void writeToPasteboard(const QByteArray &png);
+    void finishExport();
+    void exportPNG(const CaptureEncoder::Completion &completion);
+    void encodingFinished(const QByteArray &png, const CaptureEncoder::Completion &completion);
 
     QImage m_screenshot;
-    struct DimmedScreenshot
-    {
-        QImage image;
-        bool dark;
-    };
-    std::optional<DimmedScreenshot> m_dimmedScreenshot;
-    bool m_dimmingStarted = false;
+    CaptureScenePainter m_painter;
     QList<QRectF> m_windowSuggestions;
     std::optional<QRectF> m_suggestedWindow;
     SelectionGesture m_gesture;
     CaptureTool m_tool = CaptureTool::select;
     CaptureAnnotator m_annotator;
     mutable std::optional<CaptureMosaic> m_mosaic;
-    CaptureTextEditor *m_textEditor = nullptr;
-    CaptureTextState m_text;
-    QRectF m_recognizedRect;
-    QPointer<TextRecognizer> m_recognizer;
-    bool m_encodingPNG = false;
+    CaptureTextEditing m_textEditing;
+    CaptureRecognition m_recognition;
+    CaptureEncoder m_encoder;
     CaptureToolbar *m_toolbar = nullptr;
 };
 

@@ -10,6 +10,7 @@
 #include "PinnedScreenshotController.h"
 #include "Platform.h"
 #include "ScreenCaptureService.h"
+#include "ScreenshotLogging.h"
 #include "ScreenshotUsage.h"
 #include "TextRecognizer.h"
 
@@ -17,17 +18,13 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileDialog>
-#include <QLoggingCategory>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
 
 namespace gorvina {
-
-Q_LOGGING_CATEGORY(lcCapture, "gorvina.capture", QtWarningMsg)
 
 ScreenshotController &ScreenshotController::shared()
 {
@@ -119,7 +116,7 @@ void ScreenshotController::startCapture()
     for (const Frozen &f : *frozen)
         m_panels.append(makePanel(f, frames));
     m_session.preparationEnded(true);
-    qCInfo(lcCapture, "capture shown on %lld screens with %lld window suggestions",
+    qCInfo(lcScreenshot, "capture shown on %lld screens with %lld window suggestions",
            static_cast<long long>(m_panels.size()), static_cast<long long>(frames.size()));
     showPanels(nullptr);
     ScreenshotUsage::send(ScreenshotUsage::Started);
@@ -257,14 +254,14 @@ void ScreenshotController::save(const QByteArray &png, CapturePanel *panel)
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
     const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     if (chosen) {
-        QSaveFile file(dialog.selectedFiles().constFirst());
-        if (file.open(QIODevice::WriteOnly) && file.write(png) == png.size() && file.commit()) {
+        const std::optional<QString> error = savePng(dialog.selectedFiles().constFirst(), png);
+        if (!error) {
             ScreenshotUsage::send(ScreenshotUsage::Saved);
             closeCapture(true);
             m_session.endSave();
             return;
         }
-        showAlert(localized(u"Unable to Save Screenshot"_s, u"无法保存截图"_s), file.errorString());
+        showAlert(localized(u"Unable to Save Screenshot"_s, u"无法保存截图"_s), *error);
     }
     m_session.endSave();
     if (owns(panel))

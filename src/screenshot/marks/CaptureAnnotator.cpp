@@ -257,11 +257,20 @@ bool CaptureAnnotator::release(const QPointF &point, const QRectF &selection)
     return true;
 }
 
-void CaptureAnnotator::hover(const std::optional<QPointF> &point, const QRectF &selection)
+QRectF CaptureAnnotator::hover(const std::optional<QPointF> &point, const QRectF &selection)
 {
     if (m_linePoints.isEmpty())
-        return;
+        return {};
+    const std::optional<QPointF> before = m_lineHover;
     m_lineHover = point && selection.contains(*point) ? point : std::nullopt;
+    if (before == m_lineHover)
+        return {};
+    // The rubber band runs from the last point to the pointer: repaint where it was and where it is.
+    QRectF area(m_linePoints.last(), QSizeF(0, 0));
+    for (const std::optional<QPointF> &end : {before, m_lineHover})
+        if (end)
+            area = area.united(QRectF(*end, QSizeF(0, 0)));
+    return grown(area.normalized(), m_style.annotationWidth + repaintMargin);
 }
 
 void CaptureAnnotator::finishPolyline()

@@ -76,8 +76,9 @@ public:
     // Ends a mark gesture; false when none was in progress.
     bool release(const QPointF &point, const QRectF &selection);
 
-    // The rubber band of the polyline being built follows the pointer while it is in the selection.
-    void hover(const std::optional<QPointF> &point, const QRectF &selection);
+    // The rubber band of the polyline being built follows the pointer while it is in the selection:
+    // the area to repaint, empty when nothing changed.
+    QRectF hover(const std::optional<QPointF> &point, const QRectF &selection);
     // Adds the polyline built so far as a mark when it has two points, and ends it either way.
     void finishPolyline();
     void discardPolyline();
