@@ -14,6 +14,12 @@ std::vector<GVLineAnchor> longestIncreasing(const std::vector<GVLineAnchor> &can
     std::vector<size_t> tails; // tails[k]: the candidate ending the best run of length k + 1 so far
     std::vector<size_t> previous(candidates.size(), none);
     for (size_t c = 0; c < candidates.size(); ++c) {
+        // Mostly the lines keep their order, and the run just grows.
+        if (!tails.empty() && candidates[tails.back()].right < candidates[c].right) {
+            previous[c] = tails.back();
+            tails.push_back(c);
+            continue;
+        }
         const auto place = std::lower_bound(
             tails.begin(), tails.end(), candidates[c].right,
             [&candidates](size_t tail, size_t right) { return candidates[tail].right < right; });

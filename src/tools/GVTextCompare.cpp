@@ -2,6 +2,7 @@
 
 #include "GVLineAnchors.h"
 #include "GVLineTable.h"
+#include "GVTextScan.h"
 #include "GVToolMessages.h"
 
 #include <QHash>
@@ -20,13 +21,16 @@ using Lines = std::vector<QStringView>;
 Lines splitLines(QStringView text)
 {
     Lines lines;
-    lines.reserve(static_cast<size_t>(text.count(u'\n')) + 1);
-    qsizetype start = 0;
-    for (qsizetype i = text.indexOf(u'\n'); i >= 0; i = text.indexOf(u'\n', start)) {
-        lines.push_back(text.sliced(start, i - start));
-        start = i + 1;
+    // Lines of a few dozen characters are usual; a wrong guess costs a few reallocations, while
+    // counting first would read the whole text once more.
+    lines.reserve(static_cast<size_t>(text.size() / 32) + 1);
+    const char16_t *start = text.utf16();
+    const char16_t *end = start + text.size();
+    for (const char16_t *feed = GVFindLineFeed(start, end); feed < end; feed = GVFindLineFeed(start, end)) {
+        lines.emplace_back(start, feed);
+        start = feed + 1;
     }
-    lines.push_back(text.sliced(start));
+    lines.emplace_back(start, end);
     return lines;
 }
 
@@ -127,6 +131,11 @@ void MiddleComparison::compare(Piece piece)
     piece.j1 -= tail;
     const size_t a = piece.i1 - piece.i0;
     const size_t b = piece.j1 - piece.j0;
+    // Most pieces between anchors are empty, or lines on one side only, where a table has no choice.
+    if (a == 0 || b == 0) {
+        list(piece);
+        return;
+    }
     if (GVLineTable::fitsBudget(a, b)) {
         walkTable(piece);
         return;
@@ -233,7 +242,7 @@ void GVVisitTextComparison(const QString &left, const QString &right, const GVLi
 QList<GVChangeRecord> GVCompareText(const QString &left, const QString &right)
 {
     QList<GVChangeRecord> records;
-    records.reserve(left.count(u'\n') + right.count(u'\n') + 2);
+    records.reserve(GVCountLineFeeds(left) + GVCountLineFeeds(right) + 2);
     GVVisitTextComparison(left, right, [&records](GVChangeKind kind, QStringView line) {
         records.append(GVChangeRecord{kind, GVChangeLinePrefix(kind) + line});
     });

@@ -103,6 +103,43 @@ const char16_t *GVFindNonPlainASCII(const char16_t *p, const char16_t *end)
     return p;
 }
 
+const char16_t *GVFindLineFeed(const char16_t *p, const char16_t *end)
+{
+#ifdef __SSE2__
+    for (; end - p >= lanes; p += lanes) {
+        if (const char16_t *found = firstMarked(p, _mm_cmpeq_epi16(load(p), splat(u'\n'))))
+            return found;
+    }
+#endif
+    while (p < end && *p != u'\n')
+        ++p;
+    return p;
+}
+
+qsizetype GVCountLineFeeds(QStringView text)
+{
+    const char16_t *p = text.utf16();
+    const char16_t *end = p + text.size();
+    qsizetype count = 0;
+#ifdef __SSE2__
+    // Each lane counts its own line feeds (a match is -1, so subtracting adds one) and is emptied
+    // into the total before it could overflow.
+    constexpr qsizetype blocksPerFlush = 32767;
+    while (end - p >= lanes) {
+        __m128i lanesCount = _mm_setzero_si128();
+        for (qsizetype block = 0; block < blocksPerFlush && end - p >= lanes; ++block, p += lanes)
+            lanesCount = _mm_sub_epi16(lanesCount, _mm_cmpeq_epi16(load(p), splat(u'\n')));
+        alignas(16) std::array<quint16, lanes> counts{};
+        _mm_store_si128(reinterpret_cast<__m128i *>(counts.data()), lanesCount);
+        for (const quint16 lane : counts)
+            count += lane;
+    }
+#endif
+    for (; p < end; ++p)
+        count += *p == u'\n' ? 1 : 0;
+    return count;
+}
+
 qsizetype GVUTF8Length(QStringView text)
 {
     const char16_t *p = text.utf16();

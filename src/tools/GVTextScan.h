@@ -15,6 +15,12 @@ const char16_t *GVFindStringSpecial(const char16_t *p, const char16_t *end);
 // control character, a quote, a backslash or a slash; `end` when there is none.
 const char16_t *GVFindNonPlainASCII(const char16_t *p, const char16_t *end);
 
+// The first line feed from `p` on; `end` when there is none.
+const char16_t *GVFindLineFeed(const char16_t *p, const char16_t *end);
+
+// The number of line feeds in the text.
+qsizetype GVCountLineFeeds(QStringView text);
+
 // The number of bytes of the text in UTF-8, an unpaired surrogate counted as the three bytes of the
 // replacement character it would become.
 qsizetype GVUTF8Length(QStringView text);
