@@ -128,6 +128,16 @@ BenchTextPair largeCase()
     return BenchTextPair{"large_100000_lines_20_changes", left.join(u'\n'), right.join(u'\n')};
 }
 
+// A middle far above the cell budget whose lines almost all match: the case for cutting it.
+BenchTextPair scatteredCase()
+{
+    QStringList left = numberedLines(u"text"_s, 20'000);
+    QStringList right = left;
+    for (qsizetype line = 50; line < right.size(); line += 100)
+        right[line] += u" (edited)";
+    return BenchTextPair{"scattered_20000_lines_200_edits", left.join(u'\n'), right.join(u'\n')};
+}
+
 } // namespace
 
 std::vector<BenchDocument> benchJSONDocuments()
@@ -140,5 +150,5 @@ std::vector<BenchDocument> benchJSONDocuments()
 
 std::vector<BenchTextPair> benchTextPairs()
 {
-    return {budgetCase(), largeCase()};
+    return {budgetCase(), largeCase(), scatteredCase()};
 }

@@ -22,6 +22,6 @@ struct BenchTextPair
     QString right;
 };
 
-// A middle of 1,999 lines a side (the largest the comparison table takes), and two 100,000-line texts
-// with 20 changed lines.
+// A middle of 1,999 lines a side (the largest the comparison table takes), two 100,000-line texts
+// with 20 changed lines, and two 20,000-line texts with 200 scattered edits.
 std::vector<BenchTextPair> benchTextPairs();

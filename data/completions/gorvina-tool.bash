@@ -11,6 +11,9 @@ _gorvina_tool()
     format)
         [[ $cur == -* ]] && COMPREPLY=($(compgen -W '--compact' -- "$cur"))
         ;;
+    compare-text)
+        [[ $cur == -* ]] && COMPREPLY=($(compgen -W '--context --all' -- "$cur"))
+        ;;
     clean)
         if [[ $prev == --mode ]]; then
             COMPREPLY=($(compgen -W '0 1 2' -- "$cur"))

@@ -32,6 +32,35 @@ bool isOption(const QString &argument)
     return argument.startsWith(u'-') && argument != standardInput;
 }
 
+// The number after an option given as "--name N" or "--name=N"; none, with the mistake told, when
+// it is missing or not a number (or, for a count, negative).
+std::optional<int> optionNumber(const QStringList &arguments, qsizetype &i, QStringView name, bool count,
+                                QString *error)
+{
+    const QString &argument = arguments[i];
+    const bool separate = argument == name;
+    if (separate && i + 1 == arguments.size()) {
+        *error =
+            localized(QStringLiteral("%1 needs a number."), QStringLiteral("%1 需要一个数字。")).arg(name);
+        return std::nullopt;
+    }
+    const QString value = separate ? arguments[++i] : argument.sliced(name.size() + 1);
+    bool ok = false;
+    const int number = value.toInt(&ok);
+    if (!ok || (count && number < 0)) {
+        *error = localized(QStringLiteral("%1 needs a number, not \"%2\"."),
+                           QStringLiteral("%1 需要一个数字，而不是“%2”。"))
+                     .arg(name, value);
+        return std::nullopt;
+    }
+    return number;
+}
+
+bool isOptionWithValue(const QString &argument, QStringView name)
+{
+    return argument == name || (argument.startsWith(name) && argument.sliced(name.size()).startsWith(u'='));
+}
+
 // Takes the options a command knows out of the argument list; what remains are its inputs.
 bool takeOptions(ToolCommand &command, QStringList &arguments, QString *error)
 {
@@ -40,23 +69,19 @@ bool takeOptions(ToolCommand &command, QStringList &arguments, QString *error)
         const QString &argument = arguments[i];
         if (argument == u"--compact" && command.kind == ToolCommand::Kind::Format) {
             command.compact = true;
-        } else if ((argument == u"--mode" || argument.startsWith(u"--mode=")) &&
-                   command.kind == ToolCommand::Kind::Clean) {
-            const bool separate = argument == u"--mode";
-            if (separate && i + 1 == arguments.size()) {
-                *error = localized(QStringLiteral("--mode needs a number."),
-                                   QStringLiteral("--mode 需要一个数字。"));
+        } else if (isOptionWithValue(argument, u"--mode") && command.kind == ToolCommand::Kind::Clean) {
+            const std::optional<int> mode = optionNumber(arguments, i, u"--mode", false, error);
+            if (!mode)
                 return false;
-            }
-            const QString value = separate ? arguments[++i] : argument.sliced(7);
-            bool ok = false;
-            command.mode = value.toInt(&ok);
-            if (!ok) {
-                *error = localized(QStringLiteral("--mode needs a number, not \"%1\"."),
-                                   QStringLiteral("--mode 需要一个数字，而不是“%1”。"))
-                             .arg(value);
+            command.mode = *mode;
+        } else if (argument == u"--all" && command.kind == ToolCommand::Kind::CompareText) {
+            command.all = true;
+        } else if (isOptionWithValue(argument, u"--context") &&
+                   command.kind == ToolCommand::Kind::CompareText) {
+            const std::optional<int> context = optionNumber(arguments, i, u"--context", true, error);
+            if (!context)
                 return false;
-            }
+            command.context = *context;
         } else if (isOption(argument)) {
             *error = localized(QStringLiteral("Unknown option \"%1\"."), QStringLiteral("未知选项“%1”。"))
                          .arg(argument);

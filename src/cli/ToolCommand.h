@@ -15,6 +15,8 @@ struct ToolCommand
     Kind kind = Kind::Help;
     bool compact = false;
     int mode = 0;
+    bool all = false;   // compare-text: every line with the status line, instead of a unified diff
+    int context = 3;    // compare-text: unchanged lines around each change
     QStringList inputs; // file paths; "-" is standard input
 };
 

@@ -1,7 +1,7 @@
 #include "ToolIO.h"
 
+#include "GVLargeBuffer.h"
 #include "Language.h"
-#include "LargeBuffer.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -8,6 +8,7 @@
 #include "TextTransform.h"
 #include "ToolCommand.h"
 #include "ToolIO.h"
+#include "UnifiedDiff.h"
 
 #include <array>
 
@@ -26,7 +27,9 @@ QString usage()
             "Usage:\n"
             "  gorvina-tool format [--compact] [FILE|-]   format JSON with sorted keys\n"
             "  gorvina-tool compare-json LEFT RIGHT      list the differences of two JSON documents\n"
-            "  gorvina-tool compare-text LEFT RIGHT      compare two texts line by line\n"
+            "  gorvina-tool compare-text [--context N] [--all] LEFT RIGHT\n"
+            "                                            compare two texts line by line: a unified diff\n"
+            "                                            with N lines of context (3), or every line\n"
             "  gorvina-tool clean --mode N [FILE|-]      clean up text (0 paragraphs, 1 spaces, 2 one line)\n"
             "  gorvina-tool --help                       show this help\n"
             "Inputs are UTF-8; \"-\" or no FILE reads standard input.\n"
@@ -35,7 +38,9 @@ QString usage()
             "用法：\n"
             "  gorvina-tool format [--compact] [文件|-]   格式化 JSON，键按顺序排列\n"
             "  gorvina-tool compare-json 左侧 右侧        列出两个 JSON 文档的差异\n"
-            "  gorvina-tool compare-text 左侧 右侧        逐行对比两段文本\n"
+            "  gorvina-tool compare-text [--context N] [--all] 左侧 右侧\n"
+            "                                             逐行对比两段文本：统一差异格式，带 N 行上下文\n"
+            "                                             （默认 3），或列出每一行\n"
             "  gorvina-tool clean --mode N [文件|-]       清理文本（0 段落，1 空格，2 合并为一行）\n"
             "  gorvina-tool --help                        显示本帮助\n"
             "输入为 UTF-8；“-”或省略文件时读取标准输入。\n"
@@ -100,24 +105,45 @@ int compareJSON(const ToolCommand &command)
     return differences->isEmpty() ? Success : Differences;
 }
 
-// Visits the comparison rather than collecting records: long texts go out line by line.
+// Every line with its prefix, then the status line; the comparison is visited rather than collected,
+// so long texts go out line by line.
+GVTextChangeSummary writeFullListing(const QString &left, const QString &right)
+{
+    GVTextSummaryBuilder summary;
+    {
+        ToolLineWriter writer;
+        GVVisitTextComparison(left, right, [&](GVChangeKind kind, QStringView line) {
+            writer.writeLine(line, GVChangeLinePrefix(kind));
+            summary.add(kind);
+        });
+    }
+    writeToolOutput(GVTextComparisonStatus(summary.summary()) + u'\n');
+    return summary.summary();
+}
+
+GVTextChangeSummary writeUnifiedDiff(const ToolCommand &command, const QString &left, const QString &right)
+{
+    GVTextSummaryBuilder summary;
+    UnifiedDiff diff(command.inputs[0], command.inputs[1], left, right, command.context);
+    GVVisitTextComparison(left, right, [&](GVChangeKind kind, QStringView line) {
+        diff.add(kind, line);
+        summary.add(kind);
+    });
+    diff.finish();
+    return summary.summary();
+}
+
 int compareText(const ToolCommand &command)
 {
     QString error;
     const auto inputs = readInputs<2>(command, &error);
     if (!inputs)
         return fail(error);
-    GVTextSummaryBuilder summary;
-    {
-        ToolLineWriter writer;
-        GVVisitTextComparison((*inputs)[0].text, (*inputs)[1].text, [&](GVChangeKind kind, QStringView line) {
-            writer.writeLine(line, GVChangeLinePrefix(kind));
-            summary.add(kind);
-        });
-    }
-    writeToolOutput(GVTextComparisonStatus(summary.summary()) + u'\n');
-    const bool identical = summary.summary().leftLines.isEmpty() && summary.summary().rightLines.isEmpty();
-    return identical ? Success : Differences;
+    const QString &left = (*inputs)[0].text;
+    const QString &right = (*inputs)[1].text;
+    const GVTextChangeSummary summary =
+        command.all ? writeFullListing(left, right) : writeUnifiedDiff(command, left, right);
+    return summary.leftLines.isEmpty() && summary.rightLines.isEmpty() ? Success : Differences;
 }
 
 int clean(const ToolCommand &command)

@@ -6,6 +6,21 @@
 
 namespace gorvina {
 
+namespace {
+
+// Code-unit order, as QStringView::compare gives it, but inline: keys are short and mostly differ early.
+int compareKeys(QStringView a, QStringView b)
+{
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        if (a[i] != b[i])
+            return a[i] < b[i] ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+} // namespace
+
 GVJSONBuilder::GVJSONBuilder(const QString &source) : m_storage(std::make_shared<GVJSONStorage>())
 {
     m_storage->source = source;
@@ -34,18 +49,21 @@ void GVJSONBuilder::addBoolean(bool value)
     addNode(GVJSONKind::Boolean, value ? 1 : 0);
 }
 
-void GVJSONBuilder::addNumber(const char16_t *begin, const char16_t *end, bool integral)
+void GVJSONBuilder::addNumber(const char16_t *begin, const char16_t *end, bool integral,
+                              const GVJSONDecimal &decimal)
 {
     if (integral) {
-        if (const std::optional<qint64> integer = GVJSONParseInteger(begin, end)) {
+        if (const std::optional<qint64> integer = GVJSONIntegerValue(decimal)) {
             addNode(GVJSONKind::Integer, static_cast<quint64>(*integer));
             return;
         }
     }
-    const std::optional<double> real = GVJSONParseDouble(begin, end);
+    const std::optional<double> real = GVJSONDoubleValue(decimal, begin, end);
     if (!real)
         refuse(GVJSONFault::NumberOutOfRange);
-    addNode(GVJSONKind::Double, std::bit_cast<quint64>(real.value_or(0.0)));
+    const auto offset =
+        static_cast<quint32>(begin - reinterpret_cast<const char16_t *>(m_storage->source.constData()));
+    addNode(GVJSONKind::Double, std::bit_cast<quint64>(real.value_or(0.0)), offset);
 }
 
 void GVJSONBuilder::addSourceString(qsizetype offset, qsizetype length)
@@ -85,7 +103,7 @@ void GVJSONBuilder::closeContainer(const Container &container)
 bool GVJSONBuilder::keysAscending(size_t first, size_t count) const
 {
     for (size_t i = first + 2; i < first + count; i += 2) {
-        if (!(keyText(m_pending[i - 2]) < keyText(m_pending[i])))
+        if (compareKeys(keyText(m_pending[i - 2]), keyText(m_pending[i])) >= 0)
             return false;
     }
     return true;
@@ -100,7 +118,7 @@ void GVJSONBuilder::closeObject(GVJSONNode &node, size_t first, size_t count)
     for (size_t i = first; i < first + count; i += 2)
         members.push_back(Member{keyText(m_pending[i]), m_pending[i], m_pending[i + 1]});
     std::sort(members.begin(), members.end(), [](const Member &a, const Member &b) {
-        const int order = a.key.compare(b.key);
+        const int order = compareKeys(a.key, b.key);
         return order != 0 ? order < 0 : a.keyNode < b.keyNode;
     });
     quint32 written = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GVJSONNumber.h"
 #include "GVJSONValue.h"
 #include "GVToolMessages.h"
 
@@ -22,10 +23,10 @@ public:
 
     void addNull();
     void addBoolean(bool value);
-    void addNumber(const char16_t *begin, const char16_t *end, bool integral);
+    void addNumber(const char16_t *begin, const char16_t *end, bool integral, const GVJSONDecimal &decimal);
     void addSourceString(qsizetype offset, qsizetype length);
     // Escaped strings are decoded by the caller straight into the pool.
-    std::u16string &pool() { return m_storage->pool; }
+    GVJSONPool &pool() { return m_storage->pool; }
     void addPooledString(size_t offset);
 
     Container openContainer(GVJSONKind kind);

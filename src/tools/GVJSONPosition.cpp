@@ -1,6 +1,10 @@
 #include "GVJSONPosition.h"
 
+#include "GVTextScan.h"
+
 #include <QChar>
+
+#include <algorithm>
 
 namespace gorvina {
 
@@ -9,12 +13,6 @@ namespace {
 bool isDigit(char16_t c)
 {
     return c >= u'0' && c <= u'9';
-}
-
-// Copied as it stands inside a string.
-bool isPlain(char16_t c)
-{
-    return c >= 0x20 && c != u'"' && c != u'\\';
 }
 
 int hexValue(char16_t c)
@@ -46,7 +44,7 @@ bool GVJSONPosition::document()
     return accepted;
 }
 
-void GVJSONPosition::space()
+void GVJSONPosition::skipSpace()
 {
     while (m_p < m_end && (*m_p == u' ' || *m_p == u'\t' || *m_p == u'\r' || *m_p == u'\n'))
         ++m_p;
@@ -108,18 +106,23 @@ bool GVJSONPosition::literal(std::u16string_view word)
     return true;
 }
 
+// Checks the grammar and gathers the digits in the same pass, so the builder need not read them again.
 bool GVJSONPosition::number()
 {
     const char16_t *start = m_p;
-    if (peek() == u'-')
+    GVJSONDecimal decimal;
+    if (peek() == u'-') {
+        decimal.negative = true;
         ++m_p;
+    }
+    const char16_t *digits = m_p;
     if (peek() == u'0') {
         ++m_p;
     } else {
         if (peek() < u'1' || peek() > u'9')
             return fail(GVJSONFault::InvalidNumber);
-        while (isDigit(peek()))
-            ++m_p;
+        for (; isDigit(peek()); ++m_p)
+            decimal.mantissa = decimal.mantissa * 10 + static_cast<quint64>(*m_p - u'0');
     }
     bool integral = true;
     if (peek() == u'.') {
@@ -127,69 +130,82 @@ bool GVJSONPosition::number()
         integral = false;
         if (!isDigit(peek()))
             return fail(GVJSONFault::MissingFractionDigits);
-        while (isDigit(peek()))
-            ++m_p;
+        const char16_t *fraction = m_p;
+        for (; isDigit(peek()); ++m_p)
+            decimal.mantissa = decimal.mantissa * 10 + static_cast<quint64>(*m_p - u'0');
+        decimal.exponent = -(m_p - fraction);
+        decimal.digits = m_p - digits - 1;
+    } else {
+        decimal.digits = m_p - digits;
     }
     if (peek() == u'e' || peek() == u'E') {
         ++m_p;
         integral = false;
+        const bool negative = peek() == u'-';
         if (peek() == u'+' || peek() == u'-')
             ++m_p;
         if (!isDigit(peek()))
             return fail(GVJSONFault::MissingExponentDigits);
-        while (isDigit(peek()))
-            ++m_p;
+        qint64 exponent = 0;
+        // Saturated: anything this far out is zero or infinity either way.
+        for (; isDigit(peek()); ++m_p)
+            exponent = std::min<qint64>(exponent * 10 + (*m_p - u'0'), 1'000'000'000);
+        decimal.exponent += negative ? -exponent : exponent;
     }
-    m_builder.addNumber(start, m_p, integral);
+    m_builder.addNumber(start, m_p, integral, decimal);
     return true;
 }
 
 bool GVJSONPosition::string()
 {
     ++m_p;
-    if (m_p == m_end)
-        return fail(GVJSONFault::MissingClosingQuote);
     const char16_t *start = m_p;
+    bool surrogates = false;
     for (;;) {
-        const char16_t c = *m_p;
-        // Most text (letters, CJK) is above the backslash and below the surrogates: one test each.
-        if (c <= u'\\' || c >= 0xD800) {
-            if (c == u'"') {
-                m_builder.addSourceString(start - m_begin, m_p - start);
-                ++m_p;
-                return true;
-            }
-            if (c < 0x20)
-                return fail(GVJSONFault::ControlCharacter);
-            if (c == u'\\')
-                return escapedString(start);
-            if (QChar::isSurrogate(c)) {
-                if (QChar::isHighSurrogate(c) && m_p + 1 < m_end && QChar::isLowSurrogate(m_p[1]))
-                    ++m_p;
-                else
-                    m_builder.refuse(GVJSONFault::UnpairedSurrogate);
-            }
-        }
-        if (++m_p == m_end)
+        m_p = GVFindStringSpecial(m_p, m_end);
+        if (m_p == m_end)
             return fail(GVJSONFault::MissingClosingQuote);
+        const char16_t c = *m_p;
+        if (c == u'"') {
+            m_builder.addSourceString(start - m_begin, m_p - start);
+            ++m_p;
+            return true;
+        }
+        if (c < 0x20)
+            return fail(GVJSONFault::ControlCharacter);
+        if (c == u'\\')
+            return escapedString(start, surrogates);
+        surrogates = true;
+        if (QChar::isHighSurrogate(c) && m_p + 1 < m_end && QChar::isLowSurrogate(m_p[1]))
+            ++m_p;
+        else
+            m_builder.refuse(GVJSONFault::UnpairedSurrogate);
+        ++m_p;
     }
 }
 
-// The slow path from the first backslash on: the string is decoded into the builder's pool.
-bool GVJSONPosition::escapedString(const char16_t *start)
+// The slow path from the first backslash on: the string is decoded into the builder's pool. Pairs
+// are checked again once it is whole, since an escape may pair with its neighbour.
+bool GVJSONPosition::escapedString(const char16_t *start, bool surrogates)
 {
-    std::u16string &pool = m_builder.pool();
+    GVJSONPool &pool = m_builder.pool();
+    // Decoding never lengthens a string, so the rest of the text bounds every string still to come
+    // and the pool is never moved; only the pages written to are ever touched.
+    if (pool.capacity() < static_cast<size_t>(m_end - start))
+        pool.reserve(static_cast<size_t>(m_end - start));
     const size_t offset = pool.size();
     pool.append(start, m_p);
     for (;;) {
         const char16_t *run = m_p;
-        while (m_p + 1 < m_end && isPlain(*m_p))
-            ++m_p;
+        m_p = GVFindStringSpecial(m_p, m_end);
         pool.append(run, m_p);
+        if (m_p == m_end)
+            return fail(GVJSONFault::MissingClosingQuote);
         const char16_t c = *m_p;
         if (c == u'"') {
             ++m_p;
-            checkSurrogates(std::u16string_view(pool).substr(offset));
+            if (surrogates)
+                checkSurrogates(std::u16string_view(pool).substr(offset));
             m_builder.addPooledString(offset);
             return true;
         }
@@ -201,6 +217,7 @@ bool GVJSONPosition::escapedString(const char16_t *start)
         } else {
             pool.push_back(c);
         }
+        surrogates = surrogates || QChar::isSurrogate(pool.back());
         if (++m_p == m_end)
             return fail(GVJSONFault::MissingClosingQuote);
     }

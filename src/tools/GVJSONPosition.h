@@ -23,7 +23,12 @@ public:
     bool document();
 
     char16_t peek() const { return m_p < m_end ? *m_p : u'\0'; }
-    void space();
+    void space()
+    {
+        // Most values follow one another without white space, so the call is usually saved.
+        if (m_p < m_end && *m_p <= u' ')
+            skipSpace();
+    }
     bool fail(GVJSONFault fault);
     bool string();
     bool value(int depth);
@@ -36,7 +41,8 @@ private:
     bool container(int depth, char16_t closer);
     bool literal(std::u16string_view word);
     bool number();
-    bool escapedString(const char16_t *start);
+    void skipSpace();
+    bool escapedString(const char16_t *start, bool surrogates);
     bool escape();
     void checkSurrogates(std::u16string_view text);
 

@@ -1,6 +1,7 @@
 #include "GVJSONReader.h"
 
 #include "GVJSONPosition.h"
+#include "GVTextScan.h"
 
 #include <QChar>
 
@@ -10,27 +11,6 @@ namespace gorvina {
 
 namespace {
 
-qsizetype utf8Length(QStringView text)
-{
-    qsizetype bytes = 0;
-    const char16_t *p = text.utf16();
-    const char16_t *end = p + text.size();
-    for (; p < end; ++p) {
-        const char16_t c = *p;
-        if (c < 0x80) {
-            bytes += 1;
-        } else if (c < 0x800) {
-            bytes += 2;
-        } else if (QChar::isHighSurrogate(c) && p + 1 < end && QChar::isLowSurrogate(p[1])) {
-            bytes += 4;
-            ++p;
-        } else {
-            bytes += 3; // an unpaired surrogate counts as the replacement character it would become
-        }
-    }
-    return bytes;
-}
-
 bool exceedsSizeLimit(QStringView text)
 {
     // Every code unit takes one to three UTF-8 bytes, which settles most texts without counting.
@@ -38,7 +18,7 @@ bool exceedsSizeLimit(QStringView text)
         return true;
     if (text.size() * 3 <= GVJSONSizeLimit)
         return false;
-    return utf8Length(text) > GVJSONSizeLimit;
+    return GVUTF8Length(text) > GVJSONSizeLimit;
 }
 
 GVToolError syntaxError(QStringView text, qsizetype offset, const QString &message)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GVLargeBuffer.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -28,19 +30,24 @@ struct GVJSONNode
 {
     GVJSONKind kind = GVJSONKind::Null;
     bool pooled = false; // string text lives in the decoded pool, not in the source text
-    quint32 count = 0;   // string length in code units, or the number of elements / members
+    // String length in code units, the number of elements / members, or for a double the offset of
+    // its text in the source (the writer prints it from those digits).
+    quint32 count = 0;
     quint64 payload = 0; // boolean, integer or double bits, string offset, or first child slot
 };
+
+template <typename T> using GVJSONVector = std::vector<T, GVLargeAllocator<T>>;
+using GVJSONPool = std::basic_string<char16_t, std::char_traits<char16_t>, GVLargeAllocator<char16_t>>;
 
 // Everything a tree refers to. Strings without escapes point into the source text, which the tree
 // shares with the caller instead of copying.
 struct GVJSONStorage
 {
     QString source;
-    std::u16string pool;
-    std::vector<GVJSONNode> nodes;
+    GVJSONPool pool;
+    GVJSONVector<GVJSONNode> nodes;
     // Arrays: element nodes; objects: key node then value node per member.
-    std::vector<quint32> slots;
+    GVJSONVector<quint32> slots;
     quint32 root = 0;
 
     QStringView text(const GVJSONNode &node) const

@@ -1,11 +1,12 @@
 #include "GVJSONWriter.h"
 
+#include "GVJSONNumber.h"
 #include "GVJSONReader.h"
+#include "GVTextScan.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -30,11 +31,11 @@ public:
         return m_cursor;
     }
     void commit(Unit *end) { m_cursor = end; }
-    void putText(QStringView text)
+    // One code unit above ASCII, as it is.
+    static Unit *encode(Unit *out, const char16_t *&p, const char16_t *)
     {
-        Unit *out = reserve(text.size());
-        std::memcpy(out, text.utf16(), static_cast<size_t>(text.size()) * sizeof(Unit));
-        commit(out + text.size());
+        *out++ = *p++;
+        return out;
     }
     QString take()
     {
@@ -75,7 +76,8 @@ public:
         return m_buffer.data() + m_used;
     }
     void commit(Unit *end) { m_used = static_cast<size_t>(end - m_buffer.data()); }
-    void putText(QStringView text);
+    // One code point above ASCII in UTF-8; an unpaired surrogate becomes U+FFFD.
+    static Unit *encode(Unit *out, const char16_t *&p, const char16_t *end);
     void flush()
     {
         if (m_used > 0)
@@ -89,43 +91,28 @@ private:
     size_t m_used = 0;
 };
 
-void UTF8Output::putText(QStringView text)
+char *UTF8Output::encode(char *out, const char16_t *&p, const char16_t *end)
 {
-    constexpr qsizetype slice = 8192;
-    while (!text.isEmpty()) {
-        qsizetype count = std::min(slice, text.size());
-        // Never split a surrogate pair between two slices.
-        if (count < text.size() && QChar::isHighSurrogate(text[count - 1].unicode()))
-            --count;
-        const char16_t *p = text.utf16();
-        const char16_t *end = p + count;
-        char *out = reserve(3 * count);
-        while (p < end) {
-            const char32_t c = *p++;
-            if (c < 0x80) {
-                *out++ = static_cast<char>(c);
-            } else if (c < 0x800) {
-                *out++ = static_cast<char>(0xC0 | (c >> 6));
-                *out++ = static_cast<char>(0x80 | (c & 0x3F));
-            } else {
-                char32_t code = c;
-                if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p))
-                    code = QChar::surrogateToUcs4(static_cast<char16_t>(c), *p++);
-                else if (QChar::isSurrogate(c))
-                    code = 0xFFFD;
-                if (code >= 0x10000) {
-                    *out++ = static_cast<char>(0xF0 | (code >> 18));
-                    *out++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-                } else {
-                    *out++ = static_cast<char>(0xE0 | (code >> 12));
-                }
-                *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-                *out++ = static_cast<char>(0x80 | (code & 0x3F));
-            }
-        }
-        commit(out);
-        text = text.sliced(count);
+    const char32_t c = *p++;
+    if (c < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (c >> 6));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        return out;
     }
+    char32_t code = c;
+    if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p))
+        code = QChar::surrogateToUcs4(static_cast<char16_t>(c), *p++);
+    else if (QChar::isSurrogate(c))
+        code = 0xFFFD;
+    if (code >= 0x10000) {
+        *out++ = static_cast<char>(0xF0 | (code >> 18));
+        *out++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xE0 | (code >> 12));
+    }
+    *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (code & 0x3F));
+    return out;
 }
 
 template <typename Output> class JSONTextWriter
@@ -141,56 +128,72 @@ public:
     void write(quint32 node, int depth);
 
 private:
+    // Room for what goes before an element: a comma, a line break and the indentation, with slack
+    // so short indentation is written in whole blocks.
+    static constexpr qsizetype blockIndent = 16;
+    static qsizetype separatorRoom(int depth) { return 2 + 2 * static_cast<qsizetype>(depth) + blockIndent; }
+    // The longest null, boolean or number.
+    static constexpr qsizetype scalarRoom = 32;
+
     void put(char c)
     {
         Unit *out = m_output.reserve(1);
         *out = static_cast<Unit>(c);
         m_output.commit(out + 1);
     }
-    void put(std::string_view ascii)
+    static Unit *copy(Unit *out, std::string_view ascii)
     {
-        Unit *out = m_output.reserve(static_cast<qsizetype>(ascii.size()));
-        m_output.commit(std::copy(ascii.begin(), ascii.end(), out));
+        for (const char c : ascii)
+            *out++ = static_cast<Unit>(c);
+        return out;
     }
-    void newline(int depth);
+    Unit *separate(Unit *out, bool first, int depth) const;
+    void close(char bracket, bool empty, int depth);
+    static bool isScalar(GVJSONKind kind) { return kind != GVJSONKind::String && kind < GVJSONKind::Array; }
+    Unit *writeScalar(Unit *out, const GVJSONNode &node) const;
+    Unit *writeDouble(Unit *out, const GVJSONNode &node) const;
     void writeString(QStringView text);
-    void writeInteger(qint64 value);
-    void writeDouble(double value);
     void writeArray(const GVJSONNode &node, int depth);
     void writeObject(const GVJSONNode &node, int depth);
+    void writeElement(quint32 index, bool first, int depth);
+    void writeMember(size_t slot, bool first, int depth);
+    // Scalars are written in the room already taken for what comes before them.
+    void writeValue(Unit *out, quint32 index, int depth);
 
     const GVJSONStorage &m_storage;
     const bool m_compact;
     Output &m_output;
 };
 
-template <typename Output> void JSONTextWriter<Output>::newline(int depth)
+template <typename Output>
+typename Output::Unit *JSONTextWriter<Output>::separate(Unit *out, bool first, int depth) const
 {
+    if (!first)
+        *out++ = Unit(',');
     if (m_compact)
-        return;
-    const qsizetype width = 2 * static_cast<qsizetype>(depth);
-    Unit *out = m_output.reserve(width + 1);
+        return out;
     *out++ = Unit('\n');
-    std::fill(out, out + width, Unit(' '));
-    m_output.commit(out + width);
+    const qsizetype width = 2 * static_cast<qsizetype>(depth);
+    if (width <= blockIndent)
+        std::fill_n(out, blockIndent, Unit(' '));
+    else
+        std::fill_n(out, width, Unit(' '));
+    return out + width;
+}
+
+template <typename Output> void JSONTextWriter<Output>::close(char bracket, bool empty, int depth)
+{
+    Unit *out = m_output.reserve(separatorRoom(depth) + 1);
+    if (!empty)
+        out = separate(out, true, depth);
+    *out++ = Unit(bracket);
+    m_output.commit(out);
 }
 
 template <typename Output> void JSONTextWriter<Output>::write(quint32 index, int depth)
 {
     const GVJSONNode &node = m_storage.nodes[index];
     switch (node.kind) {
-    case GVJSONKind::Null:
-        put("null");
-        break;
-    case GVJSONKind::Boolean:
-        put(node.payload ? "true" : "false");
-        break;
-    case GVJSONKind::Integer:
-        writeInteger(static_cast<qint64>(node.payload));
-        break;
-    case GVJSONKind::Double:
-        writeDouble(std::bit_cast<double>(node.payload));
-        break;
     case GVJSONKind::String:
         writeString(m_storage.text(node));
         break;
@@ -200,37 +203,71 @@ template <typename Output> void JSONTextWriter<Output>::write(quint32 index, int
     case GVJSONKind::Object:
         writeObject(node, depth);
         break;
+    default:
+        m_output.commit(writeScalar(m_output.reserve(scalarRoom), node));
+        break;
+    }
+}
+
+template <typename Output> void JSONTextWriter<Output>::writeElement(quint32 index, bool first, int depth)
+{
+    Unit *out = separate(m_output.reserve(separatorRoom(depth) + scalarRoom), first, depth);
+    writeValue(out, index, depth);
+}
+
+template <typename Output> void JSONTextWriter<Output>::writeMember(size_t slot, bool first, int depth)
+{
+    m_output.commit(separate(m_output.reserve(separatorRoom(depth)), first, depth));
+    writeString(m_storage.text(m_storage.nodes[m_storage.slots[slot]]));
+    const std::string_view colon = m_compact ? ":" : " : ";
+    Unit *out = copy(m_output.reserve(static_cast<qsizetype>(colon.size()) + scalarRoom), colon);
+    writeValue(out, m_storage.slots[slot + 1], depth);
+}
+
+template <typename Output> void JSONTextWriter<Output>::writeValue(Unit *out, quint32 index, int depth)
+{
+    const GVJSONNode &node = m_storage.nodes[index];
+    if (isScalar(node.kind)) {
+        m_output.commit(writeScalar(out, node));
+        return;
+    }
+    m_output.commit(out);
+    write(index, depth);
+}
+
+template <typename Output>
+typename Output::Unit *JSONTextWriter<Output>::writeScalar(Unit *out, const GVJSONNode &node) const
+{
+    switch (node.kind) {
+    case GVJSONKind::Null:
+        return copy(out, "null");
+    case GVJSONKind::Boolean:
+        return copy(out, node.payload ? "true" : "false");
+    case GVJSONKind::Integer: {
+        std::array<char, 24> digits{};
+        const auto result =
+            std::to_chars(digits.data(), digits.data() + digits.size(), static_cast<qint64>(node.payload));
+        return copy(out, std::string_view(digits.data(), static_cast<size_t>(result.ptr - digits.data())));
+    }
+    default:
+        return writeDouble(out, node);
     }
 }
 
 template <typename Output> void JSONTextWriter<Output>::writeArray(const GVJSONNode &node, int depth)
 {
     put('[');
-    for (quint32 i = 0; i < node.count; ++i) {
-        if (i > 0)
-            put(',');
-        newline(depth + 1);
-        write(m_storage.slots[node.payload + i], depth + 1);
-    }
-    if (node.count > 0)
-        newline(depth);
-    put(']');
+    for (quint32 i = 0; i < node.count; ++i)
+        writeElement(m_storage.slots[node.payload + i], i == 0, depth + 1);
+    close(']', node.count == 0, depth);
 }
 
 template <typename Output> void JSONTextWriter<Output>::writeObject(const GVJSONNode &node, int depth)
 {
     put('{');
-    for (quint32 i = 0; i < node.count; ++i) {
-        if (i > 0)
-            put(',');
-        newline(depth + 1);
-        writeString(m_storage.text(m_storage.nodes[m_storage.slots[node.payload + 2 * i]]));
-        put(m_compact ? ":" : " : ");
-        write(m_storage.slots[node.payload + 2 * i + 1], depth + 1);
-    }
-    if (node.count > 0)
-        newline(depth);
-    put('}');
+    for (quint32 i = 0; i < node.count; ++i)
+        writeMember(node.payload + 2 * i, i == 0, depth + 1);
+    close('}', node.count == 0, depth);
 }
 
 // Escapes for the code units below 0x80 that cannot be written as they are; 0 means "as is".
@@ -249,59 +286,67 @@ constexpr std::array<char, 128> shortEscapes = [] {
     return table;
 }();
 
-bool needsEscape(char16_t c)
-{
-    return c < 0x80 && shortEscapes[c] != 0;
-}
-
 template <typename Output> void JSONTextWriter<Output>::writeString(QStringView text)
 {
+    // Slices keep the room asked for small: six units is the most one code unit can become.
+    constexpr qsizetype slice = 4096;
     const char16_t *p = text.utf16();
     const char16_t *end = p + text.size();
     put('"');
     while (p < end) {
-        const char16_t *run = p;
-        while (p < end && !needsEscape(*p))
+        const char16_t *stop = end - p > slice ? p + slice : end;
+        // Never split a surrogate pair between two slices.
+        if (stop < end && QChar::isHighSurrogate(stop[-1]))
+            --stop;
+        Unit *out = m_output.reserve(6 * (stop - p));
+        while (p < stop) {
+            const char16_t *plain = GVFindNonPlainASCII(p, stop);
+            for (; p < plain; ++p)
+                *out++ = static_cast<Unit>(*p);
+            if (p == stop)
+                break;
+            if (*p >= 0x80) {
+                out = Output::encode(out, p, stop);
+                continue;
+            }
+            const char escape = shortEscapes[*p];
+            *out++ = Unit('\\');
+            *out++ = Unit(escape);
+            if (escape == 'u') {
+                constexpr char hex[] = "0123456789abcdef";
+                *out++ = Unit('0');
+                *out++ = Unit('0');
+                *out++ = Unit(hex[*p >> 4]);
+                *out++ = Unit(hex[*p & 0xF]);
+            }
             ++p;
-        m_output.putText(QStringView(run, p));
-        if (p == end)
-            break;
-        const char escape = shortEscapes[*p];
-        Unit *out = m_output.reserve(6);
-        *out++ = Unit('\\');
-        *out++ = Unit(escape);
-        if (escape == 'u') {
-            constexpr char hex[] = "0123456789abcdef";
-            *out++ = Unit('0');
-            *out++ = Unit('0');
-            *out++ = Unit(hex[*p >> 4]);
-            *out++ = Unit(hex[*p & 0xF]);
         }
         m_output.commit(out);
-        ++p;
     }
     put('"');
 }
 
-template <typename Output> void JSONTextWriter<Output>::writeInteger(qint64 value)
+template <typename Output>
+typename Output::Unit *JSONTextWriter<Output>::writeDouble(Unit *out, const GVJSONNode &node) const
 {
-    std::array<char, 24> digits{};
-    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-    put(std::string_view(digits.data(), static_cast<size_t>(result.ptr - digits.data())));
-}
-
-template <typename Output> void JSONTextWriter<Output>::writeDouble(double value)
-{
+    const double value = std::bit_cast<double>(node.payload);
     // From 2^53 on, plain digits ("1234567890123456800") would read back as a different, exact
     // integer; the exponent form reads back as this double.
     constexpr double exactIntegers = 9007199254740992.0;
-    std::array<char, 32> digits{};
+    const bool scientific = !(std::abs(value) < exactIntegers);
+    std::array<char, scalarRoom> digits{};
     char *first = digits.data();
-    char *last = first + digits.size();
-    const auto result = std::abs(value) < exactIntegers
-                            ? std::to_chars(first, last, value)
-                            : std::to_chars(first, last, value, std::chars_format::scientific);
-    put(std::string_view(first, static_cast<size_t>(result.ptr - first)));
+    // The digits the number was written with usually are its shortest form already, which saves
+    // searching for it.
+    const auto *source = reinterpret_cast<const char16_t *>(m_storage.source.constData());
+    char *end = GVJSONShortestText(source + node.count, source + m_storage.source.size(), scientific, first);
+    if (!end) {
+        char *last = first + digits.size();
+        end = (scientific ? std::to_chars(first, last, value, std::chars_format::scientific)
+                          : std::to_chars(first, last, value))
+                  .ptr;
+    }
+    return copy(out, std::string_view(first, static_cast<size_t>(end - first)));
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 #include "GVTextCompare.h"
 
+#include "GVLineAnchors.h"
+#include "GVLineTable.h"
+#include "GVTextScan.h"
 #include "GVToolMessages.h"
 
 #include <QHash>
 
-#include <bit>
+#include <limits>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace gorvina {
@@ -17,26 +21,21 @@ using Lines = std::vector<QStringView>;
 Lines splitLines(QStringView text)
 {
     Lines lines;
-    lines.reserve(static_cast<size_t>(text.count(u'\n')) + 1);
-    qsizetype start = 0;
-    for (qsizetype i = text.indexOf(u'\n'); i >= 0; i = text.indexOf(u'\n', start)) {
-        lines.push_back(text.sliced(start, i - start));
-        start = i + 1;
+    // Lines of a few dozen characters are usual; a wrong guess costs a few reallocations, while
+    // counting first would read the whole text once more.
+    lines.reserve(static_cast<size_t>(text.size() / 32) + 1);
+    const char16_t *start = text.utf16();
+    const char16_t *end = start + text.size();
+    for (const char16_t *feed = GVFindLineFeed(start, end); feed < end; feed = GVFindLineFeed(start, end)) {
+        lines.emplace_back(start, feed);
+        start = feed + 1;
     }
-    lines.push_back(text.sliced(start));
+    lines.emplace_back(start, end);
     return lines;
 }
 
-// The lines of the middle section as small integers, equal exactly when the lines are equal, so
-// lines are matched without comparing strings again.
-struct MiddleLines
-{
-    std::vector<quint32> left;
-    std::vector<quint32> right;
-    quint32 leftKinds = 0; // left lines are numbered first: numbers from here on occur on the right only
-};
-
-MiddleLines numberLines(const Lines &left, const Lines &right, size_t first, size_t a, size_t b)
+// Numbers lines so that equal lines get equal numbers, left lines first.
+GVNumberedLines numberLines(const Lines &left, const Lines &right, size_t first, size_t a, size_t b)
 {
     QHash<QStringView, quint32> numbers;
     numbers.reserve(static_cast<qsizetype>(a + b));
@@ -46,7 +45,7 @@ MiddleLines numberLines(const Lines &left, const Lines &right, size_t first, siz
             found = numbers.insert(line, static_cast<quint32>(numbers.size()));
         return *found;
     };
-    MiddleLines lines;
+    GVNumberedLines lines;
     lines.left.reserve(a);
     lines.right.reserve(b);
     for (size_t i = 0; i < a; ++i)
@@ -57,111 +56,166 @@ MiddleLines numberLines(const Lines &left, const Lines &right, size_t first, siz
     return lines;
 }
 
-// T[i][j], the length of the longest common subsequence of the middle lines from i and from j on,
-// for every i and j. Neighbouring entries of a row differ by 0 or 1, so each row is kept as one bit
-// per cell and filled 64 cells at a time (the bit-parallel LCS of Allison and Dix, Hyyrö), over
-// the lines read backwards so that suffixes become prefixes. The values, and so the alignment, are
-// exactly those of the full table of counters; the cell budget still decides whether there is one.
-class LCSTable
+// The middle of the texts, between the common head and tail. When it fits the cell budget it is
+// walked through one table. When it does not, it is cut at matching lines (see GVLineAnchors) into
+// pieces that are trimmed and compared the same way, each within the budget, one after the other;
+// only a piece with no line found on both sides is listed as removed lines, then added ones.
+class MiddleComparison
 {
 public:
-    // Tested this way round so the product is never formed when it could overflow.
-    static bool fitsBudget(size_t a, size_t b)
+    MiddleComparison(const Lines &left, const Lines &right, size_t first, size_t a, size_t b,
+                     const GVLineVisitor &visit)
+        : m_left(left), m_right(right), m_first(first), m_lines(numberLines(left, right, first, a, b)),
+          m_visit(visit)
     {
-        const auto budget = static_cast<size_t>(GVTextCompareCellBudget);
-        return b + 1 <= budget && a + 1 <= budget / (b + 1);
     }
 
-    explicit LCSTable(const MiddleLines &lines);
-
-    quint32 at(size_t i, size_t j) const;
+    void run();
 
 private:
-    using Words = std::vector<quint64>;
+    // Half-open ranges of middle lines; `anchor` marks a matching pair to emit as equal.
+    struct Piece
+    {
+        size_t i0, i1, j0, j1;
+        bool anchor = false;
+    };
 
-    Words matchMasks(const MiddleLines &lines, std::vector<qsizetype> &maskOfLine) const;
+    void compare(Piece piece);
+    void walkTable(const Piece &piece);
+    void list(const Piece &piece);
+    void equal(size_t i) { m_visit(GVChangeKind::Equal, m_left[m_first + i]); }
+    GVNumberedLines localNumbers(const Piece &piece);
 
-    size_t m_a;
-    size_t m_b;
-    size_t m_words;
-    // Row k (the first k left lines read backwards): bit t is clear where the LCS against the first
-    // t + 1 right lines read backwards grows by one.
-    Words m_rows;
-    // Set bits of each row before each of its words, so a lookup costs the same on any shape of
-    // table (one left line against two million right lines included).
-    std::vector<quint32> m_onesBefore;
+    const Lines &m_left;
+    const Lines &m_right;
+    const size_t m_first;
+    const GVNumberedLines m_lines;
+    const GVLineVisitor &m_visit;
+    std::vector<Piece> m_pending; // pieces still to compare, the next one last
+    std::optional<GVLineAnchors> m_anchors;
+    std::vector<quint32> m_localNumber; // scratch of localNumbers, all unset between pieces
 };
 
-LCSTable::Words LCSTable::matchMasks(const MiddleLines &lines, std::vector<qsizetype> &maskOfLine) const
+void MiddleComparison::run()
 {
-    // Only lines found on both sides need a mask; one per right line could take (b / 64) * b words.
-    Words masks;
-    maskOfLine.assign(lines.leftKinds, -1);
-    for (size_t t = 0; t < m_b; ++t) {
-        const quint32 line = lines.right[m_b - 1 - t];
-        if (line >= lines.leftKinds)
-            continue;
-        if (maskOfLine[line] < 0) {
-            maskOfLine[line] = static_cast<qsizetype>(masks.size());
-            masks.resize(masks.size() + m_words, 0);
-        }
-        masks[static_cast<size_t>(maskOfLine[line]) + t / 64] |= quint64(1) << (t % 64);
+    const Piece whole{0, m_lines.left.size(), 0, m_lines.right.size()};
+    if (GVLineTable::fitsBudget(whole.i1, whole.j1)) {
+        walkTable(whole);
+        return;
     }
-    return masks;
-}
-
-LCSTable::LCSTable(const MiddleLines &lines)
-    : m_a(lines.left.size()), m_b(lines.right.size()), m_words((m_b + 63) / 64), m_rows((m_a + 1) * m_words),
-      m_onesBefore((m_a + 1) * m_words)
-{
-    std::vector<qsizetype> maskOfLine;
-    const Words masks = matchMasks(lines, maskOfLine);
-    std::fill_n(m_rows.begin(), m_words, ~quint64(0));
-    for (size_t k = 0; k < m_a; ++k) {
-        const quint64 *previous = m_rows.data() + k * m_words;
-        quint64 *row = m_rows.data() + (k + 1) * m_words;
-        const quint32 line = lines.left[m_a - 1 - k];
-        const qsizetype mask = maskOfLine[line];
-        if (mask < 0) {
-            std::copy_n(previous, m_words, row);
-            continue;
-        }
-        const quint64 *match = masks.data() + mask;
-        bool carry = false;
-        bool borrow = false;
-        for (size_t w = 0; w < m_words; ++w) {
-            const quint64 v = previous[w];
-            const quint64 u = v & match[w];
-            quint64 sum = 0;
-            quint64 difference = 0;
-            const bool carried = __builtin_add_overflow(v, u, &sum);
-            carry = __builtin_add_overflow(sum, quint64(carry), &sum) || carried;
-            const bool borrowed = __builtin_sub_overflow(v, u, &difference);
-            borrow = __builtin_sub_overflow(difference, quint64(borrow), &difference) || borrowed;
-            row[w] = sum | difference;
-        }
-    }
-    for (size_t k = 0; k <= m_a; ++k) {
-        quint32 ones = 0;
-        for (size_t w = 0; w < m_words; ++w) {
-            m_onesBefore[k * m_words + w] = ones;
-            ones += static_cast<quint32>(std::popcount(m_rows[k * m_words + w]));
-        }
+    m_pending.push_back(whole);
+    while (!m_pending.empty()) {
+        const Piece piece = m_pending.back();
+        m_pending.pop_back();
+        if (piece.anchor)
+            equal(piece.i0);
+        else
+            compare(piece);
     }
 }
 
-quint32 LCSTable::at(size_t i, size_t j) const
+void MiddleComparison::compare(Piece piece)
 {
-    // Suffixes from i and j are the first a - i and b - j lines read backwards.
-    const size_t row = (m_a - i) * m_words;
-    const size_t cells = m_b - j;
-    if (cells == 0)
-        return 0;
-    const size_t word = (cells - 1) / 64;
-    const size_t bits = cells - 64 * word;
-    const quint64 low = bits == 64 ? m_rows[row + word] : m_rows[row + word] & ((quint64(1) << bits) - 1);
-    const size_t ones = m_onesBefore[row + word] + static_cast<size_t>(std::popcount(low));
-    return static_cast<quint32>(cells - ones);
+    while (piece.i0 < piece.i1 && piece.j0 < piece.j1 && m_lines.left[piece.i0] == m_lines.right[piece.j0]) {
+        equal(piece.i0++);
+        ++piece.j0;
+    }
+    size_t tail = 0;
+    while (piece.i0 < piece.i1 - tail && piece.j0 < piece.j1 - tail &&
+           m_lines.left[piece.i1 - 1 - tail] == m_lines.right[piece.j1 - 1 - tail])
+        ++tail;
+    // The tail is emitted after everything the piece still holds, so it waits below it.
+    for (size_t k = 0; k < tail; ++k)
+        m_pending.push_back(Piece{piece.i1 - 1 - k, piece.i1 - k, piece.j1 - 1 - k, piece.j1 - k, true});
+    piece.i1 -= tail;
+    piece.j1 -= tail;
+    const size_t a = piece.i1 - piece.i0;
+    const size_t b = piece.j1 - piece.j0;
+    // Most pieces between anchors are empty, or lines on one side only, where a table has no choice.
+    if (a == 0 || b == 0) {
+        list(piece);
+        return;
+    }
+    if (GVLineTable::fitsBudget(a, b)) {
+        walkTable(piece);
+        return;
+    }
+    if (!m_anchors)
+        m_anchors.emplace(static_cast<quint32>(m_lines.leftKinds + m_lines.right.size()));
+    const std::vector<GVLineAnchor> anchors = m_anchors->find(std::span(m_lines.left).subspan(piece.i0, a),
+                                                              std::span(m_lines.right).subspan(piece.j0, b));
+    if (anchors.empty()) {
+        list(piece);
+        return;
+    }
+    size_t i1 = piece.i1;
+    size_t j1 = piece.j1;
+    for (auto anchor = anchors.rbegin(); anchor != anchors.rend(); ++anchor) {
+        const size_t i = piece.i0 + anchor->left;
+        const size_t j = piece.j0 + anchor->right;
+        m_pending.push_back(Piece{i + 1, i1, j + 1, j1});
+        m_pending.push_back(Piece{i, i + 1, j, j + 1, true});
+        i1 = i;
+        j1 = j;
+    }
+    m_pending.push_back(Piece{piece.i0, i1, piece.j0, j1});
+}
+
+// The lines of a piece numbered afresh from zero, so the table's masks are bounded by the piece.
+GVNumberedLines MiddleComparison::localNumbers(const Piece &piece)
+{
+    constexpr quint32 unset = std::numeric_limits<quint32>::max();
+    if (m_localNumber.empty())
+        m_localNumber.assign(m_lines.leftKinds + m_lines.right.size(), unset);
+    GVNumberedLines local;
+    quint32 next = 0;
+    auto number = [&](quint32 line) {
+        if (m_localNumber[line] == unset)
+            m_localNumber[line] = next++;
+        return m_localNumber[line];
+    };
+    for (size_t i = piece.i0; i < piece.i1; ++i)
+        local.left.push_back(number(m_lines.left[i]));
+    local.leftKinds = next;
+    for (size_t j = piece.j0; j < piece.j1; ++j)
+        local.right.push_back(number(m_lines.right[j]));
+    for (size_t i = piece.i0; i < piece.i1; ++i)
+        m_localNumber[m_lines.left[i]] = unset;
+    for (size_t j = piece.j0; j < piece.j1; ++j)
+        m_localNumber[m_lines.right[j]] = unset;
+    return local;
+}
+
+void MiddleComparison::walkTable(const Piece &piece)
+{
+    const bool whole =
+        piece.i0 == 0 && piece.j0 == 0 && piece.i1 == m_lines.left.size() && piece.j1 == m_lines.right.size();
+    const GVNumberedLines local = whole ? GVNumberedLines() : localNumbers(piece);
+    const GVNumberedLines &lines = whole ? m_lines : local;
+    const GVLineTable table(lines);
+    const size_t a = lines.left.size();
+    const size_t b = lines.right.size();
+    size_t i = 0;
+    size_t j = 0;
+    while (i < a || j < b) {
+        if (i < a && j < b && lines.left[i] == lines.right[j]) {
+            equal(piece.i0 + i);
+            ++i;
+            ++j;
+        } else if (i < a && (j == b || table.at(i + 1, j) >= table.at(i, j + 1))) {
+            m_visit(GVChangeKind::Remove, m_left[m_first + piece.i0 + i++]);
+        } else {
+            m_visit(GVChangeKind::Add, m_right[m_first + piece.j0 + j++]);
+        }
+    }
+}
+
+void MiddleComparison::list(const Piece &piece)
+{
+    for (size_t i = piece.i0; i < piece.i1; ++i)
+        m_visit(GVChangeKind::Remove, m_left[m_first + i]);
+    for (size_t j = piece.j0; j < piece.j1; ++j)
+        m_visit(GVChangeKind::Add, m_right[m_first + j]);
 }
 
 } // namespace
@@ -179,33 +233,8 @@ void GVVisitTextComparison(const QString &left, const QString &right, const GVLi
     size_t s = 0;
     while (s < std::min(n, m) - p && L[n - 1 - s] == R[m - 1 - s])
         ++s;
-    const size_t a = n - p - s;
-    const size_t b = m - p - s;
-
-    MiddleLines middle;
-    std::optional<LCSTable> table;
-    if (LCSTable::fitsBudget(a, b)) {
-        middle = numberLines(L, R, p, a, b);
-        table.emplace(middle);
-    }
-    size_t i = 0;
-    size_t j = 0;
-    while (i < a || j < b) {
-        if (!table) {
-            for (; i < a; ++i)
-                visit(GVChangeKind::Remove, L[p + i]);
-            for (; j < b; ++j)
-                visit(GVChangeKind::Add, R[p + j]);
-        } else if (i < a && j < b && middle.left[i] == middle.right[j]) {
-            visit(GVChangeKind::Equal, L[p + i]);
-            ++i;
-            ++j;
-        } else if (i < a && (j == b || table->at(i + 1, j) >= table->at(i, j + 1))) {
-            visit(GVChangeKind::Remove, L[p + i++]);
-        } else {
-            visit(GVChangeKind::Add, R[p + j++]);
-        }
-    }
+    if (p + s < n || p + s < m)
+        MiddleComparison(L, R, p, n - p - s, m - p - s, visit).run();
     for (size_t k = n - s; k < n; ++k)
         visit(GVChangeKind::Equal, L[k]);
 }
@@ -213,7 +242,7 @@ void GVVisitTextComparison(const QString &left, const QString &right, const GVLi
 QList<GVChangeRecord> GVCompareText(const QString &left, const QString &right)
 {
     QList<GVChangeRecord> records;
-    records.reserve(left.count(u'\n') + right.count(u'\n') + 2);
+    records.reserve(GVCountLineFeeds(left) + GVCountLineFeeds(right) + 2);
     GVVisitTextComparison(left, right, [&records](GVChangeKind kind, QStringView line) {
         records.append(GVChangeRecord{kind, GVChangeLinePrefix(kind) + line});
     });

@@ -10,8 +10,9 @@
 namespace gorvina {
 
 // The middle of the texts (after the common head and tail) is compared with a longest common
-// subsequence table only when it has at most this many cells; otherwise all its left lines are
-// listed as removed and then all its right lines as added.
+// subsequence table when it has at most this many cells. A larger middle is cut at matching lines
+// into pieces that each fit, compared one after the other; only a piece without any line found on
+// both sides lists all its left lines as removed and then all its right lines as added.
 inline constexpr qsizetype GVTextCompareCellBudget = 4'000'000;
 
 // Compares two texts split at every line feed. Every left line appears once as equal or removed,
@@ -23,7 +24,7 @@ QList<GVChangeRecord> GVCompareText(const QString &left, const QString &right);
 QStringView GVChangeLinePrefix(GVChangeKind kind);
 
 // The same comparison handing each line, without its prefix, to `visit` in the same order instead
-// of building records; the view is valid during the call only.
+// of building records; the view is a slice of `left` or `right`.
 using GVLineVisitor = std::function<void(GVChangeKind kind, QStringView line)>;
 void GVVisitTextComparison(const QString &left, const QString &right, const GVLineVisitor &visit);
 

@@ -86,17 +86,39 @@ void TestGorvinaTool::run_data()
     QTest::newRow("compare-json with a broken side")
         << QStringList{u"compare-json"_s, path(u"a.json"_s), path(u"bad.json"_s)} << QByteArray() << en << 2
         << QString() << u"Right: Invalid JSON at line 1"_s;
-    QTest::newRow("compare-text with differences")
-        << QStringList{u"compare-text"_s, path(u"left.txt"_s), path(u"right.txt"_s)} << QByteArray() << en
-        << 1
+    QTest::newRow("compare-text, every line")
+        << QStringList{u"compare-text"_s, u"--all"_s, path(u"left.txt"_s), path(u"right.txt"_s)}
+        << QByteArray() << en << 1
         << u"  x\n\u2212 y\n+ Y\n  z\nCompared: 1 removed / changed lines on the left, 1 added / changed on the right.\n"_s
         << QString();
-    QTest::newRow("compare-text identical, Chinese")
-        << QStringList{u"compare-text"_s, path(u"left.txt"_s), path(u"left.txt"_s)} << QByteArray() << zh << 0
-        << u"  x\n  y\n  z\n两侧内容相同。\n"_s << QString();
-    QTest::newRow("compare-text output larger than the write buffer")
-        << QStringList{u"compare-text"_s, path(u"long.txt"_s), path(u"long.txt"_s)} << QByteArray() << en << 0
+    QTest::newRow("compare-text identical, every line, Chinese")
+        << QStringList{u"compare-text"_s, path(u"left.txt"_s), path(u"left.txt"_s), u"--all"_s}
+        << QByteArray() << zh << 0 << u"  x\n  y\n  z\n两侧内容相同。\n"_s << QString();
+    QTest::newRow("compare-text, every line, output larger than the write buffer")
+        << QStringList{u"compare-text"_s, u"--all"_s, path(u"long.txt"_s), path(u"long.txt"_s)}
+        << QByteArray() << en << 0
         << u"  "_s + longText().replace(u'\n', u"\n  "_s) + u"\nBoth sides are identical.\n"_s << QString();
+    const QString unifiedHeader =
+        u"--- "_s + path(u"left.txt"_s) + u"\n+++ "_s + path(u"right.txt"_s) + u'\n';
+    QTest::newRow("compare-text as a unified diff")
+        << QStringList{u"compare-text"_s, path(u"left.txt"_s), path(u"right.txt"_s)} << QByteArray() << en
+        << 1 << unifiedHeader + u"@@ -1,3 +1,3 @@\n x\n-y\n+Y\n z\n\\ No newline at end of file\n"_s
+        << QString();
+    QTest::newRow("compare-text without context")
+        << QStringList{u"compare-text"_s, u"--context=0"_s, path(u"left.txt"_s), path(u"right.txt"_s)}
+        << QByteArray() << en << 1 << unifiedHeader + u"@@ -2 +2 @@\n-y\n+Y\n"_s << QString();
+    QTest::newRow("compare-text identical as a unified diff")
+        << QStringList{u"compare-text"_s, path(u"left.txt"_s), u"-"_s} << QByteArray("x\ny\nz") << en << 0
+        << QString() << QString();
+    QTest::newRow("compare-text, a line feed added at the end")
+        << QStringList{u"compare-text"_s, u"--context"_s, u"1"_s, path(u"left.txt"_s), u"-"_s}
+        << QByteArray("x\ny\nz\n") << en << 1
+        << u"--- "_s + path(u"left.txt"_s) +
+               u"\n+++ -\n@@ -2,2 +2,2 @@\n y\n-z\n\\ No newline at end of file\n+z\n"_s
+        << QString();
+    QTest::newRow("context not a count")
+        << QStringList{u"compare-text"_s, u"--context"_s, u"-1"_s, path(u"left.txt"_s), path(u"right.txt"_s)}
+        << QByteArray() << en << 2 << QString() << u"--context needs a number, not \"-1\"."_s;
     QTest::newRow("clean into one line") << QStringList{u"clean"_s, u"--mode"_s, u"2"_s}
                                          << QByteArray(" a\n\tb ") << en << 0 << u"a b\n"_s << QString();
     QTest::newRow("clean a file, mode given with =")

@@ -139,6 +139,8 @@ private Q_SLOTS:
     void lopsidedTable();
     void cellBudget_data();
     void cellBudget();
+    void overBudget_data();
+    void overBudget();
     void status_data();
     void status();
 };
@@ -249,20 +251,19 @@ void TestTextCompare::cellBudget_data()
     QTest::addColumn<qsizetype>("leftSize");
     QTest::addColumn<qsizetype>("rightSize");
     QTest::addColumn<qsizetype>("commonLines");
-    QTest::addColumn<bool>("aligned");
 
+    // Above the budget the middle is cut at its matching lines and comes out aligned all the same.
     QTest::newRow("1,999 lines a side: 4,000,000 cells")
-        << qsizetype(1999) << qsizetype(1999) << qsizetype(0) << true;
+        << qsizetype(1999) << qsizetype(1999) << qsizetype(0);
     QTest::newRow("2,000 lines a side: above the budget")
-        << qsizetype(2000) << qsizetype(2000) << qsizetype(0) << false;
+        << qsizetype(2000) << qsizetype(2000) << qsizetype(0);
     QTest::newRow("1,999 lines inside 5,000 common lines")
-        << qsizetype(1999) << qsizetype(1999) << qsizetype(5000) << true;
-    QTest::newRow("3,999 by 999 lines: 4,000,000 cells")
-        << qsizetype(3999) << qsizetype(999) << qsizetype(0) << true;
+        << qsizetype(1999) << qsizetype(1999) << qsizetype(5000);
+    QTest::newRow("3,999 by 999 lines: 4,000,000 cells") << qsizetype(3999) << qsizetype(999) << qsizetype(0);
     QTest::newRow("4,000 by 999 lines: above the budget")
-        << qsizetype(4000) << qsizetype(999) << qsizetype(0) << false;
+        << qsizetype(4000) << qsizetype(999) << qsizetype(0);
     QTest::newRow("999 by 4,000 lines: above the budget")
-        << qsizetype(999) << qsizetype(4000) << qsizetype(0) << false;
+        << qsizetype(999) << qsizetype(4000) << qsizetype(0);
 }
 
 void TestTextCompare::cellBudget()
@@ -270,27 +271,54 @@ void TestTextCompare::cellBudget()
     QFETCH(qsizetype, leftSize);
     QFETCH(qsizetype, rightSize);
     QFETCH(qsizetype, commonLines);
-    QFETCH(bool, aligned);
 
     const MiddlePair pair = middleOf(leftSize, rightSize, commonLines);
     const QList<GVChangeRecord> records = GVCompareText(pair.left, pair.right);
     const GVTextChangeSummary summary = GVSummarizeTextComparison(records);
-    if (aligned) {
-        const qsizetype shorter = std::min(leftSize, rightSize);
-        QCOMPARE(summary.leftLines.size(), leftSize - shorter + 2);
-        QCOMPARE(summary.rightLines.size(), rightSize - shorter + 2);
-        QCOMPARE(records[commonLines].text, u"\u2212 old first"_s);
-        QCOMPARE(records[commonLines + 1].text, u"+ new first"_s);
-    } else {
-        QCOMPARE(summary.leftLines.size(), leftSize);
-        QCOMPARE(summary.rightLines.size(), rightSize);
-        // Without the table every removed middle line comes before every added one.
-        QCOMPARE(records[commonLines + leftSize - 1].text, u"\u2212 old last"_s);
-        QCOMPARE(records[commonLines + leftSize].text, u"+ new first"_s);
-    }
+    const qsizetype shorter = std::min(leftSize, rightSize);
+    QCOMPARE(summary.leftLines.size(), leftSize - shorter + 2);
+    QCOMPARE(summary.rightLines.size(), rightSize - shorter + 2);
+    QCOMPARE(records[commonLines].text, u"\u2212 old first"_s);
+    QCOMPARE(records[commonLines + 1].text, u"+ new first"_s);
     QCOMPARE(summary.leftLines.first(), commonLines);
     QCOMPARE(records.size() - summary.leftLines.size() - summary.rightLines.size(),
-             2 * commonLines + std::min(leftSize, rightSize) - (aligned ? 2 : std::min(leftSize, rightSize)));
+             2 * commonLines + shorter - 2);
+}
+
+void TestTextCompare::overBudget_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<qsizetype>("removed");
+    QTest::addColumn<qsizetype>("added");
+
+    QStringList lines = numberedLines(u"line "_s, 20'000).split(u'\n');
+    const QString original = lines.join(u'\n');
+    for (qsizetype i = 50; i < lines.size(); i += 100)
+        lines[i] += u" (edited)";
+    QTest::newRow("20,000 lines with 200 scattered edits")
+        << original << lines.join(u'\n') << qsizetype(200) << qsizetype(200);
+    // No line is found once on each side: the rarest one found on both cuts the middle instead.
+    const QString pairs = u"p\nq\n"_s.repeated(1000);
+    QTest::newRow("no line once on each side")
+        << u"x\n"_s + pairs + u"x\nleft"_s << u"right\nx\n"_s + pairs + u"x"_s << qsizetype(1)
+        << qsizetype(1);
+    QTest::newRow("no line in common") << numberedLines(u"left "_s, 2000) << numberedLines(u"right "_s, 2000)
+                                       << qsizetype(2000) << qsizetype(2000);
+}
+
+void TestTextCompare::overBudget()
+{
+    QFETCH(QString, left);
+    QFETCH(QString, right);
+    QFETCH(qsizetype, removed);
+    QFETCH(qsizetype, added);
+
+    const QList<GVChangeRecord> records = GVCompareText(left, right);
+    const GVTextChangeSummary summary = GVSummarizeTextComparison(records);
+    QCOMPARE(summary.leftLines.size(), removed);
+    QCOMPARE(summary.rightLines.size(), added);
+    QCOMPARE(records.size(), left.count(u'\n') + 1 + added);
 }
 
 void TestTextCompare::status_data()

@@ -1,4 +1,4 @@
-#include "LargeBuffer.h"
+#include "GVLargeBuffer.h"
 
 #include <new>
 
