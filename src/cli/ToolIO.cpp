@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstdio>
+
+using namespace Qt::StringLiterals;
 
 namespace gorvina {
 
@@ -25,35 +28,52 @@ QString inputName(const QString &path)
 class InputBytes
 {
 public:
-    bool open(const QString &path);
+    enum class Outcome { Read, Unreadable, TooLarge };
+    Outcome open(const QString &path, qsizetype bound);
     QByteArrayView bytes() const
     {
         return m_mapped ? QByteArrayView(m_mapped, m_size) : QByteArrayView(m_copy);
     }
 
 private:
+    Outcome readUpTo(qsizetype bound);
+
     QFile m_file;
     QByteArray m_copy;
     const char *m_mapped = nullptr;
     qsizetype m_size = 0;
 };
 
-bool InputBytes::open(const QString &path)
+InputBytes::Outcome InputBytes::open(const QString &path, qsizetype bound)
 {
     if (path == u"-") {
         if (!m_file.open(stdin, QIODevice::ReadOnly))
-            return false;
-        m_copy = m_file.readAll();
-        return m_file.error() == QFileDevice::NoError;
+            return Outcome::Unreadable;
+        return readUpTo(bound);
     }
     m_file.setFileName(path);
     if (QFileInfo(path).isDir() || !m_file.open(QIODevice::ReadOnly))
-        return false;
+        return Outcome::Unreadable;
     m_size = m_file.size();
+    if (m_size > bound)
+        return Outcome::TooLarge;
     if (m_size > 0 && (m_mapped = reinterpret_cast<const char *>(m_file.map(0, m_size))))
-        return true;
-    m_copy = m_file.readAll();
-    return m_file.error() == QFileDevice::NoError;
+        return Outcome::Read;
+    // Devices and pipes report no size: read them in pieces, never past the bound.
+    m_size = 0;
+    return readUpTo(bound);
+}
+
+InputBytes::Outcome InputBytes::readUpTo(qsizetype bound)
+{
+    constexpr qsizetype Piece = 1024 * 1024;
+    while (m_copy.size() <= bound) {
+        const QByteArray piece = m_file.read(std::min(Piece, bound + 1 - m_copy.size()));
+        if (piece.isEmpty())
+            return m_file.error() == QFileDevice::NoError ? Outcome::Read : Outcome::Unreadable;
+        m_copy.append(piece);
+    }
+    return Outcome::TooLarge;
 }
 
 void writeBytes(std::FILE *stream, const QString &text)
@@ -64,16 +84,29 @@ void writeBytes(std::FILE *stream, const QString &text)
 
 } // namespace
 
-std::optional<ToolText> readToolInput(const QString &path, QString *error)
+QString toolTextTooLargeText(const QString &path)
+{
+    return localized(u"%1 is larger than 64 MiB, the most gorvina-tool reads of one input."_s,
+                     u"%1 超过 64 MiB，gorvina-tool 每个输入最多读取这么多。"_s)
+        .arg(inputName(path));
+}
+
+std::optional<ToolText> readToolInput(const QString &path, const ToolInputBound &bound, QString *error)
 {
     if (path != u"-" && !QFileInfo::exists(path)) {
         *error = localized(QStringLiteral("File not found: %1"), QStringLiteral("找不到文件：%1")).arg(path);
         return std::nullopt;
     }
     InputBytes input;
-    if (!input.open(path)) {
+    switch (input.open(path, bound.bytes)) {
+    case InputBytes::Outcome::Read:
+        break;
+    case InputBytes::Outcome::Unreadable:
         *error =
             localized(QStringLiteral("Cannot read %1"), QStringLiteral("无法读取%1")).arg(inputName(path));
+        return std::nullopt;
+    case InputBytes::Outcome::TooLarge:
+        *error = bound.tooLarge;
         return std::nullopt;
     }
     const QByteArrayView bytes = input.bytes();

@@ -17,9 +17,21 @@ struct ToolText
     QString text;
 };
 
+// The most one input may hold, and what to say when it holds more. Nothing beyond one byte past the
+// bound is read, so a device without an end or a huge file costs no more memory than the bound.
+struct ToolInputBound
+{
+    qsizetype bytes;
+    QString tooLarge;
+};
+
+// What compare-text and clean read of one input: room for texts of hundreds of thousands of lines.
+inline constexpr qsizetype ToolTextInputLimit = 64 * 1024 * 1024;
+QString toolTextTooLargeText(const QString &path);
+
 // Reads a file, or standard input for "-", as UTF-8. None with a description when the input is
-// missing, unreadable or not UTF-8.
-std::optional<ToolText> readToolInput(const QString &path, QString *error);
+// missing, unreadable, larger than its bound or not UTF-8.
+std::optional<ToolText> readToolInput(const QString &path, const ToolInputBound &bound, QString *error);
 
 // UTF-8 to standard output / standard error, as one write each.
 void writeToolOutput(const QString &text);

@@ -4,6 +4,7 @@
 #include "GVJSONReader.h"
 #include "GVJSONWriter.h"
 #include "GVTextCompare.h"
+#include "GVToolMessages.h"
 #include "Language.h"
 #include "TextTransform.h"
 #include "ToolCommand.h"
@@ -53,13 +54,26 @@ int fail(const QString &description)
     return Failure;
 }
 
+enum class InputKind { JSON, Text };
+
+// JSON inputs are bounded by what the reader takes, so a larger one is refused with the reader's own
+// words before it is read in full.
+ToolInputBound inputBound(InputKind kind, const QString &path, size_t side, size_t sides)
+{
+    if (kind == InputKind::Text)
+        return {ToolTextInputLimit, toolTextTooLargeText(path)};
+    const QString tooLarge = GVJSONSizeLimitText();
+    return {GVJSONSizeLimit, sides == 1 ? tooLarge : GVComparisonSideText(int(side), tooLarge)};
+}
+
 // Reads every input of the command, or tells why one could not be read.
 template <size_t N>
-std::optional<std::array<ToolText, N>> readInputs(const ToolCommand &command, QString *error)
+std::optional<std::array<ToolText, N>> readInputs(const ToolCommand &command, InputKind kind, QString *error)
 {
     std::array<ToolText, N> texts;
     for (size_t i = 0; i < N; ++i) {
-        std::optional<ToolText> text = readToolInput(command.inputs[static_cast<qsizetype>(i)], error);
+        const QString &path = command.inputs[static_cast<qsizetype>(i)];
+        std::optional<ToolText> text = readToolInput(path, inputBound(kind, path, i, N), error);
         if (!text)
             return std::nullopt;
         texts[i] = std::move(*text);
@@ -70,7 +84,7 @@ std::optional<std::array<ToolText, N>> readInputs(const ToolCommand &command, QS
 int format(const ToolCommand &command)
 {
     QString error;
-    const auto input = readInputs<1>(command, &error);
+    const auto input = readInputs<1>(command, InputKind::JSON, &error);
     if (!input)
         return fail(error);
     GVToolError parseError;
@@ -93,7 +107,7 @@ void writeLines(const QList<GVChangeRecord> &records)
 int compareJSON(const ToolCommand &command)
 {
     QString error;
-    const auto inputs = readInputs<2>(command, &error);
+    const auto inputs = readInputs<2>(command, InputKind::JSON, &error);
     if (!inputs)
         return fail(error);
     GVToolError compareError;
@@ -136,7 +150,7 @@ GVTextChangeSummary writeUnifiedDiff(const ToolCommand &command, const QString &
 int compareText(const ToolCommand &command)
 {
     QString error;
-    const auto inputs = readInputs<2>(command, &error);
+    const auto inputs = readInputs<2>(command, InputKind::Text, &error);
     if (!inputs)
         return fail(error);
     const QString &left = (*inputs)[0].text;
@@ -149,7 +163,7 @@ int compareText(const ToolCommand &command)
 int clean(const ToolCommand &command)
 {
     QString error;
-    const auto input = readInputs<1>(command, &error);
+    const auto input = readInputs<1>(command, InputKind::Text, &error);
     if (!input)
         return fail(error);
     writeToolOutput(GorvinaTransformText((*input)[0].text, command.mode) + u'\n');

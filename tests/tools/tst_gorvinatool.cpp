@@ -52,6 +52,7 @@ void TestGorvinaTool::initTestCase()
     write(u"right.txt"_s, "x\nY\nz");
     write(u"latin1.txt"_s, "caf\xe9");
     write(u"long.txt"_s, longText().toUtf8());
+    write(u"3mib.json"_s, QByteArray(3 * 1024 * 1024, ' '));
 }
 
 void TestGorvinaTool::run_data()
@@ -133,6 +134,25 @@ void TestGorvinaTool::run_data()
                                         << QString() << u"标准输入 不是有效的 UTF-8 文本。"_s;
     QTest::newRow("directory") << QStringList{u"format"_s, m_dir.path()} << QByteArray() << en << 2
                                << QString() << u"Cannot read "_s;
+    // Inputs larger than a command reads are refused after reading at most one byte past the bound,
+    // from files, devices without an end and standard input alike.
+    const QString jsonTooLarge = u"JSON input must not exceed 2 MiB.\n"_s;
+    QTest::newRow("format a file over 2 MiB") << QStringList{u"format"_s, path(u"3mib.json"_s)}
+                                              << QByteArray() << en << 2 << QString() << jsonTooLarge;
+    QTest::newRow("format a device without an end")
+        << QStringList{u"format"_s, u"/dev/zero"_s} << QByteArray() << en << 2 << QString() << jsonTooLarge;
+    QTest::newRow("format standard input over 2 MiB")
+        << QStringList{u"format"_s} << QByteArray(2 * 1024 * 1024 + 1, ' ') << en << 2 << QString()
+        << jsonTooLarge;
+    QTest::newRow("compare-json of a device without an end")
+        << QStringList{u"compare-json"_s, path(u"a.json"_s), u"/dev/zero"_s} << QByteArray() << en << 2
+        << QString() << u"Right: JSON input must not exceed 2 MiB.\n"_s;
+    QTest::newRow("clean a device without an end")
+        << QStringList{u"clean"_s, u"--mode"_s, u"0"_s, u"/dev/zero"_s} << QByteArray() << en << 2
+        << QString() << u"/dev/zero is larger than 64 MiB, the most gorvina-tool reads of one input.\n"_s;
+    QTest::newRow("compare-text of a device without an end, Chinese")
+        << QStringList{u"compare-text"_s, u"/dev/zero"_s, path(u"left.txt"_s)} << QByteArray() << zh << 2
+        << QString() << u"/dev/zero 超过 64 MiB，gorvina-tool 每个输入最多读取这么多。\n"_s;
     QTest::newRow("unknown command") << QStringList{u"frobnicate"_s} << QByteArray() << en << 2 << QString()
                                      << u"Unknown command \"frobnicate\"."_s;
     QTest::newRow("mode not a number") << QStringList{u"clean"_s, u"--mode"_s, u"two"_s} << QByteArray() << en
