@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -38,9 +39,10 @@ QString createFolders(const QString &path)
     const QString clean = QDir::cleanPath(path);
     for (qsizetype slash = clean.indexOf(u'/', 1);; slash = clean.indexOf(u'/', slash + 1)) {
         const QString prefix = slash < 0 ? clean : clean.first(slash);
-        if (::mkdir(encoded(prefix).constData(), S_IRWXU) != 0 && errno != EEXIST)
-            return localized(u"%1 could not be created: %2"_s, u"无法创建 %1：%2"_s)
-                .arg(prefix, systemReason(errno));
+        if (::mkdir(encoded(prefix).constData(), S_IRWXU) != 0 && errno != EEXIST) {
+            const QString reason = systemReason(errno);
+            return localized(u"%1 could not be created: %2"_s, u"无法创建 %1：%2"_s).arg(prefix, reason);
+        }
         if (slash < 0)
             return {};
     }
@@ -56,7 +58,8 @@ QString followedLinkProblem(const QString &path)
 {
     struct stat target;
     if (::stat(encoded(path).constData(), &target) != 0 || !S_ISDIR(target.st_mode))
-        return localized(u"%1 is a link to no folder"_s, u"%1 是一个没有指向文件夹的链接"_s).arg(path);
+        return localized(u"%1 is a link that leads to no folder"_s, u"%1 是链接，但没有指向文件夹"_s)
+            .arg(path);
     if (target.st_uid != ::geteuid() || (target.st_mode & (S_IWGRP | S_IWOTH)))
         return localized(u"%1 is a link to a folder that is not yours or that others may change"_s,
                          u"%1 链接到的文件夹不属于你，或其他用户可以修改它"_s)
@@ -70,10 +73,12 @@ QString followedLinkProblem(const QString &path)
 QString prepareFolder(const QString &path, LinkRule rule)
 {
     struct stat info;
-    if (::lstat(encoded(path).constData(), &info) != 0)
-        return errno == ENOENT ? createFolders(path)
-                               : localized(u"%1 could not be opened: %2"_s, u"无法打开 %1：%2"_s)
-                                     .arg(path, systemReason(errno));
+    if (::lstat(encoded(path).constData(), &info) != 0) {
+        if (errno == ENOENT)
+            return createFolders(path);
+        const QString reason = systemReason(errno);
+        return localized(u"%1 could not be opened: %2"_s, u"无法打开 %1：%2"_s).arg(path, reason);
+    }
     if (S_ISLNK(info.st_mode)) {
         if (rule == LinkRule::FollowOwnTarget)
             return followedLinkProblem(path);
@@ -107,8 +112,9 @@ bool moveLinkAside(const QString &path)
         return true;
     const QString aside = corruptCopyPath(path);
     if (::rename(encoded(path).constData(), encoded(aside).constData()) != 0) {
+        const int error = errno;
         std::fprintf(stderr, "Gorvina: %s is a link and could not be moved aside: %s\n", qPrintable(path),
-                     std::strerror(errno));
+                     std::strerror(error));
         return false;
     }
     std::fprintf(stderr, "Gorvina: %s was a link; moved it aside as %s\n", qPrintable(path),
