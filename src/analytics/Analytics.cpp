@@ -193,7 +193,7 @@ void Analytics::startRUM()
     if (dictionary.rumAppId.isEmpty() || dictionary.rumConfigAddress.isEmpty())
         return;
     const QString cache = rumCacheDirectory();
-    if (!QDir().mkpath(cache)) {
+    if (cache.isEmpty() || !QDir().mkpath(cache)) {
         qCWarning(lcAnalytics, "Gorvina could not create the RUM cache directory");
         return;
     }
@@ -298,7 +298,8 @@ void Analytics::track(const QString &name)
 
 QString Analytics::rumCacheDirectory()
 {
-    return AppPaths::cachesDirectory() + u"/AlibabaCloudRUM"_s;
+    const QString caches = AppPaths::cachesDirectory();
+    return caches.isEmpty() ? caches : caches + u"/AlibabaCloudRUM"_s;
 }
 
 void Analytics::setInfoDictionary(const InfoDictionary &info)

@@ -2,7 +2,9 @@
 
 #include "ClipboardStore.h"
 #include "Pasteboard.h"
+#include "PrivateFiles.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QMimeData>
@@ -38,13 +40,16 @@ QMimeData *fileListContent(const QStringList &paths)
     return content;
 }
 
+// Nothing is read through a link in the picture's place.
 QMimeData *imageContent(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!PrivateFiles::openForReading(file, path))
         return nullptr;
     const QByteArray png = file.readAll();
-    QImageReader check(path);
+    QBuffer bytes;
+    bytes.setData(png);
+    QImageReader check(&bytes);
     if (png.isEmpty() || !check.canRead() || check.size().isEmpty())
         return nullptr;
     auto *content = new QMimeData;

@@ -4,7 +4,9 @@
 
 #include "AppPaths.h"
 #include "InfoDictionary.h"
+#include "Language.h"
 #include "Preferences.h"
+#include "PrivateFiles.h"
 #include "PropertyList.h"
 
 #include <QCryptographicHash>
@@ -75,6 +77,12 @@ bool isCanonicalUuid(QStringView text)
     return true;
 }
 
+// An image file the store names itself: "<UUID>.png".
+bool isStoredImageName(const QString &name)
+{
+    return IsImageFilename(name) && isCanonicalUuid(QStringView(name).chopped(4));
+}
+
 // Size of the directory entry itself: a symbolic link counts as the link, not as its target.
 qint64 entrySize(const QString &path)
 {
@@ -105,23 +113,25 @@ bool sameHistoryBytes(const QByteArray &bytes, const QList<QByteArray> &records)
 }
 
 // Writes "[" record "," record … "]" straight from the cached encodings: a history of thousands of
-// entries is never copied into one large buffer first.
-bool writeHistoryAtomically(const QString &path, const QList<QByteArray> &records)
+// entries is never copied into one large buffer first. On failure `error` says why.
+bool writeHistoryAtomically(const QString &path, const QList<QByteArray> &records, QString *error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !file.putChar('['))
+    if (!PrivateFiles::openForWriting(file, error))
         return false;
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        if ((i > 0 && !file.putChar(',')) || file.write(records[i]) != records[i].size())
-            return false;
-    }
-    return file.putChar(']') && file.commit();
+    bool written = file.putChar('[');
+    for (qsizetype i = 0; written && i < records.size(); ++i)
+        written = (i == 0 || file.putChar(',')) && file.write(records[i]) == records[i].size();
+    if (written && file.putChar(']') && file.commit())
+        return true;
+    *error = file.errorString();
+    return false;
 }
 
-bool writeFileAtomically(const QString &path, const QByteArray &bytes)
+// The names of the store's own files in its folder; their temporaries are left by an interrupted save.
+bool isStoreFileName(const QString &name)
 {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return name == HistoryFileName || name == PhrasesFileName;
 }
 
 } // namespace
@@ -177,13 +187,42 @@ QString ClipboardStore::phrasesPath() const
     return m_directory + u'/' + PhrasesFileName;
 }
 
+bool ClipboardStore::prepareFolders()
+{
+    m_folderProblem = PrivateFiles::prepareFolder(m_directory, PrivateFiles::LinkRule::FollowOwnTarget);
+    if (m_folderProblem.isEmpty())
+        m_folderProblem = PrivateFiles::prepareFolder(m_imagesDirectory, PrivateFiles::LinkRule::MoveAside);
+    if (!m_folderProblem.isEmpty()) {
+        std::fprintf(stderr, "Gorvina: %s\n", qPrintable(m_folderProblem));
+        setSaveProblem(m_folderProblem);
+        return false;
+    }
+    PrivateFiles::removeStaleTemporaries(m_directory, isStoreFileName);
+    PrivateFiles::removeStaleTemporaries(m_imagesDirectory, isStoredImageName);
+    for (const QString &path : {historyPath(), phrasesPath()}) {
+        PrivateFiles::moveLinkAside(path);
+        PrivateFiles::narrowFile(path);
+    }
+    const QStringList images =
+        QDir(m_imagesDirectory)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : images) {
+        if (!isStoredImageName(name))
+            continue;
+        PrivateFiles::moveLinkAside(m_imagesDirectory + u'/' + name);
+        PrivateFiles::narrowFile(m_imagesDirectory + u'/' + name);
+    }
+    return true;
+}
+
 void ClipboardStore::load()
 {
-    QDir().mkpath(m_directory);
-    QDir().mkpath(m_imagesDirectory);
+    if (!prepareFolders())
+        return;
 
     QList<ClipItem> phrases;
-    const QVariant phraseRoot = PropertyList::readFile(phrasesPath());
+    const PrivateFiles::ReadResult phrasesFile = PrivateFiles::readFile(phrasesPath());
+    const QVariant phraseRoot = PropertyList::read(phrasesFile.bytes);
     if (phraseRoot.typeId() == QMetaType::QVariantList) {
         for (const QVariant &record : phraseRoot.toList()) {
             const auto phrase = itemFromJSON(jsonFromPropertyList(record));
@@ -195,19 +234,17 @@ void ClipboardStore::load()
         }
     } else {
         // A missing or empty file holds nothing worth a copy.
-        m_phrasesUnreadable = QFileInfo(phrasesPath()).size() > 0;
+        m_phrasesUnreadable = phrasesFile.status == PrivateFiles::ReadResult::Status::Unreadable ||
+                              !phrasesFile.bytes.isEmpty();
     }
     m_phrases = phrases;
 
-    QFile file(historyPath());
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (!file.exists())
-            removeUnreferencedImages({});
+    const PrivateFiles::ReadResult historyFile = PrivateFiles::readFile(historyPath());
+    if (historyFile.status == PrivateFiles::ReadResult::Status::Missing)
+        removeUnreferencedImages({});
+    if (historyFile.status != PrivateFiles::ReadResult::Status::Read)
         return;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return;
+    const QByteArray &bytes = historyFile.bytes;
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isArray()) {
@@ -265,19 +302,22 @@ void ClipboardStore::forgetEncodings()
 namespace {
 
 // Copies a file the program could not understand next to it before it is replaced, so nothing the
-// user wrote is lost; false when no copy could be made (the file must then not be replaced).
+// user wrote is lost; false when no copy could be made (the file must then not be replaced). A link
+// in the file's place is moved aside instead, as nothing of the user's is read through it.
 bool keepCorruptCopy(const QString &path, bool &unreadable)
 {
     if (!unreadable)
         return true;
-    if (!QFileInfo::exists(path)) {
+    PrivateFiles::moveLinkAside(path);
+    const PrivateFiles::ReadResult current = PrivateFiles::readFile(path);
+    if (current.status == PrivateFiles::ReadResult::Status::Missing) {
         unreadable = false;
         return true;
     }
     const QString name = QFileInfo(path).fileName();
-    const QString copy = path + QStringLiteral(".corrupt-") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    if (!QFile::copy(path, copy)) {
+    const QString copy = PrivateFiles::corruptCopyPath(path);
+    if (current.status != PrivateFiles::ReadResult::Status::Read ||
+        !PrivateFiles::writeFile(copy, current.bytes)) {
         std::fprintf(stderr, "Gorvina: %s could not be read and no copy could be kept as %s\n",
                      qPrintable(name), qPrintable(copy));
         return false;
@@ -336,10 +376,21 @@ bool ClipboardStore::persistItems(const QList<ClipItem> &items, const QByteArray
             keptImages.insert(imageName);
     }
     const bool unchanged = onDisk && sameHistoryBytes(*onDisk, records);
-    if (!unchanged && (!keepCorruptHistory() || !writeHistoryAtomically(historyPath(), records))) {
-        std::fputs("Gorvina 无法保存历史\n", stderr);
-        return false;
+    if (!unchanged) {
+        QString problem = m_folderProblem;
+        if (problem.isEmpty() && !keepCorruptHistory())
+            problem = localized(u"%1 could not be read and no copy of it could be kept"_s,
+                                u"无法读取 %1，也无法保留它的副本"_s)
+                          .arg(HistoryFileName);
+        if (problem.isEmpty())
+            writeHistoryAtomically(historyPath(), records, &problem);
+        if (!problem.isEmpty()) {
+            std::fputs("Gorvina 无法保存历史\n", stderr);
+            setSaveProblem(problem);
+            return false;
+        }
     }
+    setSaveProblem({});
     m_items = kept;
     for (const QString &name : std::as_const(m_referencedImages)) {
         if (!keptImages.contains(name))
@@ -375,7 +426,7 @@ ClipboardStore::CaptureResult ClipboardStore::recordCapture(const CapturedItem &
             return CaptureResult::NotKept;
         const QString name = item.itemID() + u".png"_s;
         imagePath = m_imagesDirectory + u'/' + name;
-        if (!writeFileAtomically(imagePath, *captured.png))
+        if (!m_folderProblem.isEmpty() || !PrivateFiles::writeFile(imagePath, *captured.png))
             return CaptureResult::PictureNotWritten;
         item.setImageFile(name);
     }
@@ -474,7 +525,10 @@ bool ClipboardStore::persistPhrases(const QList<ClipItem> &phrases)
     records.reserve(phrases.size());
     for (const ClipItem &phrase : phrases)
         records.append(jsonFromItem(phrase).toVariantMap());
-    if (!keepCorruptPhrases() || !PropertyList::writeFile(phrasesPath(), records))
+    if (!m_folderProblem.isEmpty() || !keepCorruptPhrases())
+        return false;
+    const QByteArray document = PropertyList::write(records);
+    if (document.isEmpty() || !PrivateFiles::writeFile(phrasesPath(), document))
         return false;
     m_phrases = phrases;
     notify();
@@ -483,7 +537,9 @@ bool ClipboardStore::persistPhrases(const QList<ClipItem> &phrases)
 
 void ClipboardStore::removeUnreferencedImages(const QSet<QString> &keep)
 {
-    if (!QFileInfo(m_imagesDirectory).isDir())
+    // Through a link in the folder's place, the files of another folder would be deleted.
+    const QFileInfo folder(m_imagesDirectory);
+    if (folder.isSymLink() || !folder.isDir())
         return;
     const QStringList entries =
         QDir(m_imagesDirectory)
@@ -496,7 +552,7 @@ void ClipboardStore::removeUnreferencedImages(const QSet<QString> &keep)
 
 void ClipboardStore::removeStoredImage(const QString &name)
 {
-    if (!IsImageFilename(name) || !isCanonicalUuid(QStringView(name).chopped(4)))
+    if (!isStoredImageName(name) || QFileInfo(m_imagesDirectory).isSymLink())
         return;
     const QString path = m_imagesDirectory + u'/' + name;
     const QFileInfo info(path);
@@ -509,6 +565,14 @@ void ClipboardStore::removeStoredImage(const QString &name)
 void ClipboardStore::notify()
 {
     Q_EMIT itemsDidChange();
+}
+
+void ClipboardStore::setSaveProblem(const QString &problem)
+{
+    if (problem == m_saveProblem)
+        return;
+    m_saveProblem = problem;
+    Q_EMIT historySaveProblemChanged();
 }
 
 QImage ClipboardStore::thumbnailForItem(const ClipItem &item) const

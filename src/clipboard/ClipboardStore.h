@@ -68,7 +68,10 @@ public:
     // beside it, that folder is renamed first (a failed rename is ignored).
     static QString supportDirectoryIn(const QString &applicationSupportDirectory);
 
-    // Reads the phrases and the history from disk; call once after creation.
+    // Reads the phrases and the history from disk; call once after creation. Makes the folders
+    // private first and removes what an interrupted save left; a link in place of one of the
+    // store's files is moved aside, unread. When the folder itself is a link to a folder that is
+    // not the user's alone, nothing is read or written there and historySaveProblem() says why.
     void load();
 
     // "ClipboardHistoryLimit", read each time: below 1 gives 50, above 10000 gives 10000.
@@ -79,6 +82,9 @@ public:
     const QList<ClipItem> &items() const { return m_items; }
     const QList<ClipItem> &phrases() const { return m_phrases; }
     QString supportDirectoryPath() const { return m_directory; }
+    // Why the history could not be saved, in the user's language where it is ours to word (a
+    // refused folder) and as the system says otherwise; empty once a save succeeds.
+    QString historySaveProblem() const { return m_saveProblem; }
     QString imagesDirectory() const { return m_imagesDirectory; }
 
     // Removes a phrase (that very record) or every history entry with the item's ID.
@@ -124,6 +130,8 @@ Q_SIGNALS:
     // clear() emptied the history: work started for the old history (a picture being normalised)
     // is no longer wanted. Emitted before itemsDidChange().
     void cleared();
+    // historySaveProblem() changed: a save failed for a new reason, or succeeded after failing.
+    void historySaveProblemChanged();
 
 private:
     struct EncodedRecord
@@ -133,6 +141,9 @@ private:
     };
 
     void notify();
+    // False when the folder is refused (the reason is then on standard error and the save problem).
+    bool prepareFolders();
+    void setSaveProblem(const QString &problem);
     QString historyPath() const;
     QString phrasesPath() const;
     QByteArray encodedRecord(const ClipItem &item);
@@ -154,6 +165,9 @@ private:
     bool m_historyUnreadable = false;
     // The same for the phrases file, which is also copied when some of its records were unusable.
     bool m_phrasesUnreadable = false;
+    // Why the folder is not used at all; empty when it is ours.
+    QString m_folderProblem;
+    QString m_saveProblem;
 };
 
 } // namespace gorvina

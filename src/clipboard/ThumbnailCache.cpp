@@ -1,7 +1,9 @@
 #include "ThumbnailCache.h"
 
 #include "HistoryRecord.h"
+#include "PrivateFiles.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QThread>
 
@@ -67,7 +69,11 @@ void ThumbnailCache::remove(const QString &name)
 
 QImage ThumbnailCache::decode(const QString &path)
 {
-    QImageReader reader(path);
+    // A link in the file's place would show a picture from outside the folder.
+    QFile file;
+    if (!PrivateFiles::openForReading(file, path))
+        return {};
+    QImageReader reader(&file);
     reader.setAutoTransform(true);
     const QSize full = reader.size();
     const QSize bound(MaximumSide, MaximumSide);

@@ -43,7 +43,8 @@ public:
     void remove(const QString &name);
 
     // The thumbnail of one file: orientation applied, largest side at most MaximumSide, decoded
-    // at that size rather than in full first. Null when the file holds no readable picture.
+    // at that size rather than in full first. Null when the file holds no readable picture or is a
+    // link.
     static QImage decode(const QString &path);
 
 private:

@@ -1,6 +1,18 @@
 #include "Preferences.h"
 
+#include "PrivateFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 namespace gorvina {
 
@@ -35,10 +47,40 @@ QVariantMap applicationDefaults()
     };
 }
 
+// Makes the settings file private before QSettings opens it: a link in its place is moved aside,
+// a broader mode narrowed and a missing file created 0600, as QSettings' atomic writes keep the
+// mode of the file they replace. The temporary files of a write that was stopped before its rename
+// are removed. A missing folder is created 0700; an existing one is the caller's to check.
+QString preparedSettingsFile(const QString &path)
+{
+    if (path.isEmpty())
+        return path;
+    const QFileInfo info(path);
+    if (!info.dir().exists())
+        PrivateFiles::prepareFolder(info.absolutePath(), PrivateFiles::LinkRule::MoveAside);
+    {
+        // QSettings holds this lock while it writes, so the temporary of a write in progress in
+        // another process is never taken for a stale one.
+        QLockFile lock(path + u".lock"_s);
+        if (lock.tryLock(1000))
+            PrivateFiles::removeStaleTemporaries(
+                info.absolutePath(),
+                [name = info.fileName()](const QString &entry) { return entry == name; });
+    }
+    PrivateFiles::moveLinkAside(path);
+    PrivateFiles::narrowFile(path);
+    const int created = ::open(QFile::encodeName(path).constData(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (created >= 0)
+        ::close(created);
+    return path;
+}
+
 } // namespace
 
 Preferences::Preferences(const QString &filePath, QObject *parent)
-    : QObject(parent), m_settings(filePath, QSettings::IniFormat), m_defaults(applicationDefaults())
+    : QObject(parent), m_settings(preparedSettingsFile(filePath), QSettings::IniFormat),
+      m_defaults(applicationDefaults())
 {
 }
 

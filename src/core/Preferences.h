@@ -13,7 +13,8 @@ class Preferences : public QObject
 {
     Q_OBJECT
 public:
-    // Opens the INI file at `filePath` with the application's registered defaults.
+    // Opens the INI file at `filePath` with the application's registered defaults. The file is
+    // kept 0600 and never written through a link; an empty path keeps the settings until quit.
     explicit Preferences(const QString &filePath, QObject *parent = nullptr);
     ~Preferences() override;
 

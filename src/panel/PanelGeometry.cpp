@@ -45,6 +45,10 @@ PanelLayoutFrames computePanelLayout(const PanelLayoutInput &in)
         f.banner = {minX, top - 58, c.width(), 58};
         top -= 66;
     }
+    if (in.saveNoticeShown) {
+        f.saveNotice = {minX, top - 16, c.width(), 16};
+        top -= 24;
+    }
     f.footer = {minX, minY, c.width(), 16};
     double bottom = minY + 24;
     if (in.itemActionsShown) {
@@ -57,8 +61,9 @@ PanelLayoutFrames computePanelLayout(const PanelLayoutInput &in)
     f.emptyLabelMaximumWidth = std::max(f.scroll.width() - 32, 40.0);
 
     const double height = in.bounds.height();
-    for (QRectF *frame : {&f.brandIcon, &f.title, &f.count, &f.sections, &f.shortcut, &f.tools,
-                          &f.searchField, &f.banner, &f.footer, &f.itemActions, &f.scroll, &f.emptyLabel})
+    for (QRectF *frame :
+         {&f.brandIcon, &f.title, &f.count, &f.sections, &f.shortcut, &f.tools, &f.searchField, &f.banner,
+          &f.saveNotice, &f.footer, &f.itemActions, &f.scroll, &f.emptyLabel})
         *frame = flippedRect(*frame, height);
     for (QRectF &frame : f.secondRow) {
         if (!frame.isNull())

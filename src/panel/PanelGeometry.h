@@ -28,6 +28,8 @@ struct PanelLayoutInput
     // Right to left: Close, New Phrase, Actions.
     std::array<Button, 3> secondRow;
     bool bannerShown = false;
+    // The line saying the history could not be saved, under the banner.
+    bool saveNoticeShown = false;
     bool itemActionsShown = true;
 };
 
@@ -37,7 +39,7 @@ struct PanelLayoutFrames
 {
     QRectF brandIcon, title, count, sections, shortcut, tools;
     std::array<QRectF, 3> secondRow;
-    QRectF searchField, banner, footer, itemActions, scroll, emptyLabel;
+    QRectF searchField, banner, saveNotice, footer, itemActions, scroll, emptyLabel;
     double emptyLabelMaximumWidth = 0;
 };
 

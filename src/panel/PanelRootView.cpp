@@ -3,6 +3,7 @@
 #include "AccessibilityBanner.h"
 #include "ClickTableView.h"
 #include "GVSearchField.h"
+#include "HistorySaveNotice.h"
 #include "Language.h"
 #include "PanelFonts.h"
 #include "PanelGeometry.h"
@@ -124,6 +125,7 @@ void PanelRootView::buildViews()
     v.searchField->setAcceptDrops(false);
 
     v.banner = new AccessibilityBanner(this);
+    v.saveNotice = new HistorySaveNotice(this);
 
     v.table = new ClickTableView(this);
     v.table->setAcceptDrops(false);
@@ -152,6 +154,7 @@ void PanelRootView::relayout()
     for (size_t i = 0; i < secondRow.size(); ++i)
         in.secondRow[i] = {!secondRow[i]->isHidden(), double(secondRow[i]->sizeHint().width())};
     in.bannerShown = !v.banner->isHidden();
+    in.saveNoticeShown = !v.saveNotice->isHidden();
     in.itemActionsShown = !v.itemActions->isHidden();
 
     const PanelLayoutFrames f = computePanelLayout(in);
@@ -169,6 +172,8 @@ void PanelRootView::relayout()
     place(v.searchField, f.searchField);
     if (!v.banner->isHidden())
         place(v.banner, f.banner);
+    if (!v.saveNotice->isHidden())
+        place(v.saveNotice, f.saveNotice);
     place(v.footer, f.footer);
     if (!v.itemActions->isHidden())
         place(v.itemActions, f.itemActions);

@@ -12,6 +12,7 @@ namespace gorvina {
 
 class AccessibilityBanner;
 class GVSearchField;
+class HistorySaveNotice;
 class ClickTableView;
 class SegmentedControl;
 
@@ -34,6 +35,7 @@ struct PanelViews
     QPushButton *secondaryButton = nullptr;
     GVSearchField *searchField = nullptr;
     AccessibilityBanner *banner = nullptr;
+    HistorySaveNotice *saveNotice = nullptr;
     ClickTableView *table = nullptr;
     QLabel *emptyLabel = nullptr;
     QLabel *footer = nullptr;

@@ -9,6 +9,7 @@
 #include "GVAccessibilityDisplay.h"
 #include "GVPanelSurfaceView.h"
 #include "GVSearchField.h"
+#include "HistorySaveNotice.h"
 #include "KeyablePanel.h"
 #include "Language.h"
 #include "PanelGeometry.h"
@@ -49,6 +50,8 @@ QueuePanel::QueuePanel(ClipboardStore &store, GVPanelStyle *style, QObject *pare
     buildPanel();
     qApp->installEventFilter(this);
     connect(&m_store, &ClipboardStore::itemsDidChange, this, &QueuePanel::itemsChanged);
+    connect(&m_store, &ClipboardStore::historySaveProblemChanged, this, &QueuePanel::showHistorySaveProblem);
+    showHistorySaveProblem();
 }
 
 QueuePanel::~QueuePanel()
@@ -208,6 +211,12 @@ void QueuePanel::refreshShortcutTitle()
 {
     if (m_delegate)
         setShortcutTitle(m_delegate->queuePanelShortcutTitle(*this));
+}
+
+void QueuePanel::showHistorySaveProblem()
+{
+    m_root->views().saveNotice->showProblem(m_store.historySaveProblem());
+    m_root->relayout();
 }
 
 void QueuePanel::refreshBanner()

@@ -156,6 +156,8 @@ private:
     void buildPanel();
     QList<ClipItem> itemsOfSection(PanelSection section) const;
     void itemsChanged();
+    // The notice line follows the store's save problem.
+    void showHistorySaveProblem();
     // Empties the search field and the search it shows.
     void clearSearch();
     // The views follow the list state.

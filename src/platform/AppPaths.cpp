@@ -1,7 +1,11 @@
 #include "AppPaths.h"
 
+#include "PrivateFiles.h"
+
 #include <QDir>
 #include <QStandardPaths>
+
+#include <cstdio>
 
 namespace gorvina::AppPaths {
 
@@ -14,11 +18,24 @@ QString location(QStandardPaths::StandardLocation kind)
     return QDir::cleanPath(QStandardPaths::writableLocation(kind));
 }
 
+// Our folder in `kind`, private; empty when a link there leads to a folder the user does not own
+// alone. The user may have linked it to another disk, so a link is not moved aside.
+QString privateFolder(QStandardPaths::StandardLocation kind)
+{
+    const QString folder = location(kind) + QStringLiteral("/Gorvina");
+    const QString problem = PrivateFiles::prepareFolder(folder, PrivateFiles::LinkRule::FollowOwnTarget);
+    if (problem.isEmpty())
+        return folder;
+    std::fprintf(stderr, "Gorvina: %s; nothing is kept there\n", qPrintable(problem));
+    return {};
+}
+
 } // namespace
 
 QString preferencesFile()
 {
-    return location(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Gorvina/Gorvina.conf");
+    const QString folder = privateFolder(QStandardPaths::GenericConfigLocation);
+    return folder.isEmpty() ? folder : folder + QStringLiteral("/Gorvina.conf");
 }
 
 QString applicationSupportDirectory()
@@ -28,7 +45,7 @@ QString applicationSupportDirectory()
 
 QString cachesDirectory()
 {
-    return location(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Gorvina");
+    return privateFolder(QStandardPaths::GenericCacheLocation);
 }
 
 QString autostartDirectory()

@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -211,6 +212,44 @@ ClipItem imageItem(const QString &name)
     item.setKind(ClipItem::Image);
     item.setImageFile(name);
     return item;
+}
+
+// The permission bits of a file or folder, links not followed.
+int modeOf(const QString &path)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes, int mode)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Whether the unprivileged "nobody" user can read the file (the tests run as root, which may
+// act as any user).
+bool nobodyCanRead(const QString &path)
+{
+    QProcess reader;
+    reader.start(u"setpriv"_s, {u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s, u"cat"_s, path});
+    return reader.waitForFinished(10000) && reader.exitStatus() == QProcess::NormalExit &&
+           reader.exitCode() == 0;
+}
+
+// The entries of `folder` named "<name>.corrupt-<date>".
+QStringList movedAside(const QString &folder, const QString &name)
+{
+    return QDir(folder).entryList({name + u".corrupt-*"_s}, QDir::AllEntries | QDir::System | QDir::Hidden);
 }
 
 } // namespace
@@ -423,7 +462,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("survivors");
         const QStringList foreign{u"A1B2.png"_s,       u"notes.png"_s,
                                   uuid(3) + u".PNG"_s, u"{"_s + uuid(4) + u"}.png"_s,
-                                  pngName(5),          pngName(6)};
+                                  pngName(5),          pngName(6) + u".corrupt"_s};
         QTest::newRow("history references one") << QJsonDocument(QJsonArray{imageRecord(1)}).toJson()
                                                 << QStringList(foreign + QStringList{pngName(1)});
         QTest::newRow("no history file") << QByteArray() << foreign;
@@ -432,7 +471,8 @@ private Q_SLOTS:
             << QStringList(foreign + QStringList{pngName(1), pngName(2), pngName(7).toLower()});
     }
 
-    // Only regular files named by a UUID are the store's to delete.
+    // Only regular files named by a UUID are the store's to delete; a link in the place of one is
+    // moved aside, not followed.
     void imageFileDeletion()
     {
         QFETCH(QByteArray, history);
@@ -452,8 +492,13 @@ private Q_SLOTS:
 
         sandbox.open();
         survivors.sort();
-        QCOMPARE(sandbox.imageFiles(), survivors);
+        QStringList files = sandbox.imageFiles();
+        files.replaceInStrings(QRegularExpression(u"\\.corrupt-\\d{8}-\\d{6}$"_s), u".corrupt"_s);
+        QCOMPARE(files, survivors);
         QVERIFY(QFile::exists(target));
+        const QStringList aside = movedAside(sandbox.images(), pngName(6));
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(QFileInfo(sandbox.images() + u'/' + aside.front()).symLinkTarget(), target);
     }
 
     void corruptHistoryIsKeptBeforeReplace_data()
@@ -825,6 +870,207 @@ private Q_SLOTS:
                                sandbox.phrases()});
         QVERIFY(process.waitForFinished(30000));
         QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+    }
+
+    // Another local user must not read the history: folders 0700, files 0600, broader ones narrowed.
+    void storeIsPrivate()
+    {
+        Sandbox sandbox;
+        QCOMPARE(::chmod(QFile::encodeName(sandbox.root.path()).constData(), 0755), 0);
+        QVERIFY(QDir().mkpath(sandbox.images()));
+        for (const QString &folder : {sandbox.support(), sandbox.images()})
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+        writeBytes(sandbox.history(), QJsonDocument(QJsonArray{imageRecord(1)}).toJson(), 0644);
+        writeBytes(sandbox.phrases(), QByteArray(), 0644);
+        QCOMPARE(::chmod(QFile::encodeName(sandbox.makeImage(pngName(1))).constData(), 0644), 0);
+        QVERIFY(nobodyCanRead(sandbox.history()));
+
+        const auto store = sandbox.open();
+        QCOMPARE(store->items().size(), 1);
+        QVERIFY(store->recordCapture(capturedPicture(uuid(2), encodedPicture())) ==
+                ClipboardStore::CaptureResult::Added);
+        QVERIFY(store->savePhrase(std::nullopt, u"name"_s, u"text"_s));
+
+        for (const QString &folder : {sandbox.support(), sandbox.images()})
+            QCOMPARE(modeOf(folder), 0700);
+        const QStringList files{sandbox.history(), sandbox.phrases(), sandbox.images() + u'/' + pngName(1),
+                                sandbox.images() + u'/' + pngName(2)};
+        for (const QString &file : files)
+            QCOMPARE(modeOf(file), 0600);
+        QVERIFY(!nobodyCanRead(sandbox.history()));
+    }
+
+    void freshStoreIsPrivate()
+    {
+        Sandbox sandbox;
+        const auto store = sandbox.open();
+        QVERIFY(store->insertItemAtFront(fixedTextItem(uuid(1), u"secret"_s)));
+        QVERIFY(store->savePhrase(std::nullopt, u"name"_s, u"text"_s));
+        QCOMPARE(modeOf(sandbox.support()), 0700);
+        QCOMPARE(modeOf(sandbox.images()), 0700);
+        QCOMPARE(modeOf(sandbox.history()), 0600);
+        QCOMPARE(modeOf(sandbox.phrases()), 0600);
+    }
+
+    // A link in place of one of the store's files or folders is moved aside, never read, written
+    // or emptied through, and a regular one of the store's own is made in its place.
+    void linkInPlaceOfStoreEntryIsMovedAside_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("history") << u"history.json"_s;
+        QTest::newRow("phrases") << u"phrases.plist"_s;
+        QTest::newRow("images") << u"images"_s;
+    }
+    void linkInPlaceOfStoreEntryIsMovedAside()
+    {
+        QFETCH(QString, name);
+        Sandbox sandbox;
+        QVERIFY(QDir().mkpath(sandbox.support()));
+        const QString outside = sandbox.root.filePath(u"outside"_s);
+        QByteArray outsideBytes;
+        if (name == u"images") {
+            QVERIFY(QDir().mkpath(outside));
+            writeBytes(outside + u'/' + pngName(9), encodedPicture(), 0644);
+        } else {
+            outsideBytes = name == u"history.json"
+                               ? QJsonDocument(QJsonArray{textRecord(uuid(1), u"outside"_s)}).toJson()
+                               : PropertyList::write(
+                                     QVariantList{QVariantMap{{u"id"_s, uuid(1)},
+                                                              {u"createdAt"_s, FixedDate},
+                                                              {u"kind"_s, u"text"_s},
+                                                              {u"contentHash"_s, HashString(u"outside"_s)},
+                                                              {u"text"_s, u"outside"_s},
+                                                              {u"phraseName"_s, u"outside"_s}}});
+            writeBytes(outside, outsideBytes, 0644);
+        }
+        const QString place = sandbox.support() + u'/' + name;
+        QVERIFY(QFile::link(outside, place));
+
+        const auto store = sandbox.open();
+        QVERIFY(store->items().isEmpty());
+        QVERIFY(store->phrases().isEmpty());
+        QVERIFY(store->insertItemAtFront(fixedTextItem(uuid(2), u"mine"_s)));
+        QVERIFY(store->savePhrase(std::nullopt, u"name"_s, u"text"_s));
+        QCOMPARE(store->recordCapture(capturedPicture(uuid(3), encodedPicture())),
+                 ClipboardStore::CaptureResult::Added);
+
+        const QStringList aside = movedAside(sandbox.support(), name);
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(QFileInfo(sandbox.support() + u'/' + aside.front()).symLinkTarget(), outside);
+        QVERIFY(!QFileInfo(place).isSymLink());
+        QVERIFY(QFileInfo(place).exists());
+        if (name == u"images") {
+            QCOMPARE(QDir(outside).entryList(QDir::Files), QStringList{pngName(9)});
+            QCOMPARE(sandbox.imageFiles(), QStringList{pngName(3)});
+        } else {
+            QCOMPARE(bytesOf(outside), outsideBytes);
+            QCOMPARE(modeOf(outside), 0644);
+        }
+    }
+
+    // Neither the thumbnail nor the picture shown is read through a link in an image file's place.
+    void linkedImageIsNotDecoded()
+    {
+        Sandbox sandbox;
+        const QString outside = sandbox.makeImage(u"outside.png"_s);
+        QVERIFY(!ThumbnailCache::decode(outside).isNull());
+        QVERIFY(QFile::link(outside, sandbox.images() + u'/' + pngName(1)));
+        QVERIFY(ThumbnailCache::decode(sandbox.images() + u'/' + pngName(1)).isNull());
+    }
+
+    // The support folder may be a link the user made (data on another disk): it is used when the
+    // folder it leads to is the user's and nobody else may write it, refused otherwise.
+    void linkedSupportFolder_data()
+    {
+        QTest::addColumn<uint>("owner");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("used");
+        QTest::newRow("own folder") << uint(::geteuid()) << 0755 << true;
+        QTest::newRow("another user's folder") << 65534u << 0700 << false;
+        QTest::newRow("folder others may write") << uint(::geteuid()) << 0777 << false;
+        QTest::newRow("folder the group may write") << uint(::geteuid()) << 0770 << false;
+    }
+    void linkedSupportFolder()
+    {
+        QFETCH(uint, owner);
+        QFETCH(int, mode);
+        QFETCH(bool, used);
+        Sandbox sandbox;
+        const QString target = sandbox.root.filePath(u"elsewhere"_s);
+        QVERIFY(QDir().mkpath(target));
+        const QByteArray history = QJsonDocument(QJsonArray{textRecord(uuid(1), u"kept"_s)}).toJson();
+        writeBytes(target + u"/history.json"_s, history, 0600);
+        QCOMPARE(::chown(QFile::encodeName(target).constData(), owner, owner), 0);
+        QCOMPARE(::chmod(QFile::encodeName(target).constData(), mode_t(mode)), 0);
+        QVERIFY(QFile::link(target, sandbox.support()));
+
+        StderrCapture stderrText;
+        const auto store = sandbox.open();
+        const bool saved = store->insertItemAtFront(fixedTextItem(uuid(2), u"new"_s));
+        const QByteArray said = stderrText.text();
+
+        QCOMPARE(saved, used);
+        QVERIFY(QFileInfo(sandbox.support()).isSymLink());
+        if (used) {
+            QCOMPARE(idsOf(store->items()), (QStringList{uuid(2), uuid(1)}));
+            QCOMPARE(modeOf(target), 0700);
+            QVERIFY(store->historySaveProblem().isEmpty());
+            return;
+        }
+        QVERIFY(store->items().isEmpty());
+        QCOMPARE(bytesOf(target + u"/history.json"_s), history);
+        QCOMPARE(modeOf(target), mode);
+        QVERIFY(!QFileInfo::exists(target + u"/images"_s));
+        QVERIFY2(store->historySaveProblem().contains(sandbox.support()),
+                 qPrintable(store->historySaveProblem()));
+        QVERIFY2(said.contains(QByteArray(QFile::encodeName(sandbox.support()) + " is a link")),
+                 said.constData());
+    }
+
+    // A save stopped between writing and renaming leaves a temporary file; the next start removes
+    // the store's own ones and nothing else.
+    void staleTemporariesAreRemoved()
+    {
+        Sandbox sandbox;
+        QVERIFY(QDir().mkpath(sandbox.images()));
+        const QStringList stale{u"history.json.Ab12Cd"_s, u"phrases.plist.x1Y2z3"_s,
+                                u"images/"_s + pngName(1) + u".QwErTy"_s};
+        const QStringList others{u"history.json.corrupt-20240501-083000"_s, u"history.json.abc"_s,
+                                 u"notes.txt.Ab12Cd"_s, u"images/notes.png.QwErTy"_s};
+        for (const QString &name : stale + others)
+            writeBytes(sandbox.support() + u'/' + name, "partial", 0600);
+        const QString outside = sandbox.root.filePath(u"outside"_s);
+        writeBytes(outside, "outside", 0600);
+        QVERIFY(QFile::link(outside, sandbox.support() + u"/history.json.Zz9Zz9"_s));
+
+        sandbox.open();
+        for (const QString &name : stale)
+            QVERIFY2(!QFileInfo::exists(sandbox.support() + u'/' + name), qPrintable(name));
+        for (const QString &name : others + QStringList{u"history.json.Zz9Zz9"_s})
+            QVERIFY2(QFileInfo(sandbox.support() + u'/' + name).isFile(), qPrintable(name));
+        QCOMPARE(bytesOf(outside), QByteArray("outside"));
+    }
+
+    // Why the history could not be saved stays known until a save succeeds.
+    void saveProblemLastsUntilASaveSucceeds()
+    {
+        Sandbox sandbox;
+        const auto store = sandbox.open();
+        QVERIFY(store->historySaveProblem().isEmpty());
+        QSignalSpy problems(store.get(), &ClipboardStore::historySaveProblemChanged);
+        QVERIFY(QDir().mkdir(sandbox.history()));
+
+        StderrCapture stderrText;
+        QVERIFY(!store->insertItemAtFront(fixedTextItem(uuid(1), u"a"_s)));
+        QVERIFY(!store->insertItemAtFront(fixedTextItem(uuid(2), u"b"_s)));
+        QCOMPARE(stderrText.text(), QByteArray("Gorvina 无法保存历史\n").repeated(2));
+        QVERIFY(!store->historySaveProblem().isEmpty());
+        QCOMPARE(problems.size(), 1);
+
+        QVERIFY(QDir().rmdir(sandbox.history()));
+        QVERIFY(store->insertItemAtFront(fixedTextItem(uuid(3), u"c"_s)));
+        QVERIFY(store->historySaveProblem().isEmpty());
+        QCOMPARE(problems.size(), 2);
     }
 
     void clearDuringDecodeDeliversNull()

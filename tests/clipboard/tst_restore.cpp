@@ -141,6 +141,23 @@ private Q_SLOTS:
         QVERIFY(!restore.copyPlainText(QString()));
     }
 
+    // A picture outside the history folder is never read through a link in its file's place.
+    void linkedImageIsNotRestored()
+    {
+        const QString outside = m_home->filePath(u"outside.png"_s);
+        QFile file(outside);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(smallPng());
+        file.close();
+        ClipItem item = ClipboardStore::makeItemOfKind(ClipItem::Image, u"hash"_s);
+        item.setImageFile(item.itemID() + u".png"_s);
+        QVERIFY(QFile::link(outside, m_store->imagesDirectory() + u'/' + *item.imageFile()));
+
+        ClipboardRestore restore(*m_store, m_pasteboard);
+        QVERIFY(!restore.restoreItem(item, false));
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"before"_s);
+    }
+
     void aRestoredEntryBecomesTheNewest()
     {
         ClipItem older = ClipboardStore::makeItemOfKind(ClipItem::Text, u"older"_s);

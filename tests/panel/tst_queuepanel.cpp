@@ -3,6 +3,7 @@
 #include "ClipboardStore.h"
 #include "GVAccessibilityDisplay.h"
 #include "GVSearchField.h"
+#include "HistorySaveNotice.h"
 #include "KeyablePanel.h"
 #include "PanelTestSupport.h"
 #include "PassiveTextView.h"
@@ -456,6 +457,40 @@ private Q_SLOTS:
         QCOMPARE(m_panel->selectedRow(), 1);
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(10, table->viewport()->height() - 5));
         QCOMPARE(m_panel->selectedRow(), 1);
+    }
+
+    // A copy the history cannot keep is said in the panel, in the user's language, until a save
+    // succeeds again.
+    void historySaveProblemLine_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("english") << u"en_US"_s << u"History could not be saved: "_s;
+        QTest::newRow("chinese") << u"zh_CN"_s << u"无法保存历史："_s;
+    }
+    void historySaveProblemLine()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, prefix);
+        QLocale::setDefault(QLocale(locale));
+        m_panel->show();
+        const PanelViews &v = m_panel->views();
+        QVERIFY(v.saveNotice->isHidden());
+        const QRect listBefore = v.table->geometry();
+
+        const QString history = m_home->filePath(u"DidoZidad/history.json"_s);
+        QVERIFY(QDir().mkdir(history));
+        QVERIFY(!m_store->insertItemAtFront(textItem(u"lost"_s)));
+        QVERIFY(v.saveNotice->isVisible());
+        QVERIFY2(v.saveNotice->text().startsWith(prefix), qPrintable(v.saveNotice->text()));
+        QVERIFY(v.saveNotice->text().size() > prefix.size());
+        QVERIFY(v.saveNotice->geometry().bottom() < v.table->geometry().top());
+        QVERIFY(v.table->geometry().top() > listBefore.top());
+
+        QVERIFY(QDir().rmdir(history));
+        QVERIFY(m_store->insertItemAtFront(textItem(u"kept"_s)));
+        QVERIFY(v.saveNotice->isHidden());
+        QCOMPARE(v.table->geometry(), listBefore);
     }
 
     void bannerAndShortcutTitle()
