@@ -237,7 +237,8 @@ void SettingsPanel::handleRecordingKey(const KeyInput &key)
         endRecordingWithError(recorded ? QString() : inUseMessage());
         return;
     }
-    m_controls.statusLabel->setText(localized(u"Include ⌘ or ⌃ in the shortcut."_s, u"需要包含 ⌘ 或 ⌃。"_s));
+    m_controls.statusLabel->setText(
+        localized(u"Include Super or Ctrl in the shortcut."_s, u"需要包含 Super 或 Ctrl。"_s));
 }
 
 void SettingsPanel::changeTheme()
@@ -282,8 +283,8 @@ void SettingsPanel::toolClicked(int action, bool enabled)
 void SettingsPanel::recordClicked(int action)
 {
     m_recordingAction = action;
-    setStatus(localized(u"Include ⌘ or ⌃. Esc to cancel, Delete to clear."_s,
-                        u"按含 ⌘ 或 ⌃ 的组合键，Esc 取消，Delete 清除。"_s),
+    setStatus(localized(u"Include Super or Ctrl. Esc to cancel, Backspace or Delete to clear."_s,
+                        u"按含 Super 或 Ctrl 的组合键，Esc 取消，Backspace 或 Delete 清除。"_s),
               false);
     refreshShortcuts();
 }

@@ -50,7 +50,8 @@ void ShortcutRegistry::loadShortcutsWithDefaults(Preferences &prefs)
 {
     const QString migrated = key(PreferenceKey::ShortcutMigrated);
     if (!prefs.boolValue(migrated)) {
-        // ⇧⌘C was the clipboard default once; installations still holding it move to ⌥⌘C one time.
+        // Ctrl+Shift+C was the clipboard default once; installations still holding it move to Ctrl+Alt+C
+        // one time.
         const QString code = key(row(ClipboardTool).hotKeyCodeKey);
         const QString modifiers = key(row(ClipboardTool).hotKeyModifiersKey);
         if (prefs.contains(code) && prefs.contains(modifiers) && prefs.integerValue(code) == 8 &&

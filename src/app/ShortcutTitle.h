@@ -5,8 +5,8 @@
 
 namespace gorvina {
 
-// The display title of a stored shortcut: "Not Set" without modifiers, otherwise the modifier glyphs
-// in the order ⌃⌥⌘⇧ followed by the key's name.
+// The display title of a stored shortcut: "Not Set" without modifiers, otherwise the Linux names of
+// its keys ("Ctrl+Alt+C", "Super+Ctrl+A"; see keyTitle).
 QString shortcutTitle(std::uint32_t keyCode, std::uint32_t modifiers);
 QString keyName(std::uint32_t keyCode);
 

@@ -4,6 +4,7 @@
 
 #include "ClipboardStore.h"
 #include "FullContentViewer.h"
+#include "KeyTitle.h"
 #include "KeyablePanel.h"
 #include "Language.h"
 #include "QueuePanelDelegate.h"
@@ -38,12 +39,13 @@ void QueuePanel::updateActionButtons()
     v.pasteButton->setEnabled(item);
     v.plainPasteButton->setEnabled(item && hasText(*item));
     v.saveButton->setEnabled(item && (hasFilePath(*item) || hasText(*item)));
+    const QString saveKey = keyTitle(KeyTitleModifier::Super, NamedKey::Return);
     if (item && item->isPhrase())
-        v.saveButton->setText(localized(u"Edit Phrase ⌃↩"_s, u"编辑常用语 ⌃↩"_s));
+        v.saveButton->setText(localized(u"Edit Phrase %1"_s, u"编辑常用语 %1"_s).arg(saveKey));
     else if (item && hasFilePath(*item))
-        v.saveButton->setText(localized(u"Add to Shelf ⌃↩"_s, u"加入暂存 ⌃↩"_s));
+        v.saveButton->setText(localized(u"Add to Shelf %1"_s, u"加入暂存 %1"_s).arg(saveKey));
     else
-        v.saveButton->setText(localized(u"Save Phrase ⌃↩"_s, u"存为常用语 ⌃↩"_s));
+        v.saveButton->setText(localized(u"Save Phrase %1"_s, u"存为常用语 %1"_s).arg(saveKey));
     v.actionsButton->setEnabled(item);
     v.secondaryButton->setEnabled(item);
 }

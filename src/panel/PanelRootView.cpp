@@ -4,6 +4,7 @@
 #include "ClickTableView.h"
 #include "GVSearchField.h"
 #include "HistorySaveNotice.h"
+#include "KeyTitle.h"
 #include "Language.h"
 #include "PanelFonts.h"
 #include "PanelGeometry.h"
@@ -88,13 +89,16 @@ void PanelRootView::buildViews()
     v.toolsButton->setFocusPolicy(Qt::NoFocus);
     v.toolsButton->setToolTip(localized(u"Open JSON & Text Tools"_s, u"打开 JSON 与文本工具"_s));
 
-    v.shortcutLabel = makeLabel(this, u"shortcut"_s, u"⌥⌘C"_s, panelFont(11, QFont::Medium),
-                                Qt::AlignRight | Qt::AlignVCenter, true);
+    v.shortcutLabel =
+        makeLabel(this, u"shortcut"_s, keyTitle(KeyTitleModifier::Ctrl | KeyTitleModifier::Alt, u"C"_s),
+                  panelFont(11, QFont::Medium), Qt::AlignRight | Qt::AlignVCenter, true);
     v.shortcutLabel->hide();
 
     v.addPhraseButton = makeButton(this, u"addPhraseButton"_s, localized(u"New Phrase"_s, u"新建常用语"_s));
     v.actionsButton = makeButton(this, u"actionsButton"_s, localized(u"Actions ▾"_s, u"操作 ▾"_s));
-    v.actionsButton->setToolTip(localized(u"⌥↩ Actions for Selected Item"_s, u"⌥↩ 打开选中条目的操作"_s));
+    const QString actionsKey = keyTitle(KeyTitleModifier::Alt, NamedKey::Return);
+    v.actionsButton->setToolTip(
+        localized(u"%1 Actions for Selected Item"_s, u"%1 打开选中条目的操作"_s).arg(actionsKey));
     v.actionsButton->setAccessibleName(localized(u"Selected Item Actions"_s, u"选中条目的操作"_s));
     v.closeShelfButton = makeButton(this, u"closeShelfButton"_s, localized(u"Close"_s, u"关闭"_s));
     v.closeShelfButton->setAccessibleName(localized(u"Close File Shelf"_s, u"关闭文件暂存"_s));
@@ -105,13 +109,16 @@ void PanelRootView::buildViews()
     auto *stack = new QHBoxLayout(v.itemActions);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(8);
-    v.pasteButton = makeButton(v.itemActions, u"pasteButton"_s, localized(u"Paste ↩"_s, u"粘贴 ↩"_s));
-    v.plainPasteButton =
-        makeButton(v.itemActions, u"plainPasteButton"_s, localized(u"Plain Text ⇧↩"_s, u"去格式粘贴 ⇧↩"_s));
-    v.saveButton =
-        makeButton(v.itemActions, u"saveButton"_s, localized(u"Save Phrase ⌃↩"_s, u"存为常用语 ⌃↩"_s));
+    v.pasteButton = makeButton(v.itemActions, u"pasteButton"_s,
+                               localized(u"Paste %1"_s, u"粘贴 %1"_s).arg(keyTitle(NamedKey::Return)));
+    v.plainPasteButton = makeButton(v.itemActions, u"plainPasteButton"_s,
+                                    localized(u"Plain Text %1"_s, u"去格式粘贴 %1"_s)
+                                        .arg(keyTitle(KeyTitleModifier::Shift, NamedKey::Return)));
+    v.saveButton = makeButton(v.itemActions, u"saveButton"_s,
+                              localized(u"Save Phrase %1"_s, u"存为常用语 %1"_s)
+                                  .arg(keyTitle(KeyTitleModifier::Super, NamedKey::Return)));
     v.secondaryButton = makeButton(v.itemActions, u"secondaryButton"_s, localized(u"More ▾"_s, u"更多 ▾"_s));
-    v.secondaryButton->setToolTip(localized(u"⌥↩ More Actions"_s, u"⌥↩ 打开更多操作"_s));
+    v.secondaryButton->setToolTip(localized(u"%1 More Actions"_s, u"%1 打开更多操作"_s).arg(actionsKey));
     for (QPushButton *button : {v.pasteButton, v.plainPasteButton, v.saveButton, v.secondaryButton}) {
         // Equal widths whatever the titles.
         button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -136,10 +143,8 @@ void PanelRootView::buildViews()
     v.emptyLabel->setWordWrap(true);
     v.emptyLabel->hide();
 
-    v.footer = makeLabel(this, u"footer"_s,
-                         localized(u"↑↓ Select    ↩ Paste    ⇧↩ Plain Text    ⌘↩ Copy    Esc Close"_s,
-                                   u"↑↓ 选择    ↩ 粘贴    ⇧↩ 纯文本    ⌘↩ 复制    esc 关闭"_s),
-                         panelFont(11), Qt::AlignCenter, true);
+    // The section's key hints, set with the section.
+    v.footer = makeLabel(this, u"footer"_s, QString(), panelFont(11), Qt::AlignCenter, true);
 }
 
 void PanelRootView::relayout()

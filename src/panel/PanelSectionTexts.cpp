@@ -1,6 +1,7 @@
 // The texts that change with the panel's section, built in the current language each time.
 #include "QueuePanel.h"
 
+#include "KeyTitle.h"
 #include "Language.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -43,8 +44,9 @@ QString QueuePanel::footerHintForSection(int section)
         return localized(u"←→ Switch    ↑↓ Select    Drag Files In or Out    Esc Close"_s,
                          u"←→ 切换    ↑↓ 选择    拖入或拖出文件    Esc 关闭"_s);
     default:
-        return localized(u"←→ Switch    ↑↓ Select    ⌘↩ Copy Only    Esc Close"_s,
-                         u"←→ 切换    ↑↓ 选择    ⌘↩ 仅复制    Esc 关闭"_s);
+        return localized(u"←→ Switch    ↑↓ Select    %1 Copy Only    Esc Close"_s,
+                         u"←→ 切换    ↑↓ 选择    %1 仅复制    Esc 关闭"_s)
+            .arg(keyTitle(KeyTitleModifier::Ctrl, NamedKey::Return));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "GVPanelSurfaceView.h"
 #include "GVSearchField.h"
 #include "HistorySaveNotice.h"
+#include "KeyTitle.h"
 #include "KeyablePanel.h"
 #include "Language.h"
 #include "PanelGeometry.h"
@@ -203,7 +204,8 @@ void QueuePanel::placeOnMouseScreen()
 
 void QueuePanel::setShortcutTitle(const QString &title)
 {
-    m_root->views().shortcutLabel->setText(title.isEmpty() ? u"⌥⌘C"_s : title);
+    m_root->views().shortcutLabel->setText(
+        title.isEmpty() ? keyTitle(KeyTitleModifier::Ctrl | KeyTitleModifier::Alt, u"C"_s) : title);
     m_root->relayout();
 }
 
@@ -238,11 +240,13 @@ void QueuePanel::changeSection(bool byUser)
     v.actionsButton->setVisible(section == FileShelf);
     v.closeShelfButton->setVisible(section == FileShelf);
     if (section == Phrases) {
-        v.secondaryButton->setText(localized(u"Copy Only ⌘↩"_s, u"仅复制 ⌘↩"_s));
-        v.secondaryButton->setToolTip(localized(u"⌘↩ Copy Only"_s, u"⌘↩ 仅复制"_s));
+        const QString copyOnly = keyTitle(KeyTitleModifier::Ctrl, NamedKey::Return);
+        v.secondaryButton->setText(localized(u"Copy Only %1"_s, u"仅复制 %1"_s).arg(copyOnly));
+        v.secondaryButton->setToolTip(localized(u"%1 Copy Only"_s, u"%1 仅复制"_s).arg(copyOnly));
     } else {
         v.secondaryButton->setText(localized(u"More ▾"_s, u"更多 ▾"_s));
-        v.secondaryButton->setToolTip(localized(u"⌥↩ More Actions"_s, u"⌥↩ 打开更多操作"_s));
+        v.secondaryButton->setToolTip(localized(u"%1 More Actions"_s, u"%1 打开更多操作"_s)
+                                          .arg(keyTitle(KeyTitleModifier::Alt, NamedKey::Return)));
     }
     v.searchField->setPlaceholderText(placeholderForSection(section));
     v.footer->setText(footerHintForSection(section));

@@ -52,6 +52,8 @@ inline constexpr bool isKeysym(std::uint32_t code)
 std::uint32_t lowerCaseKeysym(std::uint32_t keysym);
 // How a key is named in a shortcut title: its character in upper case, else the keysym's name.
 QString keysymTitle(std::uint32_t keysym);
+// The X keysym of a shortcut key code (an ANSI virtual key code or a keysym code), 0 when it has none.
+std::uint32_t keysymForVirtualKey(std::uint32_t virtualKeyCode);
 
 namespace VirtualKey {
 inline constexpr std::uint16_t A = 0, S = 1, C = 8, V = 9, X = 7, Z = 6, Q = 12, W = 13;

@@ -9,6 +9,7 @@
 #include "GVAccessibilityDisplay.h"
 #include "GVAppearance.h"
 #include "GVTheme.h"
+#include "KeyTitle.h"
 #include "Language.h"
 
 #include <QGraphicsOpacityEffect>
@@ -143,15 +144,19 @@ void CaptureToolbar::buildToolRow(QHBoxLayout *row, const QColor &label)
         row->addWidget(button);
     }
     QToolButton *undo =
-        iconButton(captureIcon(CaptureIcon::Undo, label), localized(u"Undo (⌘Z)"_s, u"撤销 (⌘Z)"_s));
+        iconButton(captureIcon(CaptureIcon::Undo, label),
+                   localized(u"Undo (%1)"_s, u"撤销 (%1)"_s).arg(keyTitle(KeyTitleModifier::Ctrl, u"Z"_s)));
     connect(undo, &QToolButton::clicked, this, &CaptureToolbar::undoRequested);
     QToolButton *redo =
-        iconButton(captureIcon(CaptureIcon::Redo, label), localized(u"Redo (⇧⌘Z)"_s, u"重做 (⇧⌘Z)"_s));
+        iconButton(captureIcon(CaptureIcon::Redo, label),
+                   localized(u"Redo (%1)"_s, u"重做 (%1)"_s)
+                       .arg(keyTitle(KeyTitleModifier::Ctrl | KeyTitleModifier::Shift, u"Z"_s)));
     connect(redo, &QToolButton::clicked, this, &CaptureToolbar::redoRequested);
     m_saveButton = iconButton(captureIcon(CaptureIcon::Save, label), localized(u"Save PNG"_s, u"保存 PNG"_s));
     connect(m_saveButton, &QToolButton::clicked, this, &CaptureToolbar::saveRequested);
-    m_pinButton = iconButton(captureIcon(CaptureIcon::Pin, label),
-                             localized(u"Pin to Screen (⌘D)"_s, u"贴到屏幕 (⌘D)"_s));
+    m_pinButton = iconButton(
+        captureIcon(CaptureIcon::Pin, label),
+        localized(u"Pin to Screen (%1)"_s, u"贴到屏幕 (%1)"_s).arg(keyTitle(KeyTitleModifier::Ctrl, u"D"_s)));
     connect(m_pinButton, &QToolButton::clicked, this, &CaptureToolbar::pinRequested);
 
     m_dragButton = new DragButton(this);

@@ -1,5 +1,6 @@
 #include "GVTextSearch.h"
 
+#include "KeyTitle.h"
 #include "Language.h"
 
 using namespace Qt::StringLiterals;
@@ -62,8 +63,11 @@ const GVSearchMatches::Match *GVSearchMatches::previous()
 
 QString GVSearchMatches::countText() const
 {
-    if (m_query.isEmpty())
-        return localized(u"⌘F Search · Return to Navigate"_s, u"⌘F 搜索 · 回车跳转"_s);
+    if (m_query.isEmpty()) {
+        const QString find = keyTitle(KeyTitleModifier::Ctrl, u"F"_s);
+        return localized(u"%1 Search · %2 to Navigate"_s.arg(find, keyTitle(NamedKey::Return)),
+                         u"%1 搜索 · 回车跳转"_s.arg(find));
+    }
     if (m_current < 0)
         return localized(u"%1 match(es)"_s, u"%1 处匹配"_s).arg(m_matches.size());
     const QString side = m_matches.at(m_current).pane == 0 ? localized(u"Left"_s, u"左侧"_s)

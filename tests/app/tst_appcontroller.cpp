@@ -61,7 +61,7 @@ private Q_SLOTS:
         AppController controller(testInfo());
         QVERIFY(controller.applicationDidFinishLaunching({}));
         const QString line = controller.launchLine();
-        QVERIFY(line.startsWith(u"Gorvina 已启动。快捷键 ⌥⌘C。自动粘贴: 不可用。历史目录: "_s));
+        QVERIFY(line.startsWith(u"Gorvina 已启动。快捷键 Ctrl+Alt+C。自动粘贴: 不可用。历史目录: "_s));
         QVERIFY(line.endsWith(u"/DidoZidad\n"_s));
         QVERIFY(QDir(controller.store()->supportDirectoryPath()).exists(u"images"_s));
     }
@@ -118,19 +118,19 @@ private Q_SLOTS:
         QVERIFY(menu);
         controller.showSettings();
         QPushButton *button = controller.settings()->controls().shortcutButtons.at(ScreenshotTool);
-        QCOMPARE(button->text(), u"⌃⌘A"_s);
+        QCOMPARE(button->text(), u"Super+Ctrl+A"_s);
 
         fake->changeKeyboardMap({0});
-        QCOMPARE(button->text(), u"⌃⌘A (Unavailable)"_s);
+        QCOMPARE(button->text(), u"Super+Ctrl+A (Unavailable)"_s);
         controller.menuWillOpen();
         QVERIFY(visibleTitles(*menu).contains(u"Capture Screenshot"_s));
-        QVERIFY(visibleTitles(*menu).contains(u"Open Clipboard  ⌥⌘C"_s));
+        QVERIFY(visibleTitles(*menu).contains(u"Open Clipboard  Ctrl+Alt+C"_s));
 
         fake->changeKeyboardMap({});
-        QCOMPARE(button->text(), u"⌃⌘A"_s);
+        QCOMPARE(button->text(), u"Super+Ctrl+A"_s);
         QVERIFY(fake->holds(0, 4352));
         controller.menuWillOpen();
-        QVERIFY(visibleTitles(*menu).contains(u"Capture Screenshot  ⌃⌘A"_s));
+        QVERIFY(visibleTitles(*menu).contains(u"Capture Screenshot  Super+Ctrl+A"_s));
     }
 
     void showArgumentOpensThePanelShortlyAfterLaunch()
@@ -153,13 +153,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("migrated");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("storedModifiers");
-        QTest::newRow("fresh installation") << -1 << -1 << false << u"⌥⌘C"_s << -1;
-        QTest::newRow("old default moves once") << 8 << 768 << false << u"⌥⌘C"_s << 2304;
-        QTest::newRow("chosen after migration stays") << 8 << 768 << true << u"⌘⇧C"_s << 768;
-        QTest::newRow("only the code key present") << 9 << -1 << false << u"⌥⌘C"_s << -1;
+        QTest::newRow("fresh installation") << -1 << -1 << false << u"Ctrl+Alt+C"_s << -1;
+        QTest::newRow("old default moves once") << 8 << 768 << false << u"Ctrl+Alt+C"_s << 2304;
+        QTest::newRow("chosen after migration stays") << 8 << 768 << true << u"Ctrl+Shift+C"_s << 768;
+        QTest::newRow("only the code key present") << 9 << -1 << false << u"Ctrl+Alt+C"_s << -1;
         QTest::newRow("cleared") << 8 << 0 << true << u"Not Set"_s << 0;
-        QTest::newRow("space with control and option") << 49 << 6144 << true << u"⌃⌥Space"_s << 6144;
-        QTest::newRow("unnamed key") << 10 << 256 << true << u"⌘Key 10"_s << 256;
+        QTest::newRow("space with control and option") << 49 << 6144 << true << u"Super+Alt+Space"_s << 6144;
+        QTest::newRow("unnamed key") << 10 << 256 << true << u"Ctrl+Key 10"_s << 256;
     }
     void shortcutLoading()
     {
@@ -183,8 +183,8 @@ private Q_SLOTS:
         QCOMPARE(prefs.contains(k(PreferenceKey::ClipboardHotKeyModifiers)), storedModifiers >= 0);
         if (storedModifiers >= 0)
             QCOMPARE(prefs.integerValue(k(PreferenceKey::ClipboardHotKeyModifiers)), storedModifiers);
-        QCOMPARE(controller.shortcutTitleForAction(ScreenshotTool), u"⌃⌘A"_s);
-        QCOMPARE(controller.shortcutTitleForAction(DeveloperTools), u"⌃⌘J"_s);
+        QCOMPARE(controller.shortcutTitleForAction(ScreenshotTool), u"Super+Ctrl+A"_s);
+        QCOMPARE(controller.shortcutTitleForAction(DeveloperTools), u"Super+Ctrl+J"_s);
     }
 
     void chineseTitles()
@@ -194,7 +194,7 @@ private Q_SLOTS:
         Preferences::shared().setValue(k(PreferenceKey::ClipboardHotKeyModifiers), 6144);
         AppController controller(testInfo());
         QVERIFY(controller.applicationDidFinishLaunching({}));
-        QCOMPARE(controller.shortcutTitle(), u"⌃⌥空格"_s);
+        QCOMPARE(controller.shortcutTitle(), u"Super+Alt+空格"_s);
         QCOMPARE(controller.statusMenu()->actions().first()->text(), u"打开剪贴板"_s);
         QLocale::setDefault(QLocale(u"en_US"_s));
     }

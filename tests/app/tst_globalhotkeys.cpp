@@ -184,7 +184,7 @@ private Q_SLOTS:
         const std::uint32_t oe = ShortcutKeyCode::KeysymBase + 0xf6;
         QVERIFY(registry->shortcutKeyIsAvailable(oe));
         QVERIFY(registry->recordShortcutForAction(2, oe, kCommand | kControl));
-        QCOMPARE(registry->shortcutTitleForAction(2), u"⌃⌘Ö"_s);
+        QCOMPARE(registry->shortcutTitleForAction(2), u"Super+Ctrl+Ö"_s);
         press(u"ctrl+super+odiaeresis"_s);
         QTRY_COMPARE(triggered.count(), 3);
         QCOMPARE(triggered.at(2).at(0).toInt(), 2);
@@ -201,7 +201,7 @@ private Q_SLOTS:
         KeyGrabber vHolder('v', kControlMask | kMod1Mask);
         QVERIFY(vHolder.grabbed());
         QVERIFY(!registry->recordShortcutForAction(1, 9, kCommand | kOption));
-        QCOMPARE(registry->shortcutTitleForAction(1), u"⌥⌘C"_s);
+        QCOMPARE(registry->shortcutTitleForAction(1), u"Ctrl+Alt+C"_s);
         QVERIFY(registry->isRegistered(1));
     }
 

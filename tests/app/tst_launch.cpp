@@ -71,8 +71,8 @@ private Q_SLOTS:
         QProcess *first = app.start();
         QVERIFY2(AppProcess::waitForOutput(first, u"Gorvina 已启动。"_s),
                  qPrintable(AppProcess::output(first)));
-        const QString expected =
-            u"Gorvina 已启动。快捷键 ⌥⌘C。自动粘贴: 可用。历史目录: "_s + app.home() + u"/data/DidoZidad\n"_s;
+        const QString expected = u"Gorvina 已启动。快捷键 Ctrl+Alt+C。自动粘贴: 可用。历史目录: "_s +
+                                 app.home() + u"/data/DidoZidad\n"_s;
         QVERIFY2(AppProcess::output(first).contains(expected), qPrintable(AppProcess::output(first)));
         QVERIFY(QFileInfo(app.home() + u"/data/DidoZidad/images"_s).isDir());
 

@@ -197,7 +197,7 @@ private Q_SLOTS:
 
         const QString press = u"Press Shortcut"_s;
         const QString idle = u"Click a button to change its shortcut."_s;
-        const QString include = u"Include ⌘ or ⌃ in the shortcut."_s;
+        const QString include = u"Include Super or Ctrl in the shortcut."_s;
         const QString inUse = u"This shortcut is already in use."_s;
         const auto keys = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
             QTestEventList list;
@@ -205,51 +205,55 @@ private Q_SLOTS:
             return list;
         };
 
-        QTest::newRow("ctrl-shift-V stores ⌘⇧V")
-            << 1 << keys(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier) << u"⌘⇧V"_s << idle << false;
-        QTest::newRow("super-alt-J stores ⌃⌥J")
-            << 3 << keys(Qt::Key_J, Qt::MetaModifier | Qt::AltModifier) << u"⌃⌥J"_s << idle << false;
+        QTest::newRow("ctrl-shift-V stores Ctrl+Shift+V")
+            << 1 << keys(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier) << u"Ctrl+Shift+V"_s << idle
+            << false;
+        QTest::newRow("super-alt-J stores Super+Alt+J")
+            << 3 << keys(Qt::Key_J, Qt::MetaModifier | Qt::AltModifier) << u"Super+Alt+J"_s << idle << false;
         QTest::newRow("ctrl-Q is recorded, the application does not quit")
-            << 2 << keys(Qt::Key_Q, Qt::ControlModifier) << u"⌘Q"_s << idle << false;
-        QTest::newRow("V alone needs ⌘ or ⌃") << 1 << keys(Qt::Key_V) << press << include << false;
-        QTest::newRow("alt-shift-V needs ⌘ or ⌃")
+            << 2 << keys(Qt::Key_Q, Qt::ControlModifier) << u"Ctrl+Q"_s << idle << false;
+        QTest::newRow("V alone needs Super or Ctrl") << 1 << keys(Qt::Key_V) << press << include << false;
+        QTest::newRow("alt-shift-V needs Super or Ctrl")
             << 1 << keys(Qt::Key_V, Qt::AltModifier | Qt::ShiftModifier) << press << include << false;
         QTest::newRow("a modifier on its own waits for the key")
             << 1 << keys(Qt::Key_Control, Qt::ControlModifier) << press
-            << u"Include ⌘ or ⌃. Esc to cancel, Delete to clear."_s << false;
-        QTest::newRow("escape cancels") << 1 << keys(Qt::Key_Escape) << u"⌥⌘C"_s << idle << false;
+            << u"Include Super or Ctrl. Esc to cancel, Backspace or Delete to clear."_s << false;
+        QTest::newRow("escape cancels") << 1 << keys(Qt::Key_Escape) << u"Ctrl+Alt+C"_s << idle << false;
         QTest::newRow("ctrl-escape cancels too")
-            << 1 << keys(Qt::Key_Escape, Qt::ControlModifier) << u"⌥⌘C"_s << idle << false;
+            << 1 << keys(Qt::Key_Escape, Qt::ControlModifier) << u"Ctrl+Alt+C"_s << idle << false;
         QTest::newRow("backspace clears") << 1 << keys(Qt::Key_Backspace) << u"Not Set"_s << idle << false;
         QTest::newRow("delete clears") << 2 << keys(Qt::Key_Delete) << u"Not Set"_s << idle << false;
         QTest::newRow("ctrl-backspace is a combination")
-            << 1 << keys(Qt::Key_Backspace, Qt::ControlModifier) << u"⌘⌫"_s << idle << false;
-        QTest::newRow("shift-backspace needs ⌘ or ⌃")
+            << 1 << keys(Qt::Key_Backspace, Qt::ControlModifier) << u"Ctrl+Backspace"_s << idle << false;
+        QTest::newRow("shift-backspace needs Super or Ctrl")
             << 1 << keys(Qt::Key_Backspace, Qt::ShiftModifier) << press << include << false;
-        QTest::newRow("the screenshot's ⌃⌘A is refused for the clipboard")
-            << 1 << keys(Qt::Key_A, Qt::ControlModifier | Qt::MetaModifier) << u"⌥⌘C"_s << inUse << true;
+        QTest::newRow("the screenshot's Super+Ctrl+A is refused for the clipboard")
+            << 1 << keys(Qt::Key_A, Qt::ControlModifier | Qt::MetaModifier) << u"Ctrl+Alt+C"_s << inUse
+            << true;
         QTest::newRow("a combination another program holds is refused")
-            << 1 << keys(Qt::Key_K, Qt::ControlModifier) << u"⌥⌘C"_s << inUse << true;
+            << 1 << keys(Qt::Key_K, Qt::ControlModifier) << u"Ctrl+Alt+C"_s << inUse << true;
         QTest::newRow("ctrl-keypad-8 is the keypad key")
-            << 1 << keys(Qt::Key_8, Qt::ControlModifier | Qt::KeypadModifier) << u"⌘Key 91"_s << idle
+            << 1 << keys(Qt::Key_8, Qt::ControlModifier | Qt::KeypadModifier) << u"Ctrl+KP_8"_s << idle
             << false;
         QTest::newRow("ctrl-8 is the main-row key")
-            << 1 << keys(Qt::Key_8, Qt::ControlModifier) << u"⌘8"_s << idle << false;
-        QTest::newRow("ctrl-insert") << 2 << keys(Qt::Key_Insert, Qt::ControlModifier) << u"⌘Key 114"_s
+            << 1 << keys(Qt::Key_8, Qt::ControlModifier) << u"Ctrl+8"_s << idle << false;
+        QTest::newRow("ctrl-insert") << 2 << keys(Qt::Key_Insert, Qt::ControlModifier) << u"Ctrl+Insert"_s
                                      << idle << false;
-        QTest::newRow("ctrl-F13") << 3 << keys(Qt::Key_F13, Qt::ControlModifier) << u"⌘Key 105"_s << idle
+        QTest::newRow("ctrl-F13") << 3 << keys(Qt::Key_F13, Qt::ControlModifier) << u"Ctrl+F13"_s << idle
                                   << false;
         QTest::newRow("ctrl-ö of a German layout")
-            << 1 << keys(Qt::Key_Odiaeresis, Qt::ControlModifier) << u"⌘Ö"_s << idle << false;
+            << 1 << keys(Qt::Key_Odiaeresis, Qt::ControlModifier) << u"Ctrl+Ö"_s << idle << false;
         QTest::newRow("super-shift-é of a French layout")
-            << 2 << keys(Qt::Key_Eacute, Qt::MetaModifier | Qt::ShiftModifier) << u"⌃⇧É"_s << idle << false;
+            << 2 << keys(Qt::Key_Eacute, Qt::MetaModifier | Qt::ShiftModifier) << u"Super+Shift+É"_s << idle
+            << false;
         const QString unusable = u"This key cannot be used in a shortcut."_s;
         QTest::newRow("a key missing from the keyboard map")
-            << 1 << keys(Qt::Key_F21, Qt::ControlModifier) << u"⌥⌘C"_s << unusable << true;
+            << 1 << keys(Qt::Key_F21, Qt::ControlModifier) << u"Ctrl+Alt+C"_s << unusable << true;
         QTest::newRow("a key that sends no symbol")
-            << 1 << keys(Qt::Key_VolumeUp, Qt::ControlModifier) << u"⌥⌘C"_s << unusable << true;
+            << 1 << keys(Qt::Key_VolumeUp, Qt::ControlModifier) << u"Ctrl+Alt+C"_s << unusable << true;
         QTest::newRow("the own combination again is kept")
-            << 1 << keys(Qt::Key_C, Qt::ControlModifier | Qt::AltModifier) << u"⌥⌘C"_s << idle << false;
+            << 1 << keys(Qt::Key_C, Qt::ControlModifier | Qt::AltModifier) << u"Ctrl+Alt+C"_s << idle
+            << false;
     }
 
     void recording()
@@ -261,7 +265,7 @@ private Q_SLOTS:
         QFETCH(bool, error);
 
         Fixture f;
-        f.delegate.hotKeys->takenElsewhere.insert({40, HotKeyModifier::Command});     // ⌘K
+        f.delegate.hotKeys->takenElsewhere.insert({40, HotKeyModifier::Command});     // Ctrl+K
         f.delegate.hotKeys->missingKeys.insert(ShortcutKeyCode::KeysymBase + 0xffd2); // F21
         // An application shortcut that the recording must keep from firing.
         QAction quit(f.settings.window());
@@ -338,7 +342,7 @@ private Q_SLOTS:
         QCOMPARE(f.settings.recordingAction(), 0);
         QCOMPARE(f.c().statusLabel->text(), status);
         QCOMPARE(f.c().statusLabel->tone() == ToneLabel::Tone::Error, error);
-        QCOMPARE(f.shortcutButton(1)->text(), u"⌥⌘C"_s);
+        QCOMPARE(f.shortcutButton(1)->text(), u"Ctrl+Alt+C"_s);
     }
 
     void recordingEnds_data()
@@ -368,14 +372,15 @@ private Q_SLOTS:
             f.settings.show();
         }
         QCOMPARE(f.settings.recordingAction(), 0);
-        QCOMPARE(f.shortcutButton(2)->text(), u"⌃⌘A"_s);
+        QCOMPARE(f.shortcutButton(2)->text(), u"Super+Ctrl+A"_s);
         QCOMPARE(f.c().statusLabel->text(), u"Click a button to change its shortcut."_s);
     }
 
     void shortcutTitles()
     {
         auto *hotKeys = new FakeHotKeys;
-        hotKeys->takenElsewhere.insert({38, HotKeyModifier::Command | HotKeyModifier::Control}); // ⌃⌘J
+        hotKeys->takenElsewhere.insert(
+            {38, HotKeyModifier::Command | HotKeyModifier::Control}); // Super+Ctrl+J
         MemoryDelegate delegate(hotKeys);
         delegate.tools[2] = false;
         delegate.shortcuts.updateShortcutRegistrationForAction(2);
@@ -383,9 +388,9 @@ private Q_SLOTS:
         delegate.attach(settings);
         settings.show();
         // Registered; switched off (not unavailable); refused at registration.
-        QCOMPARE(settings.controls().shortcutButtons.at(1)->text(), u"⌥⌘C"_s);
-        QCOMPARE(settings.controls().shortcutButtons.at(2)->text(), u"⌃⌘A"_s);
-        QCOMPARE(settings.controls().shortcutButtons.at(3)->text(), u"⌃⌘J (Unavailable)"_s);
+        QCOMPARE(settings.controls().shortcutButtons.at(1)->text(), u"Ctrl+Alt+C"_s);
+        QCOMPARE(settings.controls().shortcutButtons.at(2)->text(), u"Super+Ctrl+A"_s);
+        QCOMPARE(settings.controls().shortcutButtons.at(3)->text(), u"Super+Ctrl+J (Unavailable)"_s);
         QCOMPARE(settings.controls().toolButtons[1]->isChecked(), false);
         QCOMPARE(settings.controls().toolButtons[2]->isChecked(), true);
     }
@@ -626,15 +631,16 @@ private Q_SLOTS:
         QCOMPARE(settings.window()->windowTitle(), u"Gorvina 设置"_s);
         QCOMPARE(c.themePicker->itemText(0), u"跟随系统"_s);
         QCOMPARE(c.shortcutButtons.at(1)->accessibleName(), u"打开剪贴板快捷键"_s);
-        QCOMPARE(c.shortcutButtons.at(3)->text(), u"⌃⌘J（不可用）"_s);
+        QCOMPARE(c.shortcutButtons.at(3)->text(), u"Super+Ctrl+J（不可用）"_s);
         QCOMPARE(c.preferenceButtons[1]->text(), u"发送使用统计与崩溃诊断"_s);
         QCOMPARE(c.statusLabel->text(), u"点击按钮修改快捷键。"_s);
 
         QTest::mouseClick(c.shortcutButtons.at(1), Qt::LeftButton);
         QCOMPARE(c.shortcutButtons.at(1)->text(), u"请按下快捷键"_s);
-        QCOMPARE(c.statusLabel->text(), u"按含 ⌘ 或 ⌃ 的组合键，Esc 取消，Delete 清除。"_s);
+        QCOMPARE(c.statusLabel->text(),
+                 u"按含 Super 或 Ctrl 的组合键，Esc 取消，Backspace 或 Delete 清除。"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_V);
-        QCOMPARE(c.statusLabel->text(), u"需要包含 ⌘ 或 ⌃。"_s);
+        QCOMPARE(c.statusLabel->text(), u"需要包含 Super 或 Ctrl。"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier | Qt::MetaModifier);
         QCOMPARE(c.statusLabel->text(), u"这个快捷键已被占用。"_s);
     }

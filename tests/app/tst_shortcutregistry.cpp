@@ -41,9 +41,9 @@ private Q_SLOTS:
         QVERIFY(m_fake->holds(8, 2304));
         QVERIFY(m_fake->holds(0, 4352));
         QVERIFY(m_fake->holds(38, 4352));
-        QCOMPARE(m_registry->shortcutTitleForAction(1), u"⌥⌘C"_s);
-        QCOMPARE(m_registry->shortcutTitleForAction(2), u"⌃⌘A"_s);
-        QCOMPARE(m_registry->shortcutTitleForAction(3), u"⌃⌘J"_s);
+        QCOMPARE(m_registry->shortcutTitleForAction(1), u"Ctrl+Alt+C"_s);
+        QCOMPARE(m_registry->shortcutTitleForAction(2), u"Super+Ctrl+A"_s);
+        QCOMPARE(m_registry->shortcutTitleForAction(3), u"Super+Ctrl+J"_s);
         for (int a = 1; a <= 3; ++a)
             QVERIFY(!m_registry->shortcutIsUnavailableForAction(a));
     }
@@ -55,7 +55,7 @@ private Q_SLOTS:
         m_registry->registerHotkeys();
         QVERIFY(m_registry->shortcutIsUnavailableForAction(2));
         QVERIFY(!m_registry->shortcutIsUnavailableForAction(1));
-        QCOMPARE(m_registry->shortcutTitleForAction(2), u"⌃⌘A"_s);
+        QCOMPARE(m_registry->shortcutTitleForAction(2), u"Super+Ctrl+A"_s);
     }
 
     void noHandlerMeansNothingRegistersOrRecords()
@@ -76,7 +76,7 @@ private Q_SLOTS:
         m_registry->updateShortcutRegistrationForAction(2);
         QVERIFY(!m_fake->holds(0, 4352));
         QVERIFY(!m_registry->shortcutIsUnavailableForAction(2));
-        QCOMPARE(m_registry->shortcutTitleForAction(2), u"⌃⌘A"_s);
+        QCOMPARE(m_registry->shortcutTitleForAction(2), u"Super+Ctrl+A"_s);
         m_enabled[2] = true;
         m_registry->updateShortcutRegistrationForAction(2);
         QVERIFY(m_fake->holds(0, 4352));
@@ -90,17 +90,19 @@ private Q_SLOTS:
         QTest::addColumn<uint>("flags");
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<QString>("clipboardTitle");
-        QTest::newRow("new combination") << 1 << 9 << uint(kCommand | kShift) << true << u"⌘⇧V"_s;
+        QTest::newRow("new combination") << 1 << 9 << uint(kCommand | kShift) << true << u"Ctrl+Shift+V"_s;
         QTest::newRow("another action's combination")
-            << 1 << 0 << uint(kCommand | kControl) << false << u"⌥⌘C"_s;
-        QTest::newRow("own combination again") << 1 << 8 << uint(kCommand | kOption) << true << u"⌥⌘C"_s;
-        QTest::newRow("taken by another program") << 1 << 7 << uint(kCommand | kOption) << false << u"⌥⌘C"_s;
+            << 1 << 0 << uint(kCommand | kControl) << false << u"Ctrl+Alt+C"_s;
+        QTest::newRow("own combination again")
+            << 1 << 8 << uint(kCommand | kOption) << true << u"Ctrl+Alt+C"_s;
+        QTest::newRow("taken by another program")
+            << 1 << 7 << uint(kCommand | kOption) << false << u"Ctrl+Alt+C"_s;
         QTest::newRow("other flags are dropped")
-            << 1 << 9 << uint(kCommand | (1u << 16) | (1u << 23)) << true << u"⌘V"_s;
+            << 1 << 9 << uint(kCommand | (1u << 16) | (1u << 23)) << true << u"Ctrl+V"_s;
         QTest::newRow("a key without an ANSI code, by its keysym")
-            << 1 << int(ShortcutKeyCode::KeysymBase + 0xe9) << uint(kCommand) << true << u"⌘É"_s;
+            << 1 << int(ShortcutKeyCode::KeysymBase + 0xe9) << uint(kCommand) << true << u"Ctrl+É"_s;
         QTest::newRow("screenshot takes the clipboard's")
-            << 2 << 8 << uint(kCommand | kOption) << false << u"⌥⌘C"_s;
+            << 2 << 8 << uint(kCommand | kOption) << false << u"Ctrl+Alt+C"_s;
     }
     void recording()
     {
@@ -141,7 +143,7 @@ private Q_SLOTS:
         m_registry->updateShortcutRegistrationForAction(3);
         QVERIFY(m_registry->recordShortcutForAction(3, 40, kCommand | kControl));
         QVERIFY(!m_fake->holds(40, 4352));
-        QCOMPARE(m_registry->shortcutTitleForAction(3), u"⌃⌘K"_s);
+        QCOMPARE(m_registry->shortcutTitleForAction(3), u"Super+Ctrl+K"_s);
         QCOMPARE(Preferences::shared().integerValue(u"DeveloperToolsHotKeyCode"_s), 40);
     }
 

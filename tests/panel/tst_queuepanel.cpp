@@ -279,10 +279,59 @@ private Q_SLOTS:
         m_panel->selectSection(QueuePanel::Phrases);
         m_panel->changeSection(true);
         QCOMPARE(texts(m_panel->rows()), QStringList{u"Best regards"_s});
-        QCOMPARE(m_panel->views().secondaryButton->text(), u"Copy Only ⌘↩"_s);
+        QCOMPARE(m_panel->views().secondaryButton->text(), u"Copy Only Ctrl+Return"_s);
         m_panel->views().secondaryButton->click();
         QCOMPARE(m_delegate->choices.size(), 1);
         QCOMPARE(m_delegate->choices.first().paste, false);
+    }
+
+    // Section, locale → the texts that name keys: buttons, tooltips and the footer.
+    void keyTitlesNameLinuxKeys_data()
+    {
+        QTest::addColumn<int>("section");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("history") << 0 << u"en_US"_s
+                                 << QStringList{
+                                        u"Paste Return"_s,
+                                        u"Plain Text Shift+Return"_s,
+                                        u"Save Phrase Super+Return"_s,
+                                        u"Alt+Return More Actions"_s,
+                                        u"Alt+Return Actions for Selected Item"_s,
+                                        u"←→ Switch    ↑↓ Select    Ctrl+Return Copy Only    Esc Close"_s};
+        QTest::newRow("history in Chinese")
+            << 0 << u"zh_CN"_s
+            << QStringList{u"粘贴 Return"_s,
+                           u"去格式粘贴 Shift+Return"_s,
+                           u"存为常用语 Super+Return"_s,
+                           u"Alt+Return 打开更多操作"_s,
+                           u"Alt+Return 打开选中条目的操作"_s,
+                           u"←→ 切换    ↑↓ 选择    Ctrl+Return 仅复制    Esc 关闭"_s};
+        QTest::newRow("phrases") << 1 << u"en_US"_s
+                                 << QStringList{u"Copy Only Ctrl+Return"_s, u"Ctrl+Return Copy Only"_s};
+        QTest::newRow("phrases in Chinese")
+            << 1 << u"zh_CN"_s << QStringList{u"仅复制 Ctrl+Return"_s, u"Ctrl+Return 仅复制"_s};
+    }
+    void keyTitlesNameLinuxKeys()
+    {
+        QFETCH(int, section);
+        QFETCH(QString, locale);
+        QFETCH(QStringList, texts);
+        QLocale::setDefault(QLocale(locale));
+        // Built in the locale, as the panel is at start.
+        const auto panel = panelFor(*m_store, m_delegate.get());
+        QVERIFY(m_store->insertItemAtFront(textItem(u"entry"_s)));
+        panel->show();
+        panel->selectSection(section);
+        panel->changeSection(true);
+        const PanelViews &v = panel->views();
+        QStringList shown;
+        for (const QPushButton *button : {v.pasteButton, v.plainPasteButton, v.saveButton, v.secondaryButton})
+            shown << button->text() << button->toolTip();
+        shown << v.actionsButton->toolTip() << v.footer->text();
+        QLocale::setDefault(QLocale(u"en_US"_s));
+        for (const QString &text : texts)
+            QVERIFY2(shown.contains(text), qPrintable(text + u" not in "_s + shown.join(u" | "_s)));
     }
 
     void keys_data()
@@ -500,16 +549,16 @@ private Q_SLOTS:
         m_delegate->shortcutTitle = QString();
         m_panel->show();
         QVERIFY(m_panel->views().banner->isVisible());
-        QCOMPARE(m_panel->views().shortcutLabel->text(), u"⌥⌘C"_s);
+        QCOMPARE(m_panel->views().shortcutLabel->text(), u"Ctrl+Alt+C"_s);
         m_panel->views().banner->button()->click();
         QCOMPARE(m_delegate->accessibilityRequests, 1);
 
         trusted = true;
-        m_delegate->shortcutTitle = u"⌃⇧V"_s;
+        m_delegate->shortcutTitle = u"Super+Shift+V"_s;
         m_panel->hide();
         m_panel->show();
         QVERIFY(m_panel->views().banner->isHidden());
-        QCOMPARE(m_panel->views().shortcutLabel->text(), u"⌃⇧V"_s);
+        QCOMPARE(m_panel->views().shortcutLabel->text(), u"Super+Shift+V"_s);
         QVERIFY(m_panel->views().shortcutLabel->isHidden());
     }
 

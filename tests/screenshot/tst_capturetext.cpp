@@ -334,8 +334,9 @@ private Q_SLOTS:
                                 << u"无法识别文字，按 X 重试"_s;
         QTest::newRow("failed") << CaptureTextStatus::failed << u"Recognition Failed. Press X to Retry"_s
                                 << u"识别失败，按 X 重试"_s;
-        QTest::newRow("found") << CaptureTextStatus::found << u"Drag to Select · ⌘A Select All · ⌘C Copy"_s
-                               << u"拖动选字 · ⌘A 全选 · ⌘C 复制"_s;
+        QTest::newRow("found") << CaptureTextStatus::found
+                               << u"Drag to Select · Ctrl+A Select All · Ctrl+C Copy"_s
+                               << u"拖动选字 · Ctrl+A 全选 · Ctrl+C 复制"_s;
         QTest::newRow("no text") << CaptureTextStatus::noText << u"No Text Found"_s << u"未识别到文字"_s;
         QTest::newRow("copied") << CaptureTextStatus::copied << u"Text Copied"_s << u"已复制文字"_s;
     }

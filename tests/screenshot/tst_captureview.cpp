@@ -127,6 +127,32 @@ private Q_SLOTS:
         QVERIFY(!m_view->suggestedWindow());
     }
 
+    // Locale → the tooltips of the buttons that have a key.
+    void toolbarTooltipsNameLinuxKeys_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("tooltips");
+        QTest::newRow("English") << u"en_US"_s
+                                 << QStringList{u"Undo (Ctrl+Z)"_s, u"Redo (Ctrl+Shift+Z)"_s,
+                                                u"Pin to Screen (Ctrl+D)"_s};
+        QTest::newRow("Chinese") << u"zh_CN"_s
+                                 << QStringList{u"撤销 (Ctrl+Z)"_s, u"重做 (Ctrl+Shift+Z)"_s,
+                                                u"贴到屏幕 (Ctrl+D)"_s};
+    }
+    void toolbarTooltipsNameLinuxKeys()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, tooltips);
+        QLocale::setDefault(QLocale(locale));
+        const CaptureToolbar toolbar;
+        QLocale::setDefault(QLocale(u"en_US"_s));
+        QStringList shown;
+        for (const QToolButton *button : toolbar.findChildren<QToolButton *>())
+            shown << button->toolTip();
+        for (const QString &tooltip : tooltips)
+            QVERIFY2(shown.contains(tooltip), qPrintable(tooltip + u" not in "_s + shown.join(u" | "_s)));
+    }
+
     void styleControlsFollowTheTool()
     {
         drag(m_view.get(), {100, 100}, {500, 400});

@@ -19,8 +19,8 @@ namespace {
 
 const QString kJSON =
     uR"({"name":"Gorvina","version":"1.0.0","features":["clipboard history","JSON tools","screenshots"],)"
-    uR"("window":{"width":1120,"height":760,"resizable":true},"shortcuts":{"clipboard":"⌥⌘C",)"
-    uR"("screenshot":"⌃⌘A","tools":"⌃⌘J"},"limits":{"history":200,"input":500000},"beta":false,"notes":null})"_s;
+    uR"("window":{"width":1120,"height":760,"resizable":true},"shortcuts":{"clipboard":"Ctrl+Alt+C",)"
+    uR"("screenshot":"Super+Ctrl+A","tools":"Super+Ctrl+J"},"limits":{"history":200,"input":500000},"beta":false,"notes":null})"_s;
 
 const QString kLeftText =
     u"Release checklist\n- update the changelog\n- run the test suite\n- build the packages\n"

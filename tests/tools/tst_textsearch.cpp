@@ -67,7 +67,7 @@ private Q_SLOTS:
         QVERIFY(!search.jump(+1));
         QVERIFY(!search.previous());
         search.update(QString(), u"abc"_s, u"def"_s);
-        QCOMPARE(search.countText(), u"⌘F Search · Return to Navigate"_s);
+        QCOMPARE(search.countText(), u"Ctrl+F Search · Return to Navigate"_s);
     }
 
     void chineseTexts()

@@ -53,8 +53,6 @@ private:
     QHash<Handle, Grab> m_grabs;
 };
 
-// The X keysym of a shortcut key code (an ANSI virtual key code or a keysym code), 0 when it has none.
-std::uint32_t keysymForVirtualKey(std::uint32_t virtualKeyCode);
 // X modifier mask (Shift, Control, Mod1, Mod4) of hot-key modifier bits.
 std::uint16_t x11ModifierMask(std::uint32_t hotKeyModifiers);
 

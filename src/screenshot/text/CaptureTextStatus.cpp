@@ -1,5 +1,6 @@
 #include "CaptureTextStatus.h"
 
+#include "KeyTitle.h"
 #include "Language.h"
 
 using namespace Qt::StringLiterals;
@@ -16,7 +17,8 @@ QString captureTextStatusText(CaptureTextStatus status)
     case CaptureTextStatus::failed:
         return localized(u"Recognition Failed. Press X to Retry"_s, u"识别失败，按 X 重试"_s);
     case CaptureTextStatus::found:
-        return localized(u"Drag to Select · ⌘A Select All · ⌘C Copy"_s, u"拖动选字 · ⌘A 全选 · ⌘C 复制"_s);
+        return localized(u"Drag to Select · %1 Select All · %2 Copy"_s, u"拖动选字 · %1 全选 · %2 复制"_s)
+            .arg(keyTitle(KeyTitleModifier::Ctrl, u"A"_s), keyTitle(KeyTitleModifier::Ctrl, u"C"_s));
     case CaptureTextStatus::noText:
         return localized(u"No Text Found"_s, u"未识别到文字"_s);
     case CaptureTextStatus::copied:
