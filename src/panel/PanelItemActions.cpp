@@ -41,11 +41,11 @@ void QueuePanel::updateActionButtons()
     v.saveButton->setEnabled(item && (hasFilePath(*item) || hasText(*item)));
     const QString saveKey = keyTitle(KeyTitleModifier::Super, NamedKey::Return);
     if (item && item->isPhrase())
-        v.saveButton->setText(localized(u"Edit Phrase %1"_s, u"编辑常用语 %1"_s).arg(saveKey));
+        showKeyedAction(v.saveButton, localized(u"Edit Phrase"_s, u"编辑常用语"_s), saveKey);
     else if (item && hasFilePath(*item))
-        v.saveButton->setText(localized(u"Add to Shelf %1"_s, u"加入暂存 %1"_s).arg(saveKey));
+        showKeyedAction(v.saveButton, localized(u"Add to Shelf"_s, u"加入暂存"_s), saveKey);
     else
-        v.saveButton->setText(localized(u"Save Phrase %1"_s, u"存为常用语 %1"_s).arg(saveKey));
+        showKeyedAction(v.saveButton, localized(u"Save Phrase"_s, u"存为常用语"_s), saveKey);
     v.actionsButton->setEnabled(item);
     v.secondaryButton->setEnabled(item);
 }

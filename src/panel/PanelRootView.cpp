@@ -109,14 +109,14 @@ void PanelRootView::buildViews()
     auto *stack = new QHBoxLayout(v.itemActions);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(8);
-    v.pasteButton = makeButton(v.itemActions, u"pasteButton"_s,
-                               localized(u"Paste %1"_s, u"粘贴 %1"_s).arg(keyTitle(NamedKey::Return)));
-    v.plainPasteButton = makeButton(v.itemActions, u"plainPasteButton"_s,
-                                    localized(u"Plain Text %1"_s, u"去格式粘贴 %1"_s)
-                                        .arg(keyTitle(KeyTitleModifier::Shift, NamedKey::Return)));
-    v.saveButton = makeButton(v.itemActions, u"saveButton"_s,
-                              localized(u"Save Phrase %1"_s, u"存为常用语 %1"_s)
-                                  .arg(keyTitle(KeyTitleModifier::Super, NamedKey::Return)));
+    v.pasteButton = makeButton(v.itemActions, u"pasteButton"_s, QString());
+    showKeyedAction(v.pasteButton, localized(u"Paste"_s, u"粘贴"_s), keyTitle(NamedKey::Return));
+    v.plainPasteButton = makeButton(v.itemActions, u"plainPasteButton"_s, QString());
+    showKeyedAction(v.plainPasteButton, localized(u"Plain Text"_s, u"去格式粘贴"_s),
+                    keyTitle(KeyTitleModifier::Shift, NamedKey::Return));
+    v.saveButton = makeButton(v.itemActions, u"saveButton"_s, QString());
+    showKeyedAction(v.saveButton, localized(u"Save Phrase"_s, u"存为常用语"_s),
+                    keyTitle(KeyTitleModifier::Super, NamedKey::Return));
     v.secondaryButton = makeButton(v.itemActions, u"secondaryButton"_s, localized(u"More ▾"_s, u"更多 ▾"_s));
     v.secondaryButton->setToolTip(localized(u"%1 More Actions"_s, u"%1 打开更多操作"_s).arg(actionsKey));
     for (QPushButton *button : {v.pasteButton, v.plainPasteButton, v.saveButton, v.secondaryButton}) {
@@ -237,6 +237,12 @@ void PanelRootView::mousePressEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton && window()->windowHandle())
         window()->windowHandle()->startSystemMove();
     QWidget::mousePressEvent(event);
+}
+
+void showKeyedAction(QPushButton *button, const QString &action, const QString &key)
+{
+    button->setText(action);
+    button->setToolTip(key + u' ' + action);
 }
 
 } // namespace gorvina

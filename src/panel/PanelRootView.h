@@ -73,4 +73,9 @@ private:
     std::function<bool(const QMimeData &)> m_fileDropHandler;
 };
 
+// Shows an action that has a key on one of the panel's buttons: the action as the title, the key
+// before it in the tooltip ("Super+Return Save Phrase"). Four equal buttons share the panel's width,
+// too little for a title that also names the key.
+void showKeyedAction(QPushButton *button, const QString &action, const QString &key);
+
 } // namespace gorvina

@@ -37,17 +37,13 @@ QString QueuePanel::emptyTextForSection(int section)
 
 QString QueuePanel::footerHintForSection(int section)
 {
-    switch (section) {
-    case Phrases:
-        return localized(u"←→ Switch    ↑↓ Select    Esc Close"_s, u"←→ 切换    ↑↓ 选择    Esc 关闭"_s);
-    case FileShelf:
+    if (section == FileShelf)
         return localized(u"←→ Switch    ↑↓ Select    Drag Files In or Out    Esc Close"_s,
                          u"←→ 切换    ↑↓ 选择    拖入或拖出文件    Esc 关闭"_s);
-    default:
-        return localized(u"←→ Switch    ↑↓ Select    %1 Copy Only    Esc Close"_s,
-                         u"←→ 切换    ↑↓ 选择    %1 仅复制    Esc 关闭"_s)
-            .arg(keyTitle(KeyTitleModifier::Ctrl, NamedKey::Return));
-    }
+    // The phrases' Copy Only button names no key (see showKeyedAction), so their hint does.
+    return localized(u"←→ Switch    ↑↓ Select    %1 Copy Only    Esc Close"_s,
+                     u"←→ 切换    ↑↓ 选择    %1 仅复制    Esc 关闭"_s)
+        .arg(keyTitle(KeyTitleModifier::Ctrl, NamedKey::Return));
 }
 
 QString QueuePanel::noMatchText()

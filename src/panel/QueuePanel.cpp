@@ -240,9 +240,8 @@ void QueuePanel::changeSection(bool byUser)
     v.actionsButton->setVisible(section == FileShelf);
     v.closeShelfButton->setVisible(section == FileShelf);
     if (section == Phrases) {
-        const QString copyOnly = keyTitle(KeyTitleModifier::Ctrl, NamedKey::Return);
-        v.secondaryButton->setText(localized(u"Copy Only %1"_s, u"仅复制 %1"_s).arg(copyOnly));
-        v.secondaryButton->setToolTip(localized(u"%1 Copy Only"_s, u"%1 仅复制"_s).arg(copyOnly));
+        showKeyedAction(v.secondaryButton, localized(u"Copy Only"_s, u"仅复制"_s),
+                        keyTitle(KeyTitleModifier::Ctrl, NamedKey::Return));
     } else {
         v.secondaryButton->setText(localized(u"More ▾"_s, u"更多 ▾"_s));
         v.secondaryButton->setToolTip(localized(u"%1 More Actions"_s, u"%1 打开更多操作"_s)

@@ -317,9 +317,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("plainEnabled");
         QTest::addColumn<bool>("saveEnabled");
         QTest::addColumn<QString>("saveTitle");
-        QTest::newRow("text") << 0 << true << true << u"Save Phrase Super+Return"_s;
-        QTest::newRow("image") << 1 << false << false << u"Save Phrase Super+Return"_s;
-        QTest::newRow("files") << 2 << false << true << u"Add to Shelf Super+Return"_s;
+        QTest::newRow("text") << 0 << true << true << u"Save Phrase"_s;
+        QTest::newRow("image") << 1 << false << false << u"Save Phrase"_s;
+        QTest::newRow("files") << 2 << false << true << u"Add to Shelf"_s;
     }
 
     void actionButtons()
@@ -356,7 +356,7 @@ private Q_SLOTS:
         const PanelViews &v = m_panel->views();
         m_panel->selectSection(QueuePanel::Phrases);
         m_panel->changeSection(true);
-        QCOMPARE(v.saveButton->text(), u"Edit Phrase Super+Return"_s);
+        QCOMPARE(v.saveButton->text(), u"Edit Phrase"_s);
         QTest::mouseClick(v.secondaryButton, Qt::LeftButton);
         QCOMPARE(m_delegate->calls, QStringList{u"Best regards copy"_s});
         QTest::mouseClick(v.addPhraseButton, Qt::LeftButton);

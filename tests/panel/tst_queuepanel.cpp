@@ -279,13 +279,13 @@ private Q_SLOTS:
         m_panel->selectSection(QueuePanel::Phrases);
         m_panel->changeSection(true);
         QCOMPARE(texts(m_panel->rows()), QStringList{u"Best regards"_s});
-        QCOMPARE(m_panel->views().secondaryButton->text(), u"Copy Only Ctrl+Return"_s);
+        QCOMPARE(m_panel->views().secondaryButton->text(), u"Copy Only"_s);
         m_panel->views().secondaryButton->click();
         QCOMPARE(m_delegate->choices.size(), 1);
         QCOMPARE(m_delegate->choices.first().paste, false);
     }
 
-    // Section, locale → the texts that name keys: buttons, tooltips and the footer.
+    // Section, locale → the buttons' titles, their tooltips (which name the keys) and the footer.
     void keyTitlesNameLinuxKeys_data()
     {
         QTest::addColumn<int>("section");
@@ -293,24 +293,35 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("history") << 0 << u"en_US"_s
                                  << QStringList{
-                                        u"Paste Return"_s,
-                                        u"Plain Text Shift+Return"_s,
-                                        u"Save Phrase Super+Return"_s,
+                                        u"Paste"_s,
+                                        u"Return Paste"_s,
+                                        u"Plain Text"_s,
+                                        u"Shift+Return Plain Text"_s,
+                                        u"Save Phrase"_s,
+                                        u"Super+Return Save Phrase"_s,
                                         u"Alt+Return More Actions"_s,
                                         u"Alt+Return Actions for Selected Item"_s,
                                         u"←→ Switch    ↑↓ Select    Ctrl+Return Copy Only    Esc Close"_s};
         QTest::newRow("history in Chinese")
             << 0 << u"zh_CN"_s
-            << QStringList{u"粘贴 Return"_s,
-                           u"去格式粘贴 Shift+Return"_s,
-                           u"存为常用语 Super+Return"_s,
+            << QStringList{u"粘贴"_s,
+                           u"Return 粘贴"_s,
+                           u"去格式粘贴"_s,
+                           u"Shift+Return 去格式粘贴"_s,
+                           u"存为常用语"_s,
+                           u"Super+Return 存为常用语"_s,
                            u"Alt+Return 打开更多操作"_s,
                            u"Alt+Return 打开选中条目的操作"_s,
                            u"←→ 切换    ↑↓ 选择    Ctrl+Return 仅复制    Esc 关闭"_s};
         QTest::newRow("phrases") << 1 << u"en_US"_s
-                                 << QStringList{u"Copy Only Ctrl+Return"_s, u"Ctrl+Return Copy Only"_s};
+                                 << QStringList{
+                                        u"Copy Only"_s, u"Ctrl+Return Copy Only"_s,
+                                        u"Super+Return Edit Phrase"_s,
+                                        u"←→ Switch    ↑↓ Select    Ctrl+Return Copy Only    Esc Close"_s};
         QTest::newRow("phrases in Chinese")
-            << 1 << u"zh_CN"_s << QStringList{u"仅复制 Ctrl+Return"_s, u"Ctrl+Return 仅复制"_s};
+            << 1 << u"zh_CN"_s
+            << QStringList{u"仅复制"_s, u"Ctrl+Return 仅复制"_s, u"Super+Return 编辑常用语"_s,
+                           u"←→ 切换    ↑↓ 选择    Ctrl+Return 仅复制    Esc 关闭"_s};
     }
     void keyTitlesNameLinuxKeys()
     {
@@ -321,6 +332,7 @@ private Q_SLOTS:
         // Built in the locale, as the panel is at start.
         const auto panel = panelFor(*m_store, m_delegate.get());
         QVERIFY(m_store->insertItemAtFront(textItem(u"entry"_s)));
+        QVERIFY(m_store->savePhrase(std::nullopt, u"Sign-off"_s, u"Best regards"_s));
         panel->show();
         panel->selectSection(section);
         panel->changeSection(true);
