@@ -473,9 +473,21 @@ std::function<std::optional<RenderedSelection>()> CaptureView::selectionRenderer
 
 bool CaptureView::prepareExport()
 {
-    // Text still in the editor is part of what the user sees, so it goes into the result.
+    if (beginExport && !beginExport())
+        return false;
+    // Text still in the editor and the polyline being built are part of what the user sees, so they
+    // go into the result; a refused export leaves both open.
     finishText(true);
-    return !beginExport || beginExport();
+    if (m_annotator.buildingPolyline()) {
+        m_annotator.finishPolyline();
+        update();
+    }
+    return true;
+}
+
+bool CaptureView::selectionExportable() const
+{
+    return !m_gesture.inProgress() && pixelSelection(m_gesture.selection(), m_screenshot.size(), size());
 }
 
 void CaptureView::finishExport()
@@ -486,13 +498,14 @@ void CaptureView::finishExport()
 
 void CaptureView::exportPNG(const CaptureEncoder::Completion &completion)
 {
-    if (m_encoder.isEncoding() || !prepareExport())
+    if (m_encoder.isEncoding())
         return;
-    if (m_gesture.inProgress() || !pixelSelection(m_gesture.selection(), m_screenshot.size(), size())) {
-        finishExport();
+    if (!selectionExportable()) {
         systemBeep();
         return;
     }
+    if (!prepareExport())
+        return;
     m_toolbar->setExportEnabled(false);
     m_encoder.encode(selectionRenderer(),
                      [this, completion](const QByteArray &png) { encodingFinished(png, completion); });
@@ -533,7 +546,13 @@ void CaptureView::save()
 
 void CaptureView::pinImage()
 {
-    if (m_encoder.isEncoding() || !window() || !onPin || !prepareExport())
+    if (m_encoder.isEncoding() || !window() || !onPin)
+        return;
+    if (!selectionExportable()) {
+        systemBeep();
+        return;
+    }
+    if (!prepareExport())
         return;
     if (const std::optional<RenderedSelection> rendered = renderedSelection()) {
         const QRectF global = rendered->rect.translated(mapToGlobal(QPointF(0, 0)));
@@ -546,11 +565,13 @@ void CaptureView::pinImage()
 
 void CaptureView::startDrag()
 {
+    if (m_encoder.isEncoding() || !selectionExportable()) {
+        systemBeep();
+        return;
+    }
     if (!prepareExport())
         return;
-    std::optional<CaptureDrag> drag;
-    if (!m_encoder.isEncoding())
-        drag = CaptureDrag::prepare(renderedSelection(), devicePixelRatioF());
+    std::optional<CaptureDrag> drag = CaptureDrag::prepare(renderedSelection(), devicePixelRatioF());
     if (!drag) {
         systemBeep();
         finishExport();

@@ -109,6 +109,8 @@ private:
     void updateTextControls();
     void showTextStatus();
     std::function<std::optional<RenderedSelection>()> selectionRenderer() const;
+    // Whether the selection gives a picture; an export of one that does not is refused first.
+    bool selectionExportable() const;
     // Takes the export right the controller hands out one at a time, and gives it back.
     bool prepareExport();
     void finishExport();

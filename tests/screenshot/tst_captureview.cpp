@@ -1,5 +1,6 @@
 #include "CaptureGeometry.h"
 #include "CaptureSegments.h"
+#include "CaptureTextEditor.h"
 #include "CaptureToolbar.h"
 #include "CaptureView.h"
 #include "GVAppearance.h"
@@ -242,7 +243,96 @@ private Q_SLOTS:
         QCOMPARE(pinnedAt, QRectF(10, 20, 101, 50).translated(m_view->mapToGlobal(QPointF(0, 0))));
     }
 
+    // Whatever is still being drawn is part of what the user sees: every way out takes the half-built
+    // polyline and the open text edit along, once the export is accepted.
+    void exportsTakeWhatIsStillOpen_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<CaptureTool>("open");
+        for (const QString &action :
+             {u"copy button"_s, u"Ctrl+C"_s, u"Ctrl+D"_s, u"pin button"_s, u"save button"_s})
+            QTest::addRow("polyline, %s", qPrintable(action)) << action << CaptureTool::polyline;
+        for (const QString &action : {u"copy button"_s, u"pin button"_s, u"save button"_s})
+            QTest::addRow("text, %s", qPrintable(action)) << action << CaptureTool::text;
+    }
+
+    void exportsTakeWhatIsStillOpen()
+    {
+        QFETCH(QString, action);
+        QFETCH(CaptureTool, open);
+        QImage exported;
+        m_view->onPin = [&exported](const QImage &image, const QRectF &) { exported = image; };
+        m_view->onSave = [&exported](const QByteArray &png) { exported.loadFromData(png, "PNG"); };
+        drag(m_view.get(), {100, 50}, {500, 350});
+        openUnfinishedMark(open);
+        exportWith(action);
+        QVERIFY(!m_view->annotator().buildingPolyline());
+        QVERIFY(!m_view->textEditor());
+        QCOMPARE(m_view->marks().size(), 1);
+        QCOMPARE(m_view->marks().first().tool, open);
+        if (action == u"copy button"_s || action == u"Ctrl+C"_s) {
+            QTRY_COMPARE(m_closed, QList<bool>{true});
+            exported.loadFromData(QGuiApplication::clipboard()->mimeData()->data(u"image/png"_s), "PNG");
+        }
+        QTRY_VERIFY(!exported.isNull());
+        QVERIFY(exported.convertToFormat(QImage::Format_RGB32) !=
+                m_view->screenshot().copy(100, 50, 400, 300));
+    }
+
+    // An export another screen's canvas holds refuses this one and leaves what is open as it is.
+    void refusedExportLeavesWhatIsOpen_data()
+    {
+        QTest::addColumn<CaptureTool>("open");
+        QTest::newRow("polyline") << CaptureTool::polyline;
+        QTest::newRow("text") << CaptureTool::text;
+    }
+
+    void refusedExportLeavesWhatIsOpen()
+    {
+        QFETCH(CaptureTool, open);
+        m_view->beginExport = [] { return false; };
+        m_view->onPin = [](const QImage &, const QRectF &) { QFAIL("pinned"); };
+        drag(m_view.get(), {100, 50}, {500, 350});
+        openUnfinishedMark(open);
+        exportWith(u"pin button"_s);
+        exportWith(u"copy button"_s);
+        QCOMPARE(m_view->annotator().buildingPolyline(), open == CaptureTool::polyline);
+        QCOMPARE(m_view->textEditor() != nullptr, open == CaptureTool::text);
+        QVERIFY(m_view->marks().isEmpty());
+        QVERIFY(m_closed.isEmpty());
+    }
+
 private:
+    // Two clicked points of a polyline, or a text box with a word typed, neither finished.
+    void openUnfinishedMark(CaptureTool tool)
+    {
+        m_view->setTool(tool);
+        if (tool == CaptureTool::polyline) {
+            QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, {150, 100});
+            QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, {350, 200});
+            QVERIFY(m_view->annotator().buildingPolyline());
+            return;
+        }
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, {150, 100});
+        QVERIFY(m_view->textEditor());
+        QTest::keyClicks(m_view->textEditor(), u"Hello"_s);
+    }
+
+    void exportWith(const QString &action)
+    {
+        CaptureToolbar *toolbar = m_view->toolbar();
+        if (action == u"copy button"_s)
+            toolbar->copyButton()->click();
+        else if (action == u"pin button"_s)
+            toolbar->pinButton()->click();
+        else if (action == u"save button"_s)
+            toolbar->saveButton()->click();
+        else if (action == u"Ctrl+D"_s)
+            QTest::keyClick(m_view.get(), Qt::Key_D, Qt::ControlModifier);
+        else
+            QTest::keyClick(m_view.get(), Qt::Key_C, Qt::ControlModifier);
+    }
+
     std::unique_ptr<CaptureView> m_view;
     QList<bool> m_closed;
 };
