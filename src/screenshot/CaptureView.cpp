@@ -108,6 +108,9 @@ void CaptureView::refreshStyleControls()
     const bool textMode = isTextMode(m_tool, m_textEditing.isOpen());
     m_toolbar->refreshStyleControls({m_tool, textMode, style.currentColor(m_tool),
                                      style.currentSize(textMode), style.lineStyle, style.arrowShape});
+    // The polyline being built is drawn in the current style.
+    if (m_annotator.buildingPolyline())
+        update();
 }
 
 void CaptureView::chooseColor(int paletteIndex)
@@ -384,6 +387,8 @@ void CaptureView::selectAllText()
 
 void CaptureView::leaveEvent(QEvent *)
 {
+    if (const QRectF area = m_annotator.hover(std::nullopt, m_gesture.selection()); !area.isEmpty())
+        update(area.toAlignedRect());
     if (m_suggestedWindow) {
         m_suggestedWindow.reset();
         update();

@@ -38,6 +38,23 @@ void drag(QWidget *view, QPoint from, QPoint to)
     QTest::mouseRelease(view, Qt::LeftButton, {}, to);
 }
 
+// The regions a widget was asked to paint.
+class PaintRecorder : public QObject
+{
+public:
+    explicit PaintRecorder(QWidget *widget) : QObject(widget) { widget->installEventFilter(this); }
+    QRegion painted;
+    bool covers(const QRect &rect) const { return (QRegion(rect) - painted).isEmpty(); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
 } // namespace
 
 class CaptureViewTest : public QObject
@@ -300,6 +317,47 @@ private Q_SLOTS:
         QCOMPARE(m_view->textEditor() != nullptr, open == CaptureTool::text);
         QVERIFY(m_view->marks().isEmpty());
         QVERIFY(m_closed.isEmpty());
+    }
+
+    // The rubber band follows the pointer inside the canvas only, and a style chosen while the line
+    // is built shows on it at once.
+    void rubberBandFollowsThePointerAndTheStyle_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("colour") << u"colour"_s;
+        QTest::newRow("size") << u"size"_s;
+        QTest::newRow("line style") << u"line style"_s;
+    }
+
+    void rubberBandFollowsThePointerAndTheStyle()
+    {
+        QFETCH(QString, change);
+        drag(m_view.get(), {100, 50}, {500, 350});
+        openUnfinishedMark(CaptureTool::polyline);
+        QMouseEvent move(QEvent::MouseMove, QPointF(450, 300), m_view->mapToGlobal(QPointF(450, 300)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(m_view.get(), &move);
+        QCOMPARE(m_view->annotator().lineHover(), std::optional(QPointF(450, 300)));
+
+        // Whatever was asked to paint before is painted now, so only the change's own repaint counts.
+        m_view->repaint();
+        QCoreApplication::processEvents();
+        auto *recorder = new PaintRecorder(m_view.get());
+        CaptureToolbar *toolbar = m_view->toolbar();
+        if (change == u"colour"_s)
+            toolbar->colorButtons().at(3)->click();
+        else if (change == u"size"_s)
+            toolbar->sizePicker()->findChildren<QToolButton *>().at(2)->click();
+        else
+            toolbar->linePicker()->findChildren<QToolButton *>().at(1)->click();
+        const QRect line = QRect(QPoint(150, 100), QPoint(450, 300));
+        QTRY_VERIFY(recorder->covers(line));
+
+        recorder->painted = QRegion();
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(m_view.get(), &leave);
+        QVERIFY(!m_view->annotator().lineHover());
+        QTRY_VERIFY(recorder->covers(QRect(QPoint(350, 200), QPoint(450, 300))));
     }
 
 private:
