@@ -10,9 +10,16 @@ namespace gorvina {
 
 namespace {
 
-QPointF clamped(const QPointF &p, const QSizeF &size)
+// The pointer stops on the screen's last pixel, one point short of its right and bottom edges: a
+// drag that reaches that pixel goes to the edge, so the whole screen can be selected.
+qreal onCanvas(qreal v, qreal extent)
 {
-    return {std::clamp(p.x(), 0.0, size.width()), std::clamp(p.y(), 0.0, size.height())};
+    return v >= extent - 1 ? extent : std::max(v, 0.0);
+}
+
+QPointF onCanvas(const QPointF &p, const QSizeF &size)
+{
+    return {onCanvas(p.x(), size.width()), onCanvas(p.y(), size.height())};
 }
 
 } // namespace
@@ -50,14 +57,16 @@ bool SelectionGesture::drag(const QPointF &position, const QSizeF &viewSize)
 {
     if (!m_anchor)
         return false;
-    const QPointF q = clamped(position, viewSize);
+    const QPointF q = onCanvas(position, viewSize);
     if (m_clickedWindow) {
         if (QLineF(*m_anchor, q).length() < kWindowClickSlop)
             return false;
         m_clickedWindow.reset();
     }
-    QRectF r(QPointF(std::min(m_anchor->x(), q.x()), std::min(m_anchor->y(), q.y())),
-             QPointF(std::max(m_anchor->x(), q.x()), std::max(m_anchor->y(), q.y())));
+    // A resize keeps the other edges where they are, even one lying on the last pixel.
+    const QPointF a = m_resizing ? *m_anchor : onCanvas(*m_anchor, viewSize);
+    QRectF r(QPointF(std::min(a.x(), q.x()), std::min(a.y(), q.y())),
+             QPointF(std::max(a.x(), q.x()), std::max(a.y(), q.y())));
     if (m_resizing) {
         if (!m_resizeX) {
             r.setLeft(m_resizeStart.left());
