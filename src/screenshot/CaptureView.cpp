@@ -1,5 +1,6 @@
 #include "CaptureView.h"
 
+#include "CaptureCursor.h"
 #include "CaptureGeometry.h"
 #include "CaptureKeys.h"
 #include "CaptureMarkGeometry.h"
@@ -237,8 +238,16 @@ void CaptureView::pressSelection(const QPointF &point)
     update();
 }
 
+void CaptureView::updateCursor(const QPointF &point)
+{
+    const Qt::CursorShape shape = captureCursor(m_tool, m_gesture, m_annotator, point);
+    if (cursor().shape() != shape)
+        setCursor(shape);
+}
+
 void CaptureView::mouseMoveEvent(QMouseEvent *event)
 {
+    updateCursor(event->position());
     if (!(event->buttons() & Qt::LeftButton)) {
         updateWindowSuggestion(event->position());
         if (const QRectF area = m_annotator.hover(event->position(), m_gesture.selection()); !area.isEmpty())
@@ -273,6 +282,7 @@ void CaptureView::mouseReleaseEvent(QMouseEvent *event)
     } else if (!m_annotator.release(event->position(), m_gesture.selection())) {
         return;
     }
+    updateCursor(event->position());
     updateToolbar();
     update();
 }

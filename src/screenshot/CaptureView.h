@@ -97,6 +97,7 @@ private:
     CaptureScene scene() const;
     void press(QMouseEvent *event, int clickCount);
     void pressSelection(const QPointF &point);
+    void updateCursor(const QPointF &point);
     void updateToolbar();
     void refreshStyleControls();
     void chooseColor(int paletteIndex);

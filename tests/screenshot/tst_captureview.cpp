@@ -360,6 +360,60 @@ private Q_SLOTS:
         QTRY_VERIFY(recorder->covers(QRect(QPoint(350, 200), QPoint(450, 300))));
     }
 
+    // Over the selection's edges and corners the pointer shows which way a drag resizes it; with the
+    // pointer tool, a mark under it shows that it can be moved.
+    void cursorShowsWhatADragDoes_data()
+    {
+        QTest::addColumn<CaptureTool>("tool");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<Qt::CursorShape>("shape");
+        const CaptureTool select = CaptureTool::select;
+        QTest::newRow("left edge") << select << QPoint(103, 200) << Qt::SizeHorCursor;
+        QTest::newRow("right edge") << select << QPoint(497, 200) << Qt::SizeHorCursor;
+        QTest::newRow("top edge") << select << QPoint(300, 46) << Qt::SizeVerCursor;
+        QTest::newRow("bottom edge") << select << QPoint(300, 352) << Qt::SizeVerCursor;
+        QTest::newRow("top-left corner") << select << QPoint(101, 51) << Qt::SizeFDiagCursor;
+        QTest::newRow("bottom-right corner") << select << QPoint(499, 349) << Qt::SizeFDiagCursor;
+        QTest::newRow("top-right corner") << select << QPoint(499, 51) << Qt::SizeBDiagCursor;
+        QTest::newRow("bottom-left corner") << select << QPoint(101, 349) << Qt::SizeBDiagCursor;
+        QTest::newRow("inside") << select << QPoint(300, 200) << Qt::CrossCursor;
+        QTest::newRow("outside") << select << QPoint(700, 500) << Qt::CrossCursor;
+        QTest::newRow("on a mark") << CaptureTool::pointer << QPoint(150, 150) << Qt::SizeAllCursor;
+        QTest::newRow("beside a mark") << CaptureTool::pointer << QPoint(300, 250) << Qt::CrossCursor;
+        QTest::newRow("edge with another tool")
+            << CaptureTool::rectangle << QPoint(103, 200) << Qt::CrossCursor;
+    }
+
+    void cursorShowsWhatADragDoes()
+    {
+        QFETCH(CaptureTool, tool);
+        QFETCH(QPoint, at);
+        QFETCH(Qt::CursorShape, shape);
+        drag(m_view.get(), {100, 50}, {500, 350});
+        m_view->setTool(CaptureTool::rectangle);
+        drag(m_view.get(), {150, 120}, {250, 180});
+        QCOMPARE(m_view->marks().size(), 1);
+        m_view->setTool(tool);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), m_view->mapToGlobal(QPointF(at)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(m_view.get(), &move);
+        QCOMPARE(m_view->cursor().shape(), shape);
+    }
+
+    // While an edge is dragged its cursor stays, wherever the pointer goes.
+    void resizeKeepsItsCursor()
+    {
+        drag(m_view.get(), {100, 50}, {500, 350});
+        QTest::mousePress(m_view.get(), Qt::LeftButton, {}, {497, 200});
+        QMouseEvent move(QEvent::MouseMove, QPointF(600, 300), m_view->mapToGlobal(QPointF(600, 300)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_view.get(), &move);
+        QCOMPARE(m_view->cursor().shape(), Qt::SizeHorCursor);
+        QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, {600, 300});
+        QCOMPARE(m_view->selection(), QRectF(100, 50, 500, 300));
+        QCOMPARE(m_view->cursor().shape(), Qt::SizeHorCursor);
+    }
+
 private:
     // Two clicked points of a polyline, or a text box with a word typed, neither finished.
     void openUnfinishedMark(CaptureTool tool)
