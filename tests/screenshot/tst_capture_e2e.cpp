@@ -442,6 +442,22 @@ private Q_SLOTS:
         QVERIFY(!clipboardTargets().contains(u"image/png"_s));
     }
 
+    // Ctrl+W, the main menu's Close, ends the whole capture as Escape does: every screen's window
+    // goes, the window in front before comes back, and the next capture starts.
+    void closeShortcutEndsTheWholeCapture()
+    {
+        const QString title = u"capture text %1"_s.arg(m_textWindows + 1);
+        QVERIFY(!showTextWindow({u"In front before the capture"_s}).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), title, 10000);
+
+        startCapture();
+        QVERIFY(xdotool({u"key"_s, u"ctrl+w"_s}));
+        QTRY_VERIFY_WITH_TIMEOUT(captureWindows().isEmpty(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), title, 10000);
+        QVERIFY(!clipboardTargets().contains(u"image/png"_s));
+        startCapture();
+    }
+
 private:
     // A window of known text on white; answers its client area on the screen.
     QRect showTextWindow(const QStringList &lines)
