@@ -110,9 +110,9 @@ private:
     void updateTextControls();
     void showTextStatus();
     std::function<std::optional<RenderedSelection>()> selectionRenderer() const;
-    // Whether the selection gives a picture; an export of one that does not is refused first.
     bool selectionExportable() const;
-    // Takes the export right the controller hands out one at a time, and gives it back.
+    // Refuses an export of a selection without pixels, then takes the export right the controller
+    // hands out one at a time (finishExport gives it back) and finishes what is still being drawn.
     bool prepareExport();
     void finishExport();
     void exportPNG(const CaptureEncoder::Completion &completion);

@@ -27,6 +27,10 @@ std::function<std::optional<RenderedSelection>()> CaptureView::selectionRenderer
 
 bool CaptureView::prepareExport()
 {
+    if (!selectionExportable()) {
+        systemBeep();
+        return false;
+    }
     if (beginExport && !beginExport())
         return false;
     // Text still in the editor and the polyline being built are part of what the user sees, so they
@@ -52,13 +56,7 @@ void CaptureView::finishExport()
 
 void CaptureView::exportPNG(const CaptureEncoder::Completion &completion)
 {
-    if (m_encoder.isEncoding())
-        return;
-    if (!selectionExportable()) {
-        systemBeep();
-        return;
-    }
-    if (!prepareExport())
+    if (m_encoder.isEncoding() || !prepareExport())
         return;
     m_toolbar->setExportEnabled(false);
     m_encoder.encode(selectionRenderer(),
@@ -100,13 +98,7 @@ void CaptureView::save()
 
 void CaptureView::pinImage()
 {
-    if (m_encoder.isEncoding() || !window() || !onPin)
-        return;
-    if (!selectionExportable()) {
-        systemBeep();
-        return;
-    }
-    if (!prepareExport())
+    if (m_encoder.isEncoding() || !window() || !onPin || !prepareExport())
         return;
     if (const std::optional<RenderedSelection> rendered = renderedSelection()) {
         const QRectF global = rendered->rect.translated(mapToGlobal(QPointF(0, 0)));
@@ -119,7 +111,7 @@ void CaptureView::pinImage()
 
 void CaptureView::startDrag()
 {
-    if (m_encoder.isEncoding() || !selectionExportable()) {
+    if (m_encoder.isEncoding()) {
         systemBeep();
         return;
     }
