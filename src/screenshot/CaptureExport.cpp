@@ -29,18 +29,22 @@ std::optional<RenderedSelection> renderSelection(const QImage &screenshot, const
     if (!drawMarks)
         return RenderedSelection{cropped, cut->view};
 
-    // Annotated pictures are opaque sRGB, whatever format the screen came in.
-    QImage canvas(cropped.size(), QImage::Format_RGB32);
+    // Annotated pictures are opaque sRGB, whatever format the screen came in. The marks are drawn
+    // pixel for pixel, so both images are handled at ratio 1 and the result takes the screen's
+    // ratio back: a frozen image of a scaled screen would otherwise be drawn at 1/ratio of its size.
+    const qreal ratio = cropped.devicePixelRatio();
+    cropped.setDevicePixelRatio(1);
+    QImage canvas = cropped.convertToFormat(QImage::Format_RGB32);
     if (canvas.isNull())
         return std::nullopt;
     QPainter painter(&canvas);
-    painter.drawImage(0, 0, cropped);
     const qreal sx = screenshot.width() / viewSize.width();
     const qreal sy = screenshot.height() / viewSize.height();
     painter.setTransform(QTransform(sx, 0, 0, sy, -cut->pixels.x(), -cut->pixels.y()));
     painter.setRenderHint(QPainter::Antialiasing);
     drawMarks(painter);
     painter.end();
+    canvas.setDevicePixelRatio(ratio);
     return RenderedSelection{canvas, cut->view};
 }
 

@@ -38,6 +38,15 @@ void CapturePanel::present(bool focus)
     }
 }
 
+void CapturePanel::closeEvent(QCloseEvent *event)
+{
+    // The controller lets go of its panels before closing them, so this reaches it only for a close
+    // it did not ask for, and it then closes every panel, this one included.
+    if (m_editor)
+        m_editor->cancelCapture();
+    QWidget::closeEvent(event);
+}
+
 void CapturePanel::resizeEvent(QResizeEvent *)
 {
     if (m_editor)

@@ -23,6 +23,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // A close from outside the controller (the main menu's Close, the window manager) ends the whole
+    // capture through the canvas, as cancelling does; the controller's own close goes through.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     QPointer<QScreen> m_screen;

@@ -160,7 +160,8 @@ void CaptureScenePainter::drawMarkLayer(QPainter &painter, const CaptureScene &s
     drawPolylinePreview(painter, scene.polyline);
     drawRecognizedText(painter, scene.recognizedText);
     if (scene.pickedMark) {
-        QPen frame(kSystemBlue, 1);
+        // Flat caps, so the dashes are as long as the pattern says.
+        QPen frame(kSystemBlue, 1, Qt::SolidLine, Qt::FlatCap);
         frame.setDashPattern({4, 3});
         painter.setPen(frame);
         painter.setBrush(Qt::NoBrush);
@@ -176,7 +177,9 @@ void CaptureScenePainter::drawPolylinePreview(QPainter &painter, const CapturePo
     if (polyline.pointer) {
         QColor band = polyline.color;
         band.setAlphaF(band.alphaF() * 0.7f);
-        QPen pen(band, polyline.width);
+        // Flat caps, so the dashes are as long as the pattern says: the default square cap adds half
+        // the width at each end and closes the gaps at the thicker sizes.
+        QPen pen(band, polyline.width, Qt::SolidLine, Qt::FlatCap);
         pen.setDashPattern({5 / polyline.width, 4 / polyline.width});
         painter.setPen(pen);
         painter.drawLine(polyline.points.last(), *polyline.pointer);

@@ -1,6 +1,6 @@
 #include "CaptureView.h"
 
-#include "CaptureDrag.h"
+#include "CaptureCursor.h"
 #include "CaptureGeometry.h"
 #include "CaptureKeys.h"
 #include "CaptureMarkGeometry.h"
@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 
 namespace gorvina {
 
@@ -108,6 +107,9 @@ void CaptureView::refreshStyleControls()
     const bool textMode = isTextMode(m_tool, m_textEditing.isOpen());
     m_toolbar->refreshStyleControls({m_tool, textMode, style.currentColor(m_tool),
                                      style.currentSize(textMode), style.lineStyle, style.arrowShape});
+    // The polyline being built is drawn in the current style.
+    if (m_annotator.buildingPolyline())
+        update();
 }
 
 void CaptureView::chooseColor(int paletteIndex)
@@ -236,8 +238,16 @@ void CaptureView::pressSelection(const QPointF &point)
     update();
 }
 
+void CaptureView::updateCursor(const QPointF &point)
+{
+    const Qt::CursorShape shape = captureCursor(m_tool, m_gesture, m_annotator, point);
+    if (cursor().shape() != shape)
+        setCursor(shape);
+}
+
 void CaptureView::mouseMoveEvent(QMouseEvent *event)
 {
+    updateCursor(event->position());
     if (!(event->buttons() & Qt::LeftButton)) {
         updateWindowSuggestion(event->position());
         if (const QRectF area = m_annotator.hover(event->position(), m_gesture.selection()); !area.isEmpty())
@@ -272,6 +282,7 @@ void CaptureView::mouseReleaseEvent(QMouseEvent *event)
     } else if (!m_annotator.release(event->position(), m_gesture.selection())) {
         return;
     }
+    updateCursor(event->position());
     updateToolbar();
     update();
 }
@@ -384,6 +395,8 @@ void CaptureView::selectAllText()
 
 void CaptureView::leaveEvent(QEvent *)
 {
+    if (const QRectF area = m_annotator.hover(std::nullopt, m_gesture.selection()); !area.isEmpty())
+        update(area.toAlignedRect());
     if (m_suggestedWindow) {
         m_suggestedWindow.reset();
         update();
@@ -456,119 +469,6 @@ void CaptureView::keyPressEvent(QKeyEvent *event)
         return;
     }
     event->accept();
-}
-
-std::optional<RenderedSelection> CaptureView::renderedSelection() const
-{
-    if (m_gesture.inProgress())
-        return std::nullopt;
-    return selectionRenderer()();
-}
-
-std::function<std::optional<RenderedSelection>()> CaptureView::selectionRenderer() const
-{
-    return gorvina::selectionRenderer(m_screenshot, m_gesture.selection(), QSizeF(size()),
-                                      m_annotator.marks(), mosaic());
-}
-
-bool CaptureView::prepareExport()
-{
-    // Text still in the editor is part of what the user sees, so it goes into the result.
-    finishText(true);
-    return !beginExport || beginExport();
-}
-
-void CaptureView::finishExport()
-{
-    if (endExport)
-        endExport();
-}
-
-void CaptureView::exportPNG(const CaptureEncoder::Completion &completion)
-{
-    if (m_encoder.isEncoding() || !prepareExport())
-        return;
-    if (m_gesture.inProgress() || !pixelSelection(m_gesture.selection(), m_screenshot.size(), size())) {
-        finishExport();
-        systemBeep();
-        return;
-    }
-    m_toolbar->setExportEnabled(false);
-    m_encoder.encode(selectionRenderer(),
-                     [this, completion](const QByteArray &png) { encodingFinished(png, completion); });
-}
-
-void CaptureView::encodingFinished(const QByteArray &png, const CaptureEncoder::Completion &completion)
-{
-    m_toolbar->setExportEnabled(true);
-    finishExport();
-    if (!window()->isVisible())
-        return;
-    if (png.isEmpty())
-        systemBeep();
-    else
-        completion(png);
-}
-
-void CaptureView::copyImage()
-{
-    exportPNG([this](const QByteArray &png) {
-        if (!copyPngToClipboard(png)) {
-            systemBeep();
-            return;
-        }
-        ScreenshotUsage::send(ScreenshotUsage::ImageCopied);
-        if (onClose)
-            onClose(true);
-    });
-}
-
-void CaptureView::save()
-{
-    exportPNG([this](const QByteArray &png) {
-        if (onSave)
-            onSave(png);
-    });
-}
-
-void CaptureView::pinImage()
-{
-    if (m_encoder.isEncoding() || !window() || !onPin || !prepareExport())
-        return;
-    if (const std::optional<RenderedSelection> rendered = renderedSelection()) {
-        const QRectF global = rendered->rect.translated(mapToGlobal(QPointF(0, 0)));
-        onPin(rendered->image, global);
-    } else {
-        systemBeep();
-    }
-    finishExport();
-}
-
-void CaptureView::startDrag()
-{
-    if (!prepareExport())
-        return;
-    std::optional<CaptureDrag> drag;
-    if (!m_encoder.isEncoding())
-        drag = CaptureDrag::prepare(renderedSelection(), devicePixelRatioF());
-    if (!drag) {
-        systemBeep();
-        finishExport();
-        return;
-    }
-    // The export right is held only until the drag is under way.
-    finishExport();
-    if (onDragVisibility)
-        onDragVisibility(false);
-    QPointer<CaptureView> view(this);
-    if (drag->exec()) {
-        ScreenshotUsage::send(ScreenshotUsage::Exported);
-        if (view && view->onClose)
-            view->onClose(false);
-        return;
-    }
-    if (view && view->onDragVisibility)
-        view->onDragVisibility(true);
 }
 
 } // namespace gorvina

@@ -97,6 +97,7 @@ private:
     CaptureScene scene() const;
     void press(QMouseEvent *event, int clickCount);
     void pressSelection(const QPointF &point);
+    void updateCursor(const QPointF &point);
     void updateToolbar();
     void refreshStyleControls();
     void chooseColor(int paletteIndex);
@@ -109,7 +110,9 @@ private:
     void updateTextControls();
     void showTextStatus();
     std::function<std::optional<RenderedSelection>()> selectionRenderer() const;
-    // Takes the export right the controller hands out one at a time, and gives it back.
+    bool selectionExportable() const;
+    // Refuses an export of a selection without pixels, then takes the export right the controller
+    // hands out one at a time (finishExport gives it back) and finishes what is still being drawn.
     bool prepareExport();
     void finishExport();
     void exportPNG(const CaptureEncoder::Completion &completion);

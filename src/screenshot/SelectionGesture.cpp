@@ -10,39 +10,55 @@ namespace gorvina {
 
 namespace {
 
-QPointF clamped(const QPointF &p, const QSizeF &size)
+// The pointer stops on the screen's last pixel, one point short of its right and bottom edges: a
+// drag that reaches that pixel goes to the edge, so the whole screen can be selected.
+qreal onCanvas(qreal v, qreal extent)
 {
-    return {std::clamp(p.x(), 0.0, size.width()), std::clamp(p.y(), 0.0, size.height())};
+    return v >= extent - 1 ? extent : std::max(v, 0.0);
+}
+
+QPointF onCanvas(const QPointF &p, const QSizeF &size)
+{
+    return {onCanvas(p.x(), size.width()), onCanvas(p.y(), size.height())};
 }
 
 } // namespace
+
+Qt::Edges SelectionGesture::edgesAt(const QPointF &p) const
+{
+    const QRectF s = m_selection;
+    const qreal d = kEdgeGrabDistance;
+    if (s.isEmpty() || !s.adjusted(-d, -d, d, d).contains(p))
+        return {};
+    // The nearer edge is grabbed; on a tie the right (bottom) one.
+    Qt::Edges edges;
+    const qreal left = std::abs(p.x() - s.left()), right = std::abs(p.x() - s.right());
+    if (left < d || right < d)
+        edges |= left < right ? Qt::LeftEdge : Qt::RightEdge;
+    const qreal top = std::abs(p.y() - s.top()), bottom = std::abs(p.y() - s.bottom());
+    if (top < d || bottom < d)
+        edges |= top < bottom ? Qt::TopEdge : Qt::BottomEdge;
+    return edges;
+}
 
 SelectionGesture::Press SelectionGesture::press(const QPointF &p, const QList<QRectF> &suggestions)
 {
     m_clickedWindow = m_selection.isEmpty() ? windowSuggestionAt(suggestions, p) : std::nullopt;
     const QRectF s = m_selection;
-    const qreal d = kEdgeGrabDistance;
-    const bool near = s.adjusted(-d, -d, d, d).contains(p);
-    const bool onX = std::abs(p.x() - s.left()) < d || std::abs(p.x() - s.right()) < d;
-    const bool onY = std::abs(p.y() - s.top()) < d || std::abs(p.y() - s.bottom()) < d;
-    if (!s.isEmpty() && near && (onX || onY)) {
-        // The edge farther from the press stays put; on a tie the right (bottom) edge is grabbed.
-        const qreal x =
-            onX ? (std::abs(p.x() - s.left()) < std::abs(p.x() - s.right()) ? s.right() : s.left()) : p.x();
-        const qreal y =
-            onY ? (std::abs(p.y() - s.top()) < std::abs(p.y() - s.bottom()) ? s.bottom() : s.top()) : p.y();
+    m_grabbed = edgesAt(p);
+    if (m_grabbed) {
+        // The edge opposite the grabbed one stays put.
+        const qreal x = m_grabbed & Qt::LeftEdge ? s.right() : m_grabbed & Qt::RightEdge ? s.left() : p.x();
+        const qreal y = m_grabbed & Qt::TopEdge ? s.bottom() : m_grabbed & Qt::BottomEdge ? s.top() : p.y();
         m_resizing = true;
         m_anchor = QPointF(x, y);
         m_resizeStart = s;
-        m_resizeX = onX;
-        m_resizeY = onY;
         return Press::Resize;
     }
     m_resizing = false;
     m_anchor = p;
     m_selection = QRectF();
     m_resizeStart = m_selection;
-    m_resizeX = m_resizeY = false;
     return Press::NewSelection;
 }
 
@@ -50,20 +66,22 @@ bool SelectionGesture::drag(const QPointF &position, const QSizeF &viewSize)
 {
     if (!m_anchor)
         return false;
-    const QPointF q = clamped(position, viewSize);
+    const QPointF q = onCanvas(position, viewSize);
     if (m_clickedWindow) {
         if (QLineF(*m_anchor, q).length() < kWindowClickSlop)
             return false;
         m_clickedWindow.reset();
     }
-    QRectF r(QPointF(std::min(m_anchor->x(), q.x()), std::min(m_anchor->y(), q.y())),
-             QPointF(std::max(m_anchor->x(), q.x()), std::max(m_anchor->y(), q.y())));
+    // A resize keeps the other edges where they are, even one lying on the last pixel.
+    const QPointF a = m_resizing ? *m_anchor : onCanvas(*m_anchor, viewSize);
+    QRectF r(QPointF(std::min(a.x(), q.x()), std::min(a.y(), q.y())),
+             QPointF(std::max(a.x(), q.x()), std::max(a.y(), q.y())));
     if (m_resizing) {
-        if (!m_resizeX) {
+        if (!(m_grabbed & (Qt::LeftEdge | Qt::RightEdge))) {
             r.setLeft(m_resizeStart.left());
             r.setWidth(m_resizeStart.width());
         }
-        if (!m_resizeY) {
+        if (!(m_grabbed & (Qt::TopEdge | Qt::BottomEdge))) {
             r.setTop(m_resizeStart.top());
             r.setHeight(m_resizeStart.height());
         }

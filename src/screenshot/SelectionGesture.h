@@ -4,6 +4,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <QtCore/qnamespace.h>
 
 #include <optional>
 
@@ -20,6 +21,12 @@ public:
     static constexpr qreal kMinimumSide = 2;
 
     enum class Press { Resize, NewSelection };
+
+    // The edges a press at `p` would grab (two at a corner); none away from them or without a
+    // selection.
+    Qt::Edges edgesAt(const QPointF &p) const;
+    // The edges being dragged by a resize; none otherwise.
+    Qt::Edges grabbedEdges() const { return m_resizing ? m_grabbed : Qt::Edges(); }
 
     // `p` is already clamped to the canvas. A new selection empties the current one (the caller
     // then discards everything drawn on it).
@@ -40,8 +47,7 @@ private:
     std::optional<QPointF> m_anchor;
     bool m_resizing = false;
     QRectF m_resizeStart;
-    bool m_resizeX = false;
-    bool m_resizeY = false;
+    Qt::Edges m_grabbed;
     std::optional<QRectF> m_clickedWindow;
 };
 

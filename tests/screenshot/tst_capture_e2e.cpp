@@ -384,6 +384,41 @@ private Q_SLOTS:
         QCOMPARE(qAlpha(*hidden.begin()), 255);
     }
 
+    // On a screen scaled by two the frozen picture holds twice the points; an annotated copy is still
+    // the screen's own pixels, one for one, with the mark over them.
+    void annotatedCopyOnAScaledScreenKeepsEveryPixel()
+    {
+        m_app = std::make_unique<AppProcess>(QStringLiteral(GORVINA_BINARY));
+        qputenv("QT_SCALE_FACTOR", "2");
+        m_gorvina = m_app->start();
+        qunsetenv("QT_SCALE_FACTOR");
+        QVERIFY2(AppProcess::waitForOutput(m_gorvina, u"Gorvina 已启动。"_s),
+                 qPrintable(AppProcess::output(m_gorvina)));
+        const QRect window = showTextWindow({u"Scaled screens keep"_s, u"every pixel of the copy"_s});
+        QVERIFY(!window.isEmpty());
+        // Even pixels are whole points, so the selection covers exactly this area.
+        const QRect area(QPoint((window.left() + 1) & ~1, (window.top() + 1) & ~1), QSize(300, 120));
+        const QImage screen = screenPixels(area);
+
+        startCapture();
+        dragSelection(area);
+        QVERIFY(xdotool({u"key"_s, u"r"_s}));
+        const QRect mark(40, 30, 120, 60);
+        dragFrom(area.topLeft() + mark.topLeft(), area.topLeft() + mark.bottomRight() + QPoint(1, 1));
+        QVERIFY(xdotool({u"key"_s, u"Return"_s}));
+
+        const QImage copied = copiedImage();
+        QCOMPARE(copied.size(), area.size());
+        QVERIFY(redPixels(copied, mark.adjusted(-6, -6, 6, 6)) > 100);
+        const QRect marked = mark.adjusted(-8, -8, 8, 8);
+        for (int y = 0; y < copied.height(); ++y) {
+            for (int x = 0; x < copied.width(); ++x) {
+                if (!marked.contains(x, y) && copied.pixel(x, y) != screen.pixel(x, y))
+                    QFAIL(qPrintable(u"pixel %1,%2 is not the screen's"_s.arg(x).arg(y)));
+            }
+        }
+    }
+
     // Ctrl+Z takes the last mark back and Ctrl+Shift+Z brings it again.
     void undoAndRedoAMark_data()
     {
@@ -440,6 +475,22 @@ private Q_SLOTS:
         QVERIFY(xdotool({u"key"_s, u"Return"_s}));
         QTRY_VERIFY_WITH_TIMEOUT(collapsedSpaces(clipboardText()) == copied, 10000);
         QVERIFY(!clipboardTargets().contains(u"image/png"_s));
+    }
+
+    // Ctrl+W, the main menu's Close, ends the whole capture as Escape does: every screen's window
+    // goes, the window in front before comes back, and the next capture starts.
+    void closeShortcutEndsTheWholeCapture()
+    {
+        const QString title = u"capture text %1"_s.arg(m_textWindows + 1);
+        QVERIFY(!showTextWindow({u"In front before the capture"_s}).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), title, 10000);
+
+        startCapture();
+        QVERIFY(xdotool({u"key"_s, u"ctrl+w"_s}));
+        QTRY_VERIFY_WITH_TIMEOUT(captureWindows().isEmpty(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), title, 10000);
+        QVERIFY(!clipboardTargets().contains(u"image/png"_s));
+        startCapture();
     }
 
 private:

@@ -1,4 +1,5 @@
 #include "CaptureExport.h"
+#include "CaptureGeometry.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -81,6 +82,60 @@ private Q_SLOTS:
         }
         for (const QPoint p : {QPoint(19, 20), QPoint(30, 29), QPoint(0, 0)})
             QCOMPARE(image.pixel(p), screen.pixel(p + QPoint(200, 100)));
+    }
+
+    // On a scaled screen the frozen image carries the screen's pixel ratio; the result is still the
+    // screen's own pixels, one for one, marked or not, and a mark covers only the pixels under it.
+    void resultIsTheFrozenPixelsAtEveryRatio_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<bool>("marked");
+        for (const qreal ratio : {1.0, 1.25, 1.5, 2.0}) {
+            QTest::addRow("ratio %g, no marks", ratio) << ratio << false;
+            QTest::addRow("ratio %g, a mark", ratio) << ratio << true;
+        }
+    }
+
+    void resultIsTheFrozenPixelsAtEveryRatio()
+    {
+        QFETCH(qreal, ratio);
+        QFETCH(bool, marked);
+        const QSizeF view(640, 400);
+        QImage screen = positionedImage((view * ratio).toSize());
+        screen.setDevicePixelRatio(ratio);
+        const QRectF selection(100, 40, 300, 200);
+        const QRectF markRect(120, 60, 40, 20);
+        std::function<void(QPainter &)> drawMarks;
+        if (marked) {
+            drawMarks = [&](QPainter &painter) {
+                painter.setRenderHint(QPainter::Antialiasing, false);
+                painter.fillRect(markRect, QColor(255, 0, 255));
+            };
+        }
+        const std::optional<RenderedSelection> rendered = renderSelection(screen, selection, view, drawMarks);
+        QVERIFY(rendered);
+        const std::optional<PixelSelection> cut = pixelSelection(selection, screen.size(), view);
+        QVERIFY(cut);
+        QCOMPARE(rendered->image.size(), cut->pixels.size());
+        // The mark's pixels in the cut, with one pixel of slack for the edge's rounding.
+        const QRect markPixels = QRectF(markRect.topLeft() * ratio, markRect.size() * ratio)
+                                     .toAlignedRect()
+                                     .translated(-cut->pixels.topLeft())
+                                     .adjusted(-1, -1, 1, 1);
+        const QImage frozen = screen.copy(cut->pixels).convertToFormat(QImage::Format_RGB32);
+        const QImage result = rendered->image.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < result.height(); ++y) {
+            for (int x = 0; x < result.width(); ++x) {
+                const bool underMark = marked && markPixels.contains(x, y);
+                const bool insideMark = marked && markPixels.adjusted(2, 2, -2, -2).contains(x, y);
+                if (insideMark)
+                    QCOMPARE(result.pixel(x, y), qRgb(255, 0, 255));
+                else if (!underMark && result.pixel(x, y) != frozen.pixel(x, y))
+                    QFAIL(qPrintable(u"pixel %1,%2 is not the screen's"_s.arg(x).arg(y)));
+            }
+        }
+        // Shown at the screen's size wherever it goes: a pinned window, a drag image.
+        QCOMPARE(rendered->image.devicePixelRatio(), ratio);
     }
 
     void thinSelectionRendersNothing()

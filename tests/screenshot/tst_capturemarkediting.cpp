@@ -8,6 +8,7 @@ using namespace gorvina;
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(gorvina::CaptureTool)
+Q_DECLARE_METATYPE(std::optional<QPointF>)
 
 namespace {
 
@@ -45,6 +46,8 @@ private Q_SLOTS:
     void polylineClicks_data();
     void polylineClicks();
     void polylineUndoAndToolChange();
+    void rubberBandRepaintsItsWholeLength_data();
+    void rubberBandRepaintsItsWholeLength();
     void pickAndMove_data();
     void pickAndMove();
     void moveUndoesInOneStep();
@@ -270,6 +273,35 @@ void TestCaptureMarkEditing::polylineUndoAndToolChange()
     annotator.discardPolyline();
     QVERIFY(!annotator.buildingPolyline());
     QCOMPARE(annotator.marks().size(), 2);
+}
+
+// The rubber band runs from the last point to the pointer: a move repaints where all of it was and
+// where all of it is, not only around the pointer.
+void TestCaptureMarkEditing::rubberBandRepaintsItsWholeLength_data()
+{
+    QTest::addColumn<std::optional<QPointF>>("from");
+    QTest::addColumn<std::optional<QPointF>>("to");
+    QTest::newRow("pointer comes in") << std::optional<QPointF>() << std::optional(QPointF(400, 380));
+    QTest::newRow("pointer moves") << std::optional(QPointF(400, 380)) << std::optional(QPointF(450, 150));
+    QTest::newRow("pointer leaves") << std::optional(QPointF(400, 380)) << std::optional<QPointF>();
+}
+
+void TestCaptureMarkEditing::rubberBandRepaintsItsWholeLength()
+{
+    QFETCH(std::optional<QPointF>, from);
+    QFETCH(std::optional<QPointF>, to);
+    CaptureAnnotator annotator(view);
+    const QPointF last(200, 200);
+    annotator.press(CaptureTool::polyline, {150, 300}, 1, selection);
+    annotator.press(CaptureTool::polyline, last, 1, selection);
+    annotator.hover(from, selection);
+    const QRectF area = annotator.hover(to, selection);
+    for (const std::optional<QPointF> &end : {from, to}) {
+        if (!end)
+            continue;
+        const QRectF band = QRectF(last, *end).normalized();
+        QVERIFY2(area.contains(band), qPrintable(u"band to %1,%2"_s.arg(end->x()).arg(end->y())));
+    }
 }
 
 void TestCaptureMarkEditing::pickAndMove_data()

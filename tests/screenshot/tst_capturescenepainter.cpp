@@ -65,6 +65,30 @@ CaptureScene buildingPolyline()
     return result;
 }
 
+// At the thick size the dashes must keep their gaps: a square cap would close them.
+CaptureScene buildingThickPolyline()
+{
+    CaptureScene result = buildingPolyline();
+    result.polyline.pointer = QPointF(230, 120);
+    result.polyline.width = 6;
+    return result;
+}
+
+CaptureScene pickedMark()
+{
+    CaptureScene result = selected();
+    result.handles = false;
+    CaptureMark mark;
+    mark.tool = CaptureTool::rectangle;
+    mark.start = QPointF(70, 50);
+    mark.end = QPointF(230, 120);
+    mark.color = QColor(230, 40, 40);
+    mark.width = 3;
+    result.marks = {mark};
+    result.pickedMark = QRectF(68.5, 48.5, 163, 73);
+    return result;
+}
+
 CaptureScene readingText()
 {
     CaptureScene result = selected();
@@ -75,14 +99,15 @@ CaptureScene readingText()
     return result;
 }
 
-QImage render(const CaptureScene &scene)
+// The canvas as a screen with the given pixel ratio shows it.
+QImage render(const CaptureScene &scene, const QImage &screen, qreal ratio = 1)
 {
-    const QImage screen = screenshot(scene.size);
     CaptureScenePainter painter(screen);
     CaptureMosaic mosaic(screen, QSizeF(scene.size));
-    QImage image(scene.size, QImage::Format_RGB32);
+    QImage image(scene.size * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     QPainter target(&image);
-    painter.paint(target, scene, image.rect(), mosaic);
+    painter.paint(target, scene, QRect(QPoint(0, 0), scene.size), mosaic);
     target.end();
     return image;
 }
@@ -112,6 +137,8 @@ class TestCaptureScenePainter : public QObject
 private Q_SLOTS:
     void matchesReferenceImages_data();
     void matchesReferenceImages();
+    void pickedFrameDashesKeepTheirLength_data();
+    void pickedFrameDashesKeepTheirLength();
 };
 
 void TestCaptureScenePainter::matchesReferenceImages_data()
@@ -125,6 +152,8 @@ void TestCaptureScenePainter::matchesReferenceImages_data()
     QTest::newRow("scene-size-badge-dark") << selecting(true);
     QTest::newRow("scene-suggestion") << suggested();
     QTest::newRow("scene-polyline") << buildingPolyline();
+    QTest::newRow("scene-polyline-thick") << buildingThickPolyline();
+    QTest::newRow("scene-picked-mark") << pickedMark();
     QTest::newRow("scene-text-boxes") << readingText();
 }
 
@@ -135,7 +164,7 @@ void TestCaptureScenePainter::matchesReferenceImages()
     if (QFontInfo(scene.font).family() != scene.font.family())
         QSKIP("the badges' font is not installed");
 
-    const QImage image = render(scene);
+    const QImage image = render(scene, screenshot(scene.size));
     const QString path =
         QStringLiteral(CAPTURE_GOLDEN_DIR "/") + QString::fromLatin1(QTest::currentDataTag()) + u".png"_s;
     if (qEnvironmentVariableIsSet("CAPTURE_GOLDEN_UPDATE")) {
@@ -148,6 +177,46 @@ void TestCaptureScenePainter::matchesReferenceImages()
     // A little room for anti-aliasing differences between rasteriser versions, and not more: a
     // handle or a frame a few points off, or a lighter dimming, must show.
     QVERIFY2(differingPixels(image, reference) <= image.width() * image.height() / 1000, qPrintable(path));
+}
+
+// The frame around a picked mark is dashed 4 on, 3 off; a square cap would lengthen every dash and
+// shorten every gap by the pen's width.
+void TestCaptureScenePainter::pickedFrameDashesKeepTheirLength_data()
+{
+    QTest::addColumn<int>("ratio");
+    QTest::newRow("ratio 1") << 1;
+    QTest::newRow("ratio 2") << 2;
+}
+
+void TestCaptureScenePainter::pickedFrameDashesKeepTheirLength()
+{
+    QFETCH(int, ratio);
+    CaptureScene scene = selected();
+    scene.handles = false;
+    // Enlarged by 4, its top edge runs along y = 44.5 from x = 64, so no dash ends mid-pixel; the
+    // runs are counted short of the corner, where the right edge begins.
+    scene.pickedMark = QRectF(68, 48.5, 160, 70);
+    QImage plain(scene.size, QImage::Format_RGB32);
+    plain.fill(qRgb(200, 200, 200));
+    const QImage image = render(scene, plain, ratio);
+    const int row = int(44.5 * ratio);
+    QList<int> dashes, gaps;
+    int run = 0;
+    bool onDash = true;
+    for (int x = 64 * ratio; x < (64 + 160) * ratio; ++x) {
+        const QRgb pixel = image.pixel(x, row);
+        const bool dash = qBlue(pixel) - qRed(pixel) > 100;
+        if (dash == onDash) {
+            ++run;
+            continue;
+        }
+        (onDash ? dashes : gaps).append(run);
+        onDash = dash;
+        run = 1;
+    }
+    QVERIFY(dashes.size() > 10);
+    QCOMPARE(dashes, QList<int>(dashes.size(), 4 * ratio));
+    QCOMPARE(gaps, QList<int>(gaps.size(), 3 * ratio));
 }
 
 QTEST_MAIN(TestCaptureScenePainter)

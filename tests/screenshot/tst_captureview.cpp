@@ -1,5 +1,6 @@
 #include "CaptureGeometry.h"
 #include "CaptureSegments.h"
+#include "CaptureTextEditor.h"
 #include "CaptureToolbar.h"
 #include "CaptureView.h"
 #include "GVAppearance.h"
@@ -36,6 +37,23 @@ void drag(QWidget *view, QPoint from, QPoint to)
     QApplication::sendEvent(view, &move);
     QTest::mouseRelease(view, Qt::LeftButton, {}, to);
 }
+
+// The regions a widget was asked to paint.
+class PaintRecorder : public QObject
+{
+public:
+    explicit PaintRecorder(QWidget *widget) : QObject(widget) { widget->installEventFilter(this); }
+    QRegion painted;
+    bool covers(const QRect &rect) const { return (QRegion(rect) - painted).isEmpty(); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
 
 } // namespace
 
@@ -268,7 +286,191 @@ private Q_SLOTS:
         QCOMPARE(pinnedAt, QRectF(10, 20, 101, 50).translated(m_view->mapToGlobal(QPointF(0, 0))));
     }
 
+    // Whatever is still being drawn is part of what the user sees: every way out takes the half-built
+    // polyline and the open text edit along, once the export is accepted.
+    void exportsTakeWhatIsStillOpen_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<CaptureTool>("open");
+        for (const QString &action :
+             {u"copy button"_s, u"Ctrl+C"_s, u"Ctrl+D"_s, u"pin button"_s, u"save button"_s})
+            QTest::addRow("polyline, %s", qPrintable(action)) << action << CaptureTool::polyline;
+        for (const QString &action : {u"copy button"_s, u"pin button"_s, u"save button"_s})
+            QTest::addRow("text, %s", qPrintable(action)) << action << CaptureTool::text;
+    }
+
+    void exportsTakeWhatIsStillOpen()
+    {
+        QFETCH(QString, action);
+        QFETCH(CaptureTool, open);
+        QImage exported;
+        m_view->onPin = [&exported](const QImage &image, const QRectF &) { exported = image; };
+        m_view->onSave = [&exported](const QByteArray &png) { exported.loadFromData(png, "PNG"); };
+        drag(m_view.get(), {100, 50}, {500, 350});
+        openUnfinishedMark(open);
+        exportWith(action);
+        QVERIFY(!m_view->annotator().buildingPolyline());
+        QVERIFY(!m_view->textEditor());
+        QCOMPARE(m_view->marks().size(), 1);
+        QCOMPARE(m_view->marks().first().tool, open);
+        if (action == u"copy button"_s || action == u"Ctrl+C"_s) {
+            QTRY_COMPARE(m_closed, QList<bool>{true});
+            exported.loadFromData(QGuiApplication::clipboard()->mimeData()->data(u"image/png"_s), "PNG");
+        }
+        QTRY_VERIFY(!exported.isNull());
+        QVERIFY(exported.convertToFormat(QImage::Format_RGB32) !=
+                m_view->screenshot().copy(100, 50, 400, 300));
+    }
+
+    // An export another screen's canvas holds refuses this one and leaves what is open as it is.
+    void refusedExportLeavesWhatIsOpen_data()
+    {
+        QTest::addColumn<CaptureTool>("open");
+        QTest::newRow("polyline") << CaptureTool::polyline;
+        QTest::newRow("text") << CaptureTool::text;
+    }
+
+    void refusedExportLeavesWhatIsOpen()
+    {
+        QFETCH(CaptureTool, open);
+        m_view->beginExport = [] { return false; };
+        m_view->onPin = [](const QImage &, const QRectF &) { QFAIL("pinned"); };
+        drag(m_view.get(), {100, 50}, {500, 350});
+        openUnfinishedMark(open);
+        exportWith(u"pin button"_s);
+        exportWith(u"copy button"_s);
+        QCOMPARE(m_view->annotator().buildingPolyline(), open == CaptureTool::polyline);
+        QCOMPARE(m_view->textEditor() != nullptr, open == CaptureTool::text);
+        QVERIFY(m_view->marks().isEmpty());
+        QVERIFY(m_closed.isEmpty());
+    }
+
+    // The rubber band follows the pointer inside the canvas only, and a style chosen while the line
+    // is built shows on it at once.
+    void rubberBandFollowsThePointerAndTheStyle_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("colour") << u"colour"_s;
+        QTest::newRow("size") << u"size"_s;
+        QTest::newRow("line style") << u"line style"_s;
+    }
+
+    void rubberBandFollowsThePointerAndTheStyle()
+    {
+        QFETCH(QString, change);
+        drag(m_view.get(), {100, 50}, {500, 350});
+        openUnfinishedMark(CaptureTool::polyline);
+        QMouseEvent move(QEvent::MouseMove, QPointF(450, 300), m_view->mapToGlobal(QPointF(450, 300)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(m_view.get(), &move);
+        QCOMPARE(m_view->annotator().lineHover(), std::optional(QPointF(450, 300)));
+
+        // Whatever was asked to paint before is painted now, so only the change's own repaint counts.
+        m_view->repaint();
+        QCoreApplication::processEvents();
+        auto *recorder = new PaintRecorder(m_view.get());
+        CaptureToolbar *toolbar = m_view->toolbar();
+        if (change == u"colour"_s)
+            toolbar->colorButtons().at(3)->click();
+        else if (change == u"size"_s)
+            toolbar->sizePicker()->findChildren<QToolButton *>().at(2)->click();
+        else
+            toolbar->linePicker()->findChildren<QToolButton *>().at(1)->click();
+        const QRect line = QRect(QPoint(150, 100), QPoint(450, 300));
+        QTRY_VERIFY(recorder->covers(line));
+
+        recorder->painted = QRegion();
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(m_view.get(), &leave);
+        QVERIFY(!m_view->annotator().lineHover());
+        QTRY_VERIFY(recorder->covers(QRect(QPoint(350, 200), QPoint(450, 300))));
+    }
+
+    // Over the selection's edges and corners the pointer shows which way a drag resizes it; with the
+    // pointer tool, a mark under it shows that it can be moved.
+    void cursorShowsWhatADragDoes_data()
+    {
+        QTest::addColumn<CaptureTool>("tool");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<Qt::CursorShape>("shape");
+        const CaptureTool select = CaptureTool::select;
+        QTest::newRow("left edge") << select << QPoint(103, 200) << Qt::SizeHorCursor;
+        QTest::newRow("right edge") << select << QPoint(497, 200) << Qt::SizeHorCursor;
+        QTest::newRow("top edge") << select << QPoint(300, 46) << Qt::SizeVerCursor;
+        QTest::newRow("bottom edge") << select << QPoint(300, 352) << Qt::SizeVerCursor;
+        QTest::newRow("top-left corner") << select << QPoint(101, 51) << Qt::SizeFDiagCursor;
+        QTest::newRow("bottom-right corner") << select << QPoint(499, 349) << Qt::SizeFDiagCursor;
+        QTest::newRow("top-right corner") << select << QPoint(499, 51) << Qt::SizeBDiagCursor;
+        QTest::newRow("bottom-left corner") << select << QPoint(101, 349) << Qt::SizeBDiagCursor;
+        QTest::newRow("inside") << select << QPoint(300, 200) << Qt::CrossCursor;
+        QTest::newRow("outside") << select << QPoint(700, 500) << Qt::CrossCursor;
+        QTest::newRow("on a mark") << CaptureTool::pointer << QPoint(150, 150) << Qt::SizeAllCursor;
+        QTest::newRow("beside a mark") << CaptureTool::pointer << QPoint(300, 250) << Qt::CrossCursor;
+        QTest::newRow("edge with another tool")
+            << CaptureTool::rectangle << QPoint(103, 200) << Qt::CrossCursor;
+    }
+
+    void cursorShowsWhatADragDoes()
+    {
+        QFETCH(CaptureTool, tool);
+        QFETCH(QPoint, at);
+        QFETCH(Qt::CursorShape, shape);
+        drag(m_view.get(), {100, 50}, {500, 350});
+        m_view->setTool(CaptureTool::rectangle);
+        drag(m_view.get(), {150, 120}, {250, 180});
+        QCOMPARE(m_view->marks().size(), 1);
+        m_view->setTool(tool);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), m_view->mapToGlobal(QPointF(at)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(m_view.get(), &move);
+        QCOMPARE(m_view->cursor().shape(), shape);
+    }
+
+    // While an edge is dragged its cursor stays, wherever the pointer goes.
+    void resizeKeepsItsCursor()
+    {
+        drag(m_view.get(), {100, 50}, {500, 350});
+        QTest::mousePress(m_view.get(), Qt::LeftButton, {}, {497, 200});
+        QMouseEvent move(QEvent::MouseMove, QPointF(600, 300), m_view->mapToGlobal(QPointF(600, 300)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_view.get(), &move);
+        QCOMPARE(m_view->cursor().shape(), Qt::SizeHorCursor);
+        QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, {600, 300});
+        QCOMPARE(m_view->selection(), QRectF(100, 50, 500, 300));
+        QCOMPARE(m_view->cursor().shape(), Qt::SizeHorCursor);
+    }
+
 private:
+    // Two clicked points of a polyline, or a text box with a word typed, neither finished.
+    void openUnfinishedMark(CaptureTool tool)
+    {
+        m_view->setTool(tool);
+        if (tool == CaptureTool::polyline) {
+            QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, {150, 100});
+            QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, {350, 200});
+            QVERIFY(m_view->annotator().buildingPolyline());
+            return;
+        }
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, {150, 100});
+        QVERIFY(m_view->textEditor());
+        QTest::keyClicks(m_view->textEditor(), u"Hello"_s);
+    }
+
+    void exportWith(const QString &action)
+    {
+        CaptureToolbar *toolbar = m_view->toolbar();
+        if (action == u"copy button"_s)
+            toolbar->copyButton()->click();
+        else if (action == u"pin button"_s)
+            toolbar->pinButton()->click();
+        else if (action == u"save button"_s)
+            toolbar->saveButton()->click();
+        else if (action == u"Ctrl+D"_s)
+            QTest::keyClick(m_view.get(), Qt::Key_D, Qt::ControlModifier);
+        else
+            QTest::keyClick(m_view.get(), Qt::Key_C, Qt::ControlModifier);
+    }
+
     std::unique_ptr<CaptureView> m_view;
     QList<bool> m_closed;
 };

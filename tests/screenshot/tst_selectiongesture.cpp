@@ -31,6 +31,15 @@ private Q_SLOTS:
         QTest::newRow("up left") << QPointF(410, 320) << QPointF(10, 20) << QRectF(10, 20, 400, 300);
         QTest::newRow("past the canvas edge")
             << QPointF(900, 700) << QPointF(1200, -50) << QRectF(900, 0, 100, 700);
+        // The pointer's last position is the screen's last pixel: reaching it selects to the edge.
+        QTest::newRow("whole screen") << QPointF(0, 0) << QPointF(999, 799) << QRectF(0, 0, 1000, 800);
+        QTest::newRow("whole screen, up left")
+            << QPointF(999, 799) << QPointF(0, 0) << QRectF(0, 0, 1000, 800);
+        QTest::newRow("last column") << QPointF(600, 100) << QPointF(999, 400) << QRectF(600, 100, 400, 300);
+        QTest::newRow("last row, scaled screen")
+            << QPointF(600, 100) << QPointF(200, 799.5) << QRectF(200, 100, 400, 700);
+        QTest::newRow("one short of the last column")
+            << QPointF(598, 100) << QPointF(998, 400) << QRectF(598, 100, 400, 300);
     }
 
     void dragDrawsANewRectangle()
@@ -70,6 +79,8 @@ private Q_SLOTS:
         // Dragging the right edge past the left one flips the rectangle around the fixed edge.
         QTest::newRow("right edge past the left")
             << QPointF(299, 150) << QPointF(40, 150) << QRectF(40, 100, 60, 100);
+        QTest::newRow("bottom-right corner to the last pixel")
+            << QPointF(300, 200) << QPointF(999, 799) << QRectF(100, 100, 900, 700);
     }
 
     void pressNearAnEdgeResizes()

@@ -266,11 +266,19 @@ QRectF CaptureAnnotator::hover(const std::optional<QPointF> &point, const QRectF
     if (before == m_lineHover)
         return {};
     // The rubber band runs from the last point to the pointer: repaint where it was and where it is.
-    QRectF area(m_linePoints.last(), QSizeF(0, 0));
-    for (const std::optional<QPointF> &end : {before, m_lineHover})
-        if (end)
-            area = area.united(QRectF(*end, QSizeF(0, 0)));
-    return grown(area.normalized(), m_style.annotationWidth + repaintMargin);
+    // Built from coordinates, as united() passes over the zero-size rectangles of single points.
+    const QPointF last = m_linePoints.last();
+    qreal left = last.x(), right = last.x(), top = last.y(), bottom = last.y();
+    for (const std::optional<QPointF> &end : {before, m_lineHover}) {
+        if (!end)
+            continue;
+        left = std::min(left, end->x());
+        right = std::max(right, end->x());
+        top = std::min(top, end->y());
+        bottom = std::max(bottom, end->y());
+    }
+    const QRectF band(QPointF(left, top), QPointF(right, bottom));
+    return limitedToView(grown(band, m_style.annotationWidth + repaintMargin));
 }
 
 void CaptureAnnotator::finishPolyline()
