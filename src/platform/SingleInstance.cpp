@@ -9,6 +9,7 @@
 #include <QLocalSocket>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sys/socket.h>
@@ -48,19 +49,42 @@ std::optional<SingleInstance::Request> requestIn(const QByteArray &line)
     return std::nullopt;
 }
 
-// The user at the other end of a connected socket: on the listener's side the caller, on the
-// caller's side the process that listens.
-bool peerIsThisUser(const QLocalSocket &socket)
+// Whether the other end of a connected socket runs as this user: on the listener's side the caller,
+// on the caller's side the process that listens.
+bool peerIsThisUser(qintptr descriptor)
 {
     struct ucred credentials
     {
     };
     socklen_t length = sizeof credentials;
-    const auto fd = static_cast<int>(socket.socketDescriptor());
+    const auto fd = static_cast<int>(descriptor);
     if (fd < 0 || ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
         return false;
     return credentials.uid == ::geteuid();
 }
+
+// Refuses a caller of another user on its bare descriptor, before a socket object is made for it:
+// a stranger repeating connections then costs little more than the kernel's own work.
+class OwnUserServer : public QLocalServer
+{
+public:
+    OwnUserServer(std::function<void()> refused, QObject *parent)
+        : QLocalServer(parent), m_refused(std::move(refused))
+    {
+    }
+
+protected:
+    void incomingConnection(quintptr descriptor) override
+    {
+        if (peerIsThisUser(static_cast<qintptr>(descriptor)))
+            return QLocalServer::incomingConnection(descriptor);
+        ::close(static_cast<int>(descriptor));
+        m_refused();
+    }
+
+private:
+    std::function<void()> m_refused;
+};
 
 QString heldBackNote(int heldBack)
 {
@@ -90,7 +114,7 @@ bool SingleInstance::listen(const QString &historyFolder)
         return false;
     const QString path = folder + u'/' + fileName;
     QLocalServer::removeServer(path);
-    auto server = std::make_unique<QLocalServer>(this);
+    auto server = std::make_unique<OwnUserServer>([this] { noteRefused(); }, this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(path)) {
         m_error = u"cannot listen at %1: %2"_s.arg(path, server->errorString());
@@ -107,7 +131,7 @@ SingleInstance::Delivery SingleInstance::sendRequest(const QString &address, Req
     socket.connectToServer(address, QIODevice::ReadWrite);
     if (!socket.waitForConnected(kConnectTimeoutMs))
         return Delivery::NobodyListens;
-    if (!peerIsThisUser(socket)) {
+    if (!peerIsThisUser(socket.socketDescriptor())) {
         socket.abort();
         return Delivery::ListenerOfAnotherUser;
     }
@@ -120,17 +144,15 @@ SingleInstance::Delivery SingleInstance::sendRequest(const QString &address, Req
 
 void SingleInstance::acceptConnections()
 {
-    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        if (!peerIsThisUser(*socket)) {
-            if (const std::optional<int> heldBack = m_refusedLog.admit())
-                qCWarning(lcInstance).noquote()
-                    << u"refused a connection from another user"_s + heldBackNote(*heldBack);
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
+    while (QLocalSocket *socket = m_server->nextPendingConnection())
         serve(socket);
-    }
+}
+
+void SingleInstance::noteRefused()
+{
+    if (const std::optional<int> heldBack = m_refusedLog.admit())
+        qCWarning(lcInstance).noquote()
+            << u"refused a connection from another user"_s + heldBackNote(*heldBack);
 }
 
 // Only whole request lines count. What one connection may cost is bounded: the bytes it may send and

@@ -37,6 +37,8 @@ public:
 
 private:
     void acceptConnections();
+    // Callers of another user are refused before they are served; the log hears of it once a minute.
+    void noteRefused();
     void serve(QLocalSocket *socket);
     void noteIgnored(const char *what);
     // Ends a connection that broke the bounds, noting `why`.
