@@ -108,7 +108,9 @@ bool HistoryFolderLock::publishChannel(const QString &channel)
         return false;
     QSaveFile file(channelFilePath());
     const QByteArray line = path + '\n';
-    return file.open(QIODevice::WriteOnly) && file.write(line) == line.size() && file.commit();
+    return file.open(QIODevice::WriteOnly) &&
+           file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+           file.write(line) == line.size() && file.commit();
 }
 
 QString HistoryFolderLock::publishedChannel() const

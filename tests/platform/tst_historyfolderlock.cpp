@@ -17,6 +17,9 @@ namespace {
 const QString ChannelName = u"app.gorvina.Gorvina.show.0123456789ab"_s;
 // The user a foreign folder belongs to: the usual unprivileged "nobody", no account needed.
 constexpr uid_t OtherUser = 65534;
+const QFileDevice::Permissions OthersAccess = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                              QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                              QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -48,6 +51,7 @@ private Q_SLOTS:
         QCOMPARE(holder->acquire(), HistoryFolderLock::State::Held);
         QVERIFY(QFileInfo(folder).isDir());
         QVERIFY(holder->publishChannel(m_channel));
+        QCOMPARE(QFile::permissions(holder->channelFilePath()) & OthersAccess, QFileDevice::Permissions());
         QCOMPARE(holder->acquire(), HistoryFolderLock::State::Held);
 
         HistoryFolderLock other(folder);
