@@ -171,9 +171,9 @@ private Q_SLOTS:
         QCOMPARE(running, 1);
     }
 
-    // Copies that cannot meet on their own show channel (another runtime folder, or none at all)
-    // meet at the history folder: the later one hands off to the holder through the channel the
-    // holder named there, and only the holder writes the history.
+    // Copies of one history folder meet there whatever their runtime folder (another one, or none at
+    // all): the later one hands off to the holder through the channel the holder named there, and
+    // only the holder writes the history.
     void oneCopyPerHistoryFolder_data()
     {
         QTest::addColumn<bool>("ownRuntimeFolder");
@@ -262,7 +262,7 @@ private Q_SLOTS:
                                u"    c.close()\n"_s;
         if (!startAsOtherUser(squatter, script, {predictableName}))
             QSKIP("setpriv or the system's python3 is missing");
-        QVERIFY(squatter.waitForReadyRead(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(squatter.canReadLine(), 10000);
         QCOMPARE(squatter.readLine(), QByteArray("ready\n"));
 
         QProcess first;

@@ -262,7 +262,7 @@ private Q_SLOTS:
                                u"print('read', len(data), flush=True)\n"_s;
         if (!startAsOtherUser(listener, script, path))
             QSKIP("setpriv or the system's python3 is missing");
-        QVERIFY(listener.waitForReadyRead(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(listener.canReadLine(), 10000);
         QCOMPARE(listener.readLine(), QByteArray("ready\n"));
 
         QCOMPARE(SingleInstance(kName).sendRequest(path, Request::Screenshot),
