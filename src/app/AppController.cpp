@@ -126,8 +126,6 @@ bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
     const QString channel = showPanelNotificationName();
     m_launch = std::make_unique<LaunchHandOff>(std::make_unique<SingleInstance>(channel),
                                                CommandLine::parse(arguments), channel + u'.');
-    if (!proceedWith(m_launch->claimChannel()))
-        return false;
     const QString historyFolder = ClipboardStore::supportDirectoryIn(AppPaths::applicationSupportDirectory());
     if (!proceedWith(m_launch->claimHistoryFolder(historyFolder)))
         return false;

@@ -1,9 +1,12 @@
 #include "HistoryFolderLock.h"
 
+#include "PrivateFolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -16,20 +19,26 @@ namespace gorvina {
 
 namespace {
 
-// Abstract socket names are limited by sockaddr_un's path field.
-constexpr qsizetype MaximumChannelLength = 107;
-
-bool isPlausibleChannel(const QByteArray &name)
+// A published channel is a socket file directly in a folder only this user can reach, with a plain
+// name: anything else was not written by a holder of ours, and is not connected to.
+bool isPlausibleChannel(const QByteArray &path)
 {
-    if (name.isEmpty() || name.size() > MaximumChannelLength)
+    if (path.isEmpty() || path.size() > PrivateFolder::LongestSocketPath || !path.startsWith('/'))
         return false;
-    for (const char c : name) {
+    if (std::any_of(path.cbegin(), path.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+        return false;
+    const QString name = QFile::decodeName(path);
+    if (QDir::cleanPath(name) != name)
+        return false;
+    const qsizetype slash = path.lastIndexOf('/');
+    for (const char c : path.mid(slash + 1)) {
         const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                              c == '.' || c == '-' || c == '_';
         if (!allowed)
             return false;
     }
-    return true;
+    return slash > 0 && slash + 1 < path.size() &&
+           PrivateFolder::isPrivate(QFile::decodeName(path.left(slash)));
 }
 
 QString systemReason(int error)
@@ -94,11 +103,14 @@ HistoryFolderLock::State HistoryFolderLock::acquire()
 
 bool HistoryFolderLock::publishChannel(const QString &channel)
 {
-    if (m_state != State::Held || !isPlausibleChannel(channel.toLatin1()))
+    const QByteArray path = QFile::encodeName(channel);
+    if (m_state != State::Held || !isPlausibleChannel(path))
         return false;
     QSaveFile file(channelFilePath());
-    const QByteArray line = channel.toLatin1() + '\n';
-    return file.open(QIODevice::WriteOnly) && file.write(line) == line.size() && file.commit();
+    const QByteArray line = path + '\n';
+    return file.open(QIODevice::WriteOnly) &&
+           file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+           file.write(line) == line.size() && file.commit();
 }
 
 QString HistoryFolderLock::publishedChannel() const
@@ -106,11 +118,11 @@ QString HistoryFolderLock::publishedChannel() const
     QFile file(channelFilePath());
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray content = file.read(MaximumChannelLength + 2);
+    const QByteArray content = file.read(PrivateFolder::LongestSocketPath + 2);
     if (!content.endsWith('\n'))
         return {};
-    const QByteArray name = content.chopped(1);
-    return isPlausibleChannel(name) ? QString::fromLatin1(name) : QString();
+    const QByteArray path = content.chopped(1);
+    return isPlausibleChannel(path) ? QFile::decodeName(path) : QString();
 }
 
 } // namespace gorvina

@@ -7,7 +7,7 @@ namespace gorvina {
 // Keeps a history folder to one writer. The copy that holds the flock on the folder's lock file is
 // the only one that writes there, for as long as its process lives; the kernel drops the lock when
 // that process ends in any way, so a crashed holder leaves nothing to clean up. Beside the lock the
-// holder names its show channel, so a later launch that cannot find it otherwise can still hand off.
+// holder names its show channel, which is how a later launch finds it.
 class HistoryFolderLock
 {
 public:
@@ -32,7 +32,9 @@ public:
     // Holder only: names the show channel beside the lock, replacing a name a gone holder left.
     bool publishChannel(const QString &channel);
     // The channel the holder published; empty when there is none yet or the file does not hold a
-    // plausible name (a single line of letters, digits, dots, dashes and underscores).
+    // plausible one: a single line with the absolute path of a socket, at most a socket address long,
+    // named with letters, digits, dots, dashes and underscores, directly in a folder only this user
+    // can reach (PrivateFolder::isPrivate).
     QString publishedChannel() const;
 
     QString lockFilePath() const;

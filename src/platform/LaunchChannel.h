@@ -5,34 +5,33 @@
 
 namespace gorvina {
 
-// How a launch of the program reaches the copy already running: the running copy listens, a later
-// launch sends it its request ("show" and its siblings) and ends. The platform layer carries it over
-// a local socket (SingleInstance); the launch logic above only ever sees this interface.
+// How a launch of the program reaches the copy already running: the copy holding the history folder
+// listens, a later launch sends it its request ("show" and its siblings) and ends. The platform layer
+// carries it over a socket file (SingleInstance); the launch logic above only ever sees this
+// interface.
 class LaunchChannel : public QObject
 {
     Q_OBJECT
 public:
-    enum class Role { Primary, HandedOff, Unavailable };
-    Q_ENUM(Role)
     // What a later launch asks of the running copy: open the clipboard panel, start a screenshot,
     // open the tools window or the settings window.
     enum class Request { Show, Screenshot, Tools, Settings };
     Q_ENUM(Request)
+    // What became of a request: taken, nobody took it, or the listener runs as another user and was
+    // sent nothing.
+    enum class Delivery { Delivered, NobodyListens, ListenerOfAnotherUser };
+    Q_ENUM(Delivery)
 
     using QObject::QObject;
 
-    // This copy's own address: where it listens, and where a copy already running is found.
-    virtual QString socketName() const = 0;
-    // Starts taking requests at socketName(); false when another copy already does.
-    virtual bool listen() = 0;
-    virtual bool isListening() const = 0;
-    // Delivers `request` to the copy listening at `socketName`; false when none took it.
-    virtual bool sendRequest(const QString &socketName, Request request) = 0;
-
-    // Send first; if nobody answers, listen; if listening loses a race, send again.
-    // HandedOff: another copy runs and was sent `request`. Primary: this copy now owns the channel.
-    // Unavailable: neither worked; the program runs without the channel.
-    Role claim(Request request = Request::Show);
+    // Starts taking requests for the holder of `historyFolder`; false, with errorString() set, when
+    // it cannot.
+    virtual bool listen(const QString &historyFolder) = 0;
+    // Where this copy listens, to be published for later launches; empty while it does not.
+    virtual QString address() const = 0;
+    virtual QString errorString() const = 0;
+    // Delivers `request` to the copy listening at `address`, once it is known to run as this user.
+    virtual Delivery sendRequest(const QString &address, Request request) = 0;
 
 Q_SIGNALS:
     // A later launch's request, once it has arrived whole.

@@ -1,20 +1,27 @@
 #include "SingleInstance.h"
 
 #include "PlatformLogging.h"
+#include "PrivateFolder.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QPointer>
+#include <QTimer>
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 namespace gorvina {
 
 namespace {
 constexpr int kConnectTimeoutMs = 1000;
-constexpr qint64 kLongestMessage = 64;
+constexpr qint64 kLongestLine = 64;
 
 // One line per request; a copy that does not know a line ignores it.
 QByteArray message(SingleInstance::Request request)
@@ -32,97 +39,166 @@ QByteArray message(SingleInstance::Request request)
     return QByteArrayLiteral("show\n");
 }
 
-// Abstract sockets carry no file permissions, so any local user could connect; only our own user
-// may make the panel open.
-bool peerIsSameUser(const QLocalSocket &socket)
+std::optional<SingleInstance::Request> requestIn(const QByteArray &line)
+{
+    for (const auto request : {SingleInstance::Request::Show, SingleInstance::Request::Screenshot,
+                               SingleInstance::Request::Tools, SingleInstance::Request::Settings}) {
+        if (line == message(request))
+            return request;
+    }
+    return std::nullopt;
+}
+
+// Whether the other end of a connected socket runs as this user: on the listener's side the caller,
+// on the caller's side the process that listens.
+bool peerIsThisUser(qintptr descriptor)
 {
     struct ucred credentials
     {
     };
     socklen_t length = sizeof credentials;
-    const auto fd = static_cast<int>(socket.socketDescriptor());
+    const auto fd = static_cast<int>(descriptor);
     if (fd < 0 || ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
         return false;
-    return credentials.uid == ::getuid();
+    return credentials.uid == ::geteuid();
+}
+
+// Refuses a caller of another user on its bare descriptor, before a socket object is made for it:
+// a stranger repeating connections then costs little more than the kernel's own work.
+class OwnUserServer : public QLocalServer
+{
+public:
+    OwnUserServer(std::function<void()> refused, QObject *parent)
+        : QLocalServer(parent), m_refused(std::move(refused))
+    {
+    }
+
+protected:
+    void incomingConnection(quintptr descriptor) override
+    {
+        if (peerIsThisUser(static_cast<qintptr>(descriptor)))
+            return QLocalServer::incomingConnection(descriptor);
+        ::close(static_cast<int>(descriptor));
+        m_refused();
+    }
+
+private:
+    std::function<void()> m_refused;
+};
+
+QString heldBackNote(int heldBack)
+{
+    return heldBack > 0 ? u" (%1 more since the last such line)"_s.arg(heldBack) : QString();
 }
 } // namespace
 
-SingleInstance::SingleInstance(const QString &name, QObject *parent)
-    : LaunchChannel(parent), m_socketName(channelName(name))
-{
-}
-
-QString SingleInstance::channelName(const QString &name)
-{
-    // Abstract sockets are machine-wide: the user id keeps users apart, and the runtime folder keeps
-    // apart what is deliberately separate for one user (a private test home sets its own). A normal
-    // login has one runtime folder per user, so this is still one copy per user.
-    QString channel = name + QLatin1Char('.') + QString::number(::getuid());
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty())
-        channel += QLatin1Char('.') +
-                   QString::fromLatin1(
-                       QCryptographicHash::hash(runtime, QCryptographicHash::Sha256).toHex().left(12));
-    return channel;
-}
+SingleInstance::SingleInstance(const QString &name, QObject *parent) : LaunchChannel(parent), m_name(name) {}
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::sendRequest(const QString &socketName, Request request)
+QString SingleInstance::address() const
 {
-    QLocalSocket socket;
-    socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-    socket.connectToServer(socketName, QIODevice::WriteOnly);
-    if (!socket.waitForConnected(kConnectTimeoutMs))
-        return false;
-    socket.write(message(request));
-    if (!socket.waitForBytesWritten(kConnectTimeoutMs))
-        return false;
-    socket.disconnectFromServer();
-    return true;
+    return m_server ? m_server->fullServerName() : QString();
 }
 
-bool SingleInstance::listen()
+bool SingleInstance::listen(const QString &historyFolder)
 {
-    auto *server = new QLocalServer(this);
-    server->setSocketOptions(QLocalServer::AbstractNamespaceOption);
-    if (!server->listen(m_socketName)) {
-        qCInfo(lcInstance) << "listen failed:" << server->errorString();
-        delete server;
+    m_error.clear();
+    const QString fileName = m_name + u'.' +
+                             QString::fromLatin1(QCryptographicHash::hash(QFile::encodeName(historyFolder),
+                                                                          QCryptographicHash::Sha256)
+                                                     .toHex()
+                                                     .left(12));
+    const QString folder = PrivateFolder::forSockets(QFile::encodeName(fileName).size(), &m_error);
+    if (folder.isEmpty())
+        return false;
+    const QString path = folder + u'/' + fileName;
+    QLocalServer::removeServer(path);
+    auto server = std::make_unique<OwnUserServer>([this] { noteRefused(); }, this);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(path)) {
+        m_error = u"cannot listen at %1: %2"_s.arg(path, server->errorString());
         return false;
     }
-    m_server = server;
+    m_server = server.release();
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
     return true;
 }
 
+SingleInstance::Delivery SingleInstance::sendRequest(const QString &address, Request request)
+{
+    QLocalSocket socket;
+    socket.connectToServer(address, QIODevice::ReadWrite);
+    if (!socket.waitForConnected(kConnectTimeoutMs))
+        return Delivery::NobodyListens;
+    if (!peerIsThisUser(socket.socketDescriptor())) {
+        socket.abort();
+        return Delivery::ListenerOfAnotherUser;
+    }
+    socket.write(message(request));
+    if (!socket.waitForBytesWritten(kConnectTimeoutMs))
+        return Delivery::NobodyListens;
+    socket.disconnectFromServer();
+    return Delivery::Delivered;
+}
+
 void SingleInstance::acceptConnections()
 {
-    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        if (!peerIsSameUser(*socket)) {
-            qCWarning(lcInstance) << "refused a show request from another user";
-            socket->abort();
-            socket->deleteLater();
-            continue;
+    while (QLocalSocket *socket = m_server->nextPendingConnection())
+        serve(socket);
+}
+
+void SingleInstance::noteRefused()
+{
+    if (const std::optional<int> heldBack = m_refusedLog.admit())
+        qCWarning(lcInstance).noquote()
+            << u"refused a connection from another user"_s + heldBackNote(*heldBack);
+}
+
+// Only whole request lines count. What one connection may cost is bounded: the bytes it may send and
+// how long it may stay connected.
+void SingleInstance::serve(QLocalSocket *socket)
+{
+    socket->setReadBufferSize(LongestConnection);
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    QTimer::singleShot(ConnectionPatience, socket, [this, socket] {
+        if (socket->bytesAvailable() > 0)
+            noteIgnored("an unfinished request line");
+        socket->abort();
+        socket->deleteLater();
+    });
+    auto consumed = std::make_shared<qint64>(0);
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket, consumed] {
+        while (socket->canReadLine()) {
+            const QByteArray line = socket->readLine(kLongestLine + 1);
+            *consumed += line.size();
+            if (!line.endsWith('\n'))
+                return drop(socket, "a request line too long");
+            if (const std::optional<Request> request = requestIn(line))
+                Q_EMIT requestReceived(*request);
+            else
+                noteIgnored("an unknown request line");
+            if (*consumed > LongestConnection)
+                return drop(socket, "a connection sending too much");
         }
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        // A peer that writes nothing useful is simply dropped; only a full request line counts.
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            while (socket->canReadLine()) {
-                const QByteArray line = socket->readLine(kLongestMessage);
-                if (line == message(Request::Show))
-                    Q_EMIT requestReceived(Request::Show);
-                else if (line == message(Request::Screenshot))
-                    Q_EMIT requestReceived(Request::Screenshot);
-                else if (line == message(Request::Tools))
-                    Q_EMIT requestReceived(Request::Tools);
-                else if (line == message(Request::Settings))
-                    Q_EMIT requestReceived(Request::Settings);
-            }
-            if (socket->bytesAvailable() > kLongestMessage)
-                socket->abort();
-        });
-    }
+        if (socket->bytesAvailable() > kLongestLine)
+            drop(socket, "a request line too long");
+    });
+}
+
+// Anyone of this user may write anything here, so the log takes at most a line a minute of it.
+void SingleInstance::noteIgnored(const char *what)
+{
+    if (const std::optional<int> heldBack = m_ignoredLog.admit())
+        qCWarning(lcInstance).noquote()
+            << u"ignored %1 on the launch channel"_s.arg(QLatin1String(what)) + heldBackNote(*heldBack);
+}
+
+void SingleInstance::drop(QLocalSocket *socket, const char *why)
+{
+    noteIgnored(why);
+    socket->abort();
+    socket->deleteLater();
 }
 
 } // namespace gorvina

@@ -1,38 +1,54 @@
 #pragma once
 
 #include "LaunchChannel.h"
+#include "LogThrottle.h"
 
 #include <QString>
+#include <chrono>
 
 class QLocalServer;
+class QLocalSocket;
 
 namespace gorvina {
 
-// The launch channel ("show" and its siblings) that also keeps one copy of the program per user. It
-// is a local socket in the abstract namespace: a crashed copy leaves nothing behind, and a second
-// listen fails with AddressInUse instead of silently replacing a live server as a file socket would.
+// The launch channel ("show" and its siblings): a socket file in a folder only this user can reach
+// (PrivateFolder::forSockets), bound by the holder of the history folder alone, which is what keeps
+// its path from being taken by another copy or another user. A launch checks that the listener runs
+// as this user before it sends anything, and the listener checks each caller likewise.
 class SingleInstance : public LaunchChannel
 {
     Q_OBJECT
 public:
-    // `name` is the notification name (the identifier followed by ".show"); the user id and the
-    // runtime folder are appended so two users of one machine never meet.
+    // The most one connection may send, and how long it may stay: enough for a few request lines.
+    static constexpr qint64 LongestConnection = 256;
+    static constexpr std::chrono::seconds ConnectionPatience{2};
+
+    // `name` begins the socket file's name (the identifier followed by ".show"); a digest of the
+    // history folder ends it, so copies of separate history folders never share a socket.
     explicit SingleInstance(const QString &name, QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    QString socketName() const override { return m_socketName; }
-    bool listen() override;
-    bool isListening() const override { return m_server != nullptr; }
-    // Also reaches a channel named by another copy, one this copy's own name does not lead to.
-    bool sendRequest(const QString &socketName, Request request) override;
-
-    static QString channelName(const QString &name);
+    // Binds the socket, first removing one a crashed holder left: only the lock's holder calls this,
+    // so whatever is at the path is stale.
+    bool listen(const QString &historyFolder) override;
+    QString address() const override;
+    QString errorString() const override { return m_error; }
+    Delivery sendRequest(const QString &address, Request request) override;
 
 private:
     void acceptConnections();
+    // Callers of another user are refused before they are served; the log hears of it once a minute.
+    void noteRefused();
+    void serve(QLocalSocket *socket);
+    void noteIgnored(const char *what);
+    // Ends a connection that broke the bounds, noting `why`.
+    void drop(QLocalSocket *socket, const char *why);
 
-    QString m_socketName;
+    QString m_name;
+    QString m_error;
     QLocalServer *m_server = nullptr;
+    LogThrottle m_refusedLog;
+    LogThrottle m_ignoredLog;
 };
 
 } // namespace gorvina

@@ -7,43 +7,56 @@
 
 // A launch channel that meets the others of one test in memory: the table of listeners they share
 // stands for the machine's sockets. Like a socket, a listener hears of a request on a later turn of
-// the event loop.
+// the event loop. Each channel listens at the address it was made with.
 class InMemoryLaunchChannel : public gorvina::LaunchChannel
 {
 public:
-    using Listeners = QHash<QString, InMemoryLaunchChannel *>;
+    struct Listener
+    {
+        InMemoryLaunchChannel *channel = nullptr;
+        // A listener of another user: a launch finds that out before it sends anything.
+        bool ofAnotherUser = false;
+    };
+    using Listeners = QHash<QString, Listener>;
 
-    InMemoryLaunchChannel(Listeners &listeners, const QString &name) : m_listeners(listeners), m_name(name) {}
+    InMemoryLaunchChannel(Listeners &listeners, const QString &address, bool ofAnotherUser = false)
+        : m_listeners(listeners), m_address(address), m_ofAnotherUser(ofAnotherUser)
+    {
+    }
     ~InMemoryLaunchChannel() override
     {
         if (isListening())
-            m_listeners.remove(m_name);
+            m_listeners.remove(m_address);
     }
 
-    QString socketName() const override { return m_name; }
-
-    bool listen() override
+    bool listen(const QString &) override
     {
-        if (m_listeners.contains(m_name))
+        if (m_listeners.contains(m_address))
             return false;
-        m_listeners.insert(m_name, this);
+        m_listeners.insert(m_address, {this, m_ofAnotherUser});
         return true;
     }
 
-    bool isListening() const override { return m_listeners.value(m_name) == this; }
+    QString address() const override { return isListening() ? m_address : QString(); }
+    QString errorString() const override { return QString(); }
 
-    bool sendRequest(const QString &socketName, Request request) override
+    Delivery sendRequest(const QString &address, Request request) override
     {
-        InMemoryLaunchChannel *listener = m_listeners.value(socketName);
-        if (!listener)
-            return false;
+        const Listener listener = m_listeners.value(address);
+        if (!listener.channel)
+            return Delivery::NobodyListens;
+        if (listener.ofAnotherUser)
+            return Delivery::ListenerOfAnotherUser;
+        InMemoryLaunchChannel *channel = listener.channel;
         QMetaObject::invokeMethod(
-            listener, [listener, request] { Q_EMIT listener->requestReceived(request); },
-            Qt::QueuedConnection);
-        return true;
+            channel, [channel, request] { Q_EMIT channel->requestReceived(request); }, Qt::QueuedConnection);
+        return Delivery::Delivered;
     }
 
 private:
+    bool isListening() const { return m_listeners.value(m_address).channel == this; }
+
     Listeners &m_listeners;
-    QString m_name;
+    QString m_address;
+    bool m_ofAnotherUser;
 };

@@ -1,9 +1,12 @@
 #include "AppProcess.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -39,6 +42,12 @@ bool dockedInTray()
     return false;
 }
 
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QStringList historyTexts(const AppProcess &app)
 {
     QFile file(app.home() + u"/data/DidoZidad/history.json"_s);
@@ -48,6 +57,20 @@ QStringList historyTexts(const AppProcess &app)
     for (const QJsonValue &record : QJsonDocument::fromJson(file.readAll()).array())
         texts << record[u"text"_s].toString();
     return texts;
+}
+
+// Python run as another user (the usual unprivileged "nobody", no account needed). The system's own
+// interpreter: one installed in the super-user's home is out of that user's reach.
+bool startAsOtherUser(QProcess &process, const QString &script, const QStringList &arguments)
+{
+    const QString python = QStandardPaths::findExecutable(u"python3"_s, {u"/usr/bin"_s, u"/bin"_s});
+    if (python.isEmpty() || QStandardPaths::findExecutable(u"setpriv"_s).isEmpty())
+        return false;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(u"setpriv"_s, QStringList{u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s,
+                                            python, u"-c"_s, script} +
+                                    arguments);
+    return process.waitForStarted(5000);
 }
 
 bool panelIsVisible()
@@ -148,9 +171,9 @@ private Q_SLOTS:
         QCOMPARE(running, 1);
     }
 
-    // Copies that cannot meet on their own show channel (another runtime folder, or none at all)
-    // meet at the history folder: the later one hands off to the holder through the channel the
-    // holder named there, and only the holder writes the history.
+    // Copies of one history folder meet there whatever their runtime folder (another one, or none at
+    // all): the later one hands off to the holder through the channel the holder named there, and
+    // only the holder writes the history.
     void oneCopyPerHistoryFolder_data()
     {
         QTest::addColumn<bool>("ownRuntimeFolder");
@@ -197,6 +220,77 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(historyTexts(app).contains(u"copied after the second launch"_s), 10000);
         QVERIFY2(AppProcess::output(holder).contains(u"history holds"_s),
                  qPrintable(AppProcess::output(holder)));
+    }
+
+    // Another local user who listens first on the name a predictable channel would have (an abstract
+    // socket named for the user and the runtime folder) neither keeps Gorvina from starting nor hears
+    // a later launch's request; nor does owning the runtime folder let that user in.
+    void anotherUserCannotTakeTheLaunch_data()
+    {
+        QTest::addColumn<bool>("runtimeOfAnotherUser");
+        QTest::newRow("our runtime folder") << false;
+        QTest::newRow("a runtime folder of another user") << true;
+    }
+    void anotherUserCannotTakeTheLaunch()
+    {
+        QFETCH(bool, runtimeOfAnotherUser);
+        if (::geteuid() != 0)
+            QSKIP("only the super-user can run a listener as another user");
+        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        QProcessEnvironment environment = app.environment();
+        if (runtimeOfAnotherUser) {
+            const QString runtime = app.home() + u"/their-runtime"_s;
+            QVERIFY(QDir().mkpath(runtime));
+            QCOMPARE(::chown(QFile::encodeName(runtime).constData(), 65534, 65534), 0);
+            environment.insert(u"XDG_RUNTIME_DIR"_s, runtime);
+        }
+        const QByteArray runtime = environment.value(u"XDG_RUNTIME_DIR"_s).toUtf8();
+        const QString predictableName =
+            u"app.gorvina.Gorvina.show.%1.%2"_s.arg(::getuid())
+                .arg(QString::fromLatin1(
+                    QCryptographicHash::hash(runtime, QCryptographicHash::Sha256).toHex().left(12)));
+        QProcess squatter;
+        const QString script = u"import socket, sys\n"
+                               u"s = socket.socket(socket.AF_UNIX)\n"
+                               u"s.bind('\\0' + sys.argv[1]); s.listen(16); print('ready', flush=True)\n"
+                               u"while True:\n"
+                               u"    c, _ = s.accept(); c.settimeout(2)\n"
+                               u"    try:\n"
+                               u"        print('heard', c.recv(4096), flush=True)\n"
+                               u"    except OSError:\n"
+                               u"        pass\n"
+                               u"    c.close()\n"_s;
+        if (!startAsOtherUser(squatter, script, {predictableName}))
+            QSKIP("setpriv or the system's python3 is missing");
+        QTRY_VERIFY_WITH_TIMEOUT(squatter.canReadLine(), 10000);
+        QCOMPARE(squatter.readLine(), QByteArray("ready\n"));
+
+        QProcess first;
+        first.setProcessEnvironment(environment);
+        first.setProcessChannelMode(QProcess::MergedChannels);
+        first.start(QStringLiteral(GORVINA_BINARY));
+        QVERIFY2(AppProcess::waitForOutput(&first, u"Gorvina 已启动。"_s),
+                 qPrintable(AppProcess::output(&first)));
+
+        QProcess second;
+        second.setProcessEnvironment(environment);
+        second.setProcessChannelMode(QProcess::MergedChannels);
+        second.start(QStringLiteral(GORVINA_BINARY), {u"--tools"_s});
+        QVERIFY(second.waitForFinished(30000));
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY2(AppProcess::waitForOutput(&first, u"tools window requested from the command line"_s),
+                 qPrintable(AppProcess::output(&first)));
+        const QString published =
+            QString::fromUtf8(readFile(app.home() + u"/data/DidoZidad/instance.channel"_s)).trimmed();
+        QVERIFY2(!published.isEmpty() && !published.startsWith(app.home() + u"/their-runtime"_s),
+                 qPrintable(published));
+
+        first.terminate();
+        QVERIFY(first.waitForFinished(5000));
+        squatter.kill();
+        squatter.waitForFinished(5000);
+        const QByteArray heard = squatter.readAll();
+        QVERIFY2(!heard.contains("heard"), heard.constData());
     }
 
     // A holder that cannot be reached (flock(1) here, which names no channel) is reported and the

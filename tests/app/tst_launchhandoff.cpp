@@ -19,9 +19,8 @@ using Request = LaunchChannel::Request;
 
 namespace {
 
-// Every copy's channel name begins so, whichever user and runtime folder it runs with.
+// Every copy's channel file name begins so, whichever history folder it holds.
 const QString kPrefix = u"test.gorvina.show."_s;
-const QString kOwnChannel = kPrefix + u"1000"_s;
 
 Request requestIn(const QList<QVariant> &emission)
 {
@@ -69,8 +68,21 @@ private Q_SLOTS:
         QCOMPARE(CommandLine::parse(arguments).request, request);
     }
 
-    // A copy already running on the channel takes the launch's request, and the launch ends with 0.
-    void aRunningCopyTakesTheRequest_data()
+    // The first copy takes the folder's lock, listens, and names its channel beside the lock.
+    void theFirstCopyHoldsTheFolderAndNamesItsChannel()
+    {
+        const std::unique_ptr<LaunchHandOff> first = launch({u"gorvina"_s}, u"first"_s);
+        const LaunchOutcome outcome = first->claimHistoryFolder(m_folder);
+        QVERIFY(outcome.proceeds);
+        QVERIFY(outcome.notice.isEmpty());
+        HistoryFolderLock other(m_folder);
+        QCOMPARE(other.acquire(), HistoryFolderLock::State::HeldElsewhere);
+        QCOMPARE(other.publishedChannel(), address(u"first"_s));
+    }
+
+    // A later launch reaches the holder through the channel it named, hands its request over and
+    // ends with 0; the holder serves it.
+    void theHolderTakesALaterLaunchsRequest_data()
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<Request>("request");
@@ -80,47 +92,29 @@ private Q_SLOTS:
         QTest::newRow("settings") << QStringList{u"gorvina"_s, u"--settings"_s} << Request::Settings;
     }
 
-    void aRunningCopyTakesTheRequest()
+    void theHolderTakesALaterLaunchsRequest()
     {
         QFETCH(QStringList, arguments);
         QFETCH(Request, request);
-        InMemoryLaunchChannel running(m_listeners, kOwnChannel);
-        QVERIFY(running.listen());
-        QSignalSpy received(&running, &LaunchChannel::requestReceived);
+        const std::unique_ptr<LaunchHandOff> first = launch({u"gorvina"_s}, u"first"_s);
+        QVERIFY(first->claimHistoryFolder(m_folder).proceeds);
+        QSignalSpy requested(first.get(), &LaunchHandOff::requested);
+        first->serveRequests();
 
-        const LaunchOutcome outcome = launch(arguments)->claimChannel();
+        const LaunchOutcome outcome = launch(arguments, u"later"_s)->claimHistoryFolder(m_folder);
         QVERIFY(!outcome.proceeds);
         QCOMPARE(outcome.exitCode, 0);
         QVERIFY(outcome.notice.isEmpty());
-        QVERIFY(received.wait(2000));
-        QCOMPARE(received.count(), 1);
-        QCOMPARE(requestIn(received.first()), request);
-    }
-
-    // The first copy listens, names its channel beside the lock and serves the launches after it.
-    void theFirstCopyServesTheLaunchesAfterIt()
-    {
-        const std::unique_ptr<LaunchHandOff> first = launch({u"gorvina"_s});
-        QVERIFY(first->claimChannel().proceeds);
-        const LaunchOutcome outcome = first->claimHistoryFolder(m_folder);
-        QVERIFY(outcome.proceeds);
-        QVERIFY(outcome.notice.isEmpty());
-        HistoryFolderLock other(m_folder);
-        QCOMPARE(other.acquire(), HistoryFolderLock::State::HeldElsewhere);
-        QCOMPARE(other.publishedChannel(), kOwnChannel);
-
-        QSignalSpy requested(first.get(), &LaunchHandOff::requested);
-        first->serveRequests();
-        QVERIFY(!launch({u"gorvina"_s, u"--tools"_s})->claimChannel().proceeds);
         QVERIFY(requested.wait(2000));
-        QCOMPARE(requestIn(requested.first()), Request::Tools);
+        QCOMPARE(requested.count(), 1);
+        QCOMPARE(requestIn(requested.first()), request);
     }
 
     // A first copy acts on its own switch too, shortly after it is up.
     void theFirstCopyActsOnItsOwnSwitch()
     {
-        const std::unique_ptr<LaunchHandOff> first = launch({u"gorvina"_s, u"--settings"_s});
-        QVERIFY(first->claimChannel().proceeds);
+        const std::unique_ptr<LaunchHandOff> first = launch({u"gorvina"_s, u"--settings"_s}, u"first"_s);
+        QVERIFY(first->claimHistoryFolder(m_folder).proceeds);
         QSignalSpy requested(first.get(), &LaunchHandOff::requested);
         first->serveRequests();
         QCOMPARE(requested.count(), 0);
@@ -128,55 +122,69 @@ private Q_SLOTS:
         QCOMPARE(requestIn(requested.first()), Request::Settings);
     }
 
-    // A copy the launch cannot meet on its own channel (another runtime folder) holds the folder: the
-    // launch reaches it through the channel it named there, hands its request over and ends with 0.
-    void theHolderIsReachedThroughTheChannelItNamed()
-    {
-        InMemoryLaunchChannel holderChannel(m_listeners, kPrefix + u"1000.elsewhere"_s);
-        QVERIFY(holderChannel.listen());
-        QSignalSpy received(&holderChannel, &LaunchChannel::requestReceived);
-        HistoryFolderLock holder(m_folder);
-        QCOMPARE(holder.acquire(), HistoryFolderLock::State::Held);
-        QVERIFY(holder.publishChannel(holderChannel.socketName()));
-
-        const std::unique_ptr<LaunchHandOff> later = launch({u"gorvina"_s, u"--screenshot"_s});
-        QVERIFY(later->claimChannel().proceeds);
-        const LaunchOutcome outcome = later->claimHistoryFolder(m_folder);
-        QVERIFY(!outcome.proceeds);
-        QCOMPARE(outcome.exitCode, 0);
-        QVERIFY(received.wait(2000));
-        QCOMPARE(requestIn(received.first()), Request::Screenshot);
-    }
-
     // A holder that cannot be reached keeps the folder: once its patience is spent the launch ends
-    // with an error naming the folder. Neither another program's channel nor its own is asked.
+    // with an error naming the folder. Another program's channel is not asked.
     void anUnreachableHolderKeepsTheFolder_data()
     {
         QTest::addColumn<QString>("published");
         QTest::newRow("no channel named") << QString();
-        QTest::newRow("nobody listens on it") << kPrefix + u"1000.gone"_s;
-        QTest::newRow("another program's channel") << u"other.program.show.1000"_s;
-        QTest::newRow("the launch's own channel") << kOwnChannel;
+        QTest::newRow("nobody listens on it") << kPrefix + u"gone"_s;
+        QTest::newRow("another program's channel") << u"other.program.show"_s;
     }
 
     void anUnreachableHolderKeepsTheFolder()
     {
         QFETCH(QString, published);
-        InMemoryLaunchChannel otherProgram(m_listeners, u"other.program.show.1000"_s);
-        QVERIFY(otherProgram.listen());
+        InMemoryLaunchChannel otherProgram(m_listeners, address(u"other.program.show"_s));
+        QVERIFY(otherProgram.listen(m_folder));
+        QSignalSpy otherProgramAsked(&otherProgram, &LaunchChannel::requestReceived);
         HistoryFolderLock holder(m_folder);
         QCOMPARE(holder.acquire(), HistoryFolderLock::State::Held);
         if (!published.isEmpty())
-            QVERIFY(holder.publishChannel(published));
+            QVERIFY(holder.publishChannel(m_home->filePath(published)));
 
-        const std::unique_ptr<LaunchHandOff> later = launch({u"gorvina"_s});
-        QVERIFY(later->claimChannel().proceeds);
-        const LaunchOutcome outcome = later->claimHistoryFolder(m_folder, std::chrono::milliseconds(300));
+        const LaunchOutcome outcome =
+            launch({u"gorvina"_s}, u"later"_s)->claimHistoryFolder(m_folder, std::chrono::milliseconds(300));
         QVERIFY(!outcome.proceeds);
         QCOMPARE(outcome.exitCode, 1);
         QVERIFY2(outcome.notice.startsWith(u"Gorvina is already running with the history folder "_s +
                                            m_folder + u' '),
                  qPrintable(outcome.notice));
+        QTest::qWait(50);
+        QCOMPARE(otherProgramAsked.count(), 0);
+    }
+
+    // A listener of another user at the holder's channel is sent nothing; the launch says so and
+    // what to do, and ends without waiting, as for a holder it cannot reach.
+    void aListenerOfAnotherUserIsReported()
+    {
+        InMemoryLaunchChannel theirs(m_listeners, address(u"theirs"_s), true);
+        QVERIFY(theirs.listen(m_folder));
+        QSignalSpy theyHeard(&theirs, &LaunchChannel::requestReceived);
+        HistoryFolderLock holder(m_folder);
+        QCOMPARE(holder.acquire(), HistoryFolderLock::State::Held);
+        QVERIFY(holder.publishChannel(address(u"theirs"_s)));
+
+        const LaunchOutcome outcome = launch({u"gorvina"_s}, u"later"_s)->claimHistoryFolder(m_folder);
+        QVERIFY(!outcome.proceeds);
+        QCOMPARE(outcome.exitCode, 1);
+        QCOMPARE(
+            outcome.notice,
+            u"Gorvina: the program listening at %1 runs as another user, so nothing was sent to it. Find it "
+            u"with \"ss -xlp src %1\" and end it.\nGorvina is already running with the history folder %2 "
+            u"and cannot be reached. Quit that copy first.\n"_s.arg(address(u"theirs"_s), m_folder));
+        QTest::qWait(50);
+        QCOMPARE(theyHeard.count(), 0);
+    }
+
+    // A holder whose channel cannot open still runs, naming no channel.
+    void aHolderWithoutAChannelStillRuns()
+    {
+        InMemoryLaunchChannel squatter(m_listeners, address(u"first"_s));
+        QVERIFY(squatter.listen(m_folder));
+        const std::unique_ptr<LaunchHandOff> first = launch({u"gorvina"_s}, u"first"_s);
+        QVERIFY(first->claimHistoryFolder(m_folder).proceeds);
+        QCOMPARE(HistoryFolderLock(m_folder).publishedChannel(), QString());
     }
 
     // Nobody can write a folder that cannot be made, so there is no second writer to keep out.
@@ -186,9 +194,7 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         const QString folder = file.fileName() + u"/DidoZidad"_s;
 
-        const std::unique_ptr<LaunchHandOff> first = launch({u"gorvina"_s});
-        QVERIFY(first->claimChannel().proceeds);
-        const LaunchOutcome outcome = first->claimHistoryFolder(folder);
+        const LaunchOutcome outcome = launch({u"gorvina"_s}, u"first"_s)->claimHistoryFolder(folder);
         QVERIFY(outcome.proceeds);
         QCOMPARE(
             outcome.notice,
@@ -197,11 +203,17 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<LaunchHandOff> launch(const QStringList &arguments)
+    // A channel's address: a socket file in the private temporary folder, named like every copy's.
+    QString address(const QString &name) const
+    {
+        return m_home->filePath(name.startsWith(u"other.") ? name : kPrefix + name);
+    }
+
+    std::unique_ptr<LaunchHandOff> launch(const QStringList &arguments, const QString &channel)
     {
         return std::make_unique<LaunchHandOff>(
-            std::make_unique<InMemoryLaunchChannel>(m_listeners, kOwnChannel), CommandLine::parse(arguments),
-            kPrefix);
+            std::make_unique<InMemoryLaunchChannel>(m_listeners, address(channel)),
+            CommandLine::parse(arguments), kPrefix);
     }
 
     InMemoryLaunchChannel::Listeners m_listeners;

@@ -14,7 +14,12 @@ using namespace gorvina;
 
 namespace {
 
-const QString Channel = u"app.gorvina.Gorvina.show.1000.0123456789ab"_s;
+const QString ChannelName = u"app.gorvina.Gorvina.show.0123456789ab"_s;
+// The user a foreign folder belongs to: the usual unprivileged "nobody", no account needed.
+constexpr uid_t OtherUser = 65534;
+const QFileDevice::Permissions OthersAccess = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                              QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                              QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -29,6 +34,13 @@ class HistoryFolderLockTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // A channel the way a holder publishes one: a socket file in a private folder.
+    void init()
+    {
+        m_sockets = std::make_unique<QTemporaryDir>();
+        m_channel = m_sockets->filePath(ChannelName);
+    }
+
     // The holder keeps every other claimant out until it is gone, and what it publishes is what the
     // others read; when it goes, its name goes with it.
     void holderKeepsOthersOutUntilReleased()
@@ -38,14 +50,15 @@ private Q_SLOTS:
         auto holder = std::make_unique<HistoryFolderLock>(folder);
         QCOMPARE(holder->acquire(), HistoryFolderLock::State::Held);
         QVERIFY(QFileInfo(folder).isDir());
-        QVERIFY(holder->publishChannel(Channel));
+        QVERIFY(holder->publishChannel(m_channel));
+        QCOMPARE(QFile::permissions(holder->channelFilePath()) & OthersAccess, QFileDevice::Permissions());
         QCOMPARE(holder->acquire(), HistoryFolderLock::State::Held);
 
         HistoryFolderLock other(folder);
         QCOMPARE(other.acquire(), HistoryFolderLock::State::HeldElsewhere);
-        QCOMPARE(other.publishedChannel(), Channel);
-        QVERIFY(!other.publishChannel(u"app.gorvina.Gorvina.show.1000.intruder"_s));
-        QCOMPARE(other.publishedChannel(), Channel);
+        QCOMPARE(other.publishedChannel(), m_channel);
+        QVERIFY(!other.publishChannel(m_sockets->filePath(u"app.gorvina.Gorvina.show.intruder"_s)));
+        QCOMPARE(other.publishedChannel(), m_channel);
 
         holder.reset();
         QVERIFY(!QFile::exists(other.channelFilePath()));
@@ -60,7 +73,7 @@ private Q_SLOTS:
         QTemporaryDir home;
         const QString folder = home.path();
         HistoryFolderLock lock(folder);
-        writeFile(lock.channelFilePath(), Channel.toLatin1() + '\n');
+        writeFile(lock.channelFilePath(), m_channel.toLatin1() + '\n');
 
         // The shell locks the file through flock(1) and then becomes the sleep, keeping the lock.
         QProcess holder;
@@ -69,14 +82,14 @@ private Q_SLOTS:
         QVERIFY(holder.waitForReadyRead(10000));
         QCOMPARE(holder.readAllStandardOutput(), QByteArray("locked\n"));
         QCOMPARE(lock.acquire(), HistoryFolderLock::State::HeldElsewhere);
-        QCOMPARE(lock.publishedChannel(), Channel);
+        QCOMPARE(lock.publishedChannel(), m_channel);
 
         holder.kill();
         QVERIFY(holder.waitForFinished(5000));
         QCOMPARE(lock.acquire(), HistoryFolderLock::State::Held);
         QCOMPARE(lock.publishedChannel(), QString());
-        QVERIFY(lock.publishChannel(Channel));
-        QCOMPARE(lock.publishedChannel(), Channel);
+        QVERIFY(lock.publishChannel(m_channel));
+        QCOMPARE(lock.publishedChannel(), m_channel);
     }
 
     void folderThatCannotHoldTheLock_data()
@@ -116,35 +129,74 @@ private Q_SLOTS:
         QCOMPARE(lock.acquire(), HistoryFolderLock::State::Failed);
         QVERIFY2(lock.errorString().contains(reason), qPrintable(lock.errorString()));
         QVERIFY2(lock.errorString().contains(folder), qPrintable(lock.errorString()));
-        QVERIFY(!lock.publishChannel(Channel));
+        QVERIFY(!lock.publishChannel(m_channel));
         QFile::setPermissions(home.filePath(u"DidoZidad"_s),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
-    // The name is used as a socket address, so a damaged or planted file gives no name at all.
+    // The name is used as a socket address, so a damaged or planted file gives no name at all: only a
+    // socket directly in a folder of ours that nobody else can reach is connected to. In `content`,
+    // %1 stands for such a folder.
     void publishedChannelIsReadOnlyWhenPlausible_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("a name") << Channel.toLatin1() + '\n' << Channel;
-        QTest::newRow("cut off before the line end") << Channel.toLatin1() << QString();
-        QTest::newRow("empty line") << QByteArray("\n") << QString();
-        QTest::newRow("two lines") << Channel.toLatin1() + "\nmore\n" << QString();
-        QTest::newRow("space") << QByteArray("app gorvina\n") << QString();
-        QTest::newRow("path") << QByteArray("../../tmp/socket\n") << QString();
-        QTest::newRow("NUL") << QByteArray("app\0gorvina\n", 12) << QString();
-        QTest::newRow("longest address") << QByteArray(107, 'a') + '\n' << QString(107, u'a');
-        QTest::newRow("longer than an address") << QByteArray(108, 'a') + '\n' << QString();
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("a socket in a private folder") << QByteArray("%1/app.show.1\n") << true;
+        QTest::newRow("cut off before the line end") << QByteArray("%1/app.show.1") << false;
+        QTest::newRow("empty line") << QByteArray("\n") << false;
+        QTest::newRow("two lines") << QByteArray("%1/app.show.1\nmore\n") << false;
+        QTest::newRow("space") << QByteArray("%1/app show\n") << false;
+        QTest::newRow("NUL") << QByteArray("%1/app\0show\n", 12) << false;
+        QTest::newRow("a relative path") << QByteArray("app.show.1\n") << false;
+        QTest::newRow("a path out of the folder") << QByteArray("%1/../app.show.1\n") << false;
+        QTest::newRow("the private folder itself") << QByteArray("%1/\n") << false;
+        QTest::newRow("a folder others can enter") << QByteArray("%1/open/app.show.1\n") << false;
+        QTest::newRow("another user's folder") << QByteArray("%1/theirs/app.show.1\n") << false;
+        QTest::newRow("a link to a private folder") << QByteArray("%1/link/app.show.1\n") << false;
+        QTest::newRow("the shared temporary folder") << QByteArray("/tmp/app.show.1\n") << false;
+        QTest::newRow("longer than an address")
+            << QByteArray("%1/") + QByteArray(107, 'a') + QByteArray("\n") << false;
     }
     void publishedChannelIsReadOnlyWhenPlausible()
     {
         QFETCH(QByteArray, content);
-        QFETCH(QString, expected);
+        QFETCH(bool, accepted);
+        if (content.contains("theirs") && ::geteuid() != 0)
+            QSKIP("only the super-user can give a folder to another user");
+        QTemporaryDir home;
+        const QByteArray folder = QFile::encodeName(m_sockets->path());
+        QVERIFY(QDir().mkpath(m_sockets->filePath(u"open"_s)));
+        QVERIFY(QFile::setPermissions(m_sockets->filePath(u"open"_s), QFileDevice::Permissions(0x7755)));
+        QVERIFY(QDir().mkpath(m_sockets->filePath(u"theirs"_s)));
+        QVERIFY(QFile::setPermissions(m_sockets->filePath(u"theirs"_s), QFileDevice::Permissions(0x7700)));
+        if (::geteuid() == 0)
+            QCOMPARE(::chown(QFile::encodeName(m_sockets->filePath(u"theirs"_s)).constData(), OtherUser,
+                             OtherUser),
+                     0);
+        QVERIFY(QFile::link(m_sockets->path(), m_sockets->filePath(u"link"_s)));
+
+        HistoryFolderLock lock(home.path());
+        const QByteArray line = QByteArray(content).replace("%1", folder);
+        writeFile(lock.channelFilePath(), line);
+        QCOMPARE(lock.publishedChannel(), accepted ? QFile::decodeName(line.chopped(1)) : QString());
+    }
+
+    // The holder publishes only what a later launch would accept.
+    void onlyAPlausibleChannelIsPublished()
+    {
         QTemporaryDir home;
         HistoryFolderLock lock(home.path());
-        writeFile(lock.channelFilePath(), content);
-        QCOMPARE(lock.publishedChannel(), expected);
+        QCOMPARE(lock.acquire(), HistoryFolderLock::State::Held);
+        QVERIFY(!lock.publishChannel(u"app.gorvina.Gorvina.show"_s));
+        QVERIFY(!lock.publishChannel(u"/tmp/app.gorvina.Gorvina.show"_s));
+        QVERIFY(!QFile::exists(lock.channelFilePath()));
+        QVERIFY(lock.publishChannel(m_channel));
+        QCOMPARE(lock.publishedChannel(), m_channel);
     }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_sockets;
+    QString m_channel;
 };
 
 QTEST_GUILESS_MAIN(HistoryFolderLockTest)

@@ -26,9 +26,9 @@ struct LaunchOutcome
     QString notice;
 };
 
-// Keeps the program to one running copy per history folder. A launch first hands its request to a
-// copy running on the channel; failing that, this copy listens and takes the history folder's lock,
-// or hands the request to the copy holding it. Once up, this copy serves later launches' requests.
+// Keeps the program to one running copy per history folder. A launch takes the history folder's lock
+// and listens on the channel, naming it beside the lock; or hands its request to the copy holding the
+// lock, through the channel that copy named. Once up, this copy serves later launches' requests.
 class LaunchHandOff : public QObject
 {
     Q_OBJECT
@@ -37,18 +37,14 @@ public:
     // has just started names it moments after taking the lock.
     static constexpr std::chrono::milliseconds HolderPatience{3000};
 
-    // `channelPrefix` begins the channel name of every copy of this program, whichever user and
-    // runtime folder it runs with.
+    // `channelPrefix` begins the file name of every copy's channel, whichever history folder it holds.
     LaunchHandOff(std::unique_ptr<LaunchChannel> channel, const CommandLine &commandLine,
                   const QString &channelPrefix, QObject *parent = nullptr);
     // Releases the history folder's lock, if this copy took it.
     ~LaunchHandOff() override;
 
-    // The first step: hands the launch's request to a copy running on the channel, or, when none
-    // answers, makes this copy the one that listens.
-    LaunchOutcome claimChannel();
-    // The second step, once this copy goes on: takes the lock of `folder`, or hands the request to
-    // its holder through the channel the holder named there.
+    // Takes the lock of `folder` and listens, or hands the request to its holder through the channel
+    // the holder named there.
     LaunchOutcome claimHistoryFolder(const QString &folder,
                                      std::chrono::milliseconds patience = HolderPatience);
 
@@ -60,6 +56,8 @@ Q_SIGNALS:
     void requested(gorvina::LaunchChannel::Request request);
 
 private:
+    LaunchOutcome holdHistoryFolder(const QString &folder);
+
     std::unique_ptr<LaunchChannel> m_channel;
     CommandLine m_commandLine;
     QString m_channelPrefix;
