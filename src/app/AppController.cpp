@@ -296,12 +296,17 @@ void AppController::showPanel()
     if (m_clipboard)
         m_clipboard->setDeveloperPasteTarget(m_developerTools ? m_developerTools->focusedInput() : nullptr);
     Analytics::track(u"queue_opened"_s);
+    // The window in front is where a paste goes; it is known before the panel takes the front.
     if (m_clipboard)
-        m_clipboard->pollPasteboard();
+        m_clipboard->rememberFrontApp();
     qCInfo(lcApp, "opening the clipboard panel");
     Q_EMIT panelRequested();
     if (m_panel)
         m_panel->show();
+    // A copy not read yet is read once the panel is up: an owner slow to answer holds the read, not
+    // the panel, and what it gives lands in the open panel.
+    if (m_clipboard)
+        QTimer::singleShot(0, m_clipboard.get(), &ClipboardController::pollPasteboard);
     Analytics::reportFeature(u"clipboard_panel_opened"_s);
 }
 

@@ -66,6 +66,32 @@ std::optional<ImageData> readImageData(Pasteboard &pasteboard)
     return std::nullopt;
 }
 
+// Whether a JPEG stream goes on past its first scan header to its end-of-image marker. Qt's decoder
+// fills a picture whose data ends early with grey and reports no error, so a cut-off copy or one of
+// headers alone would be recorded as a picture. Marker segments before the scan are stepped over by
+// their lengths (a thumbnail inside one has an end marker of its own); inside the scan data a 0xFF
+// byte is always followed by 0x00 or a restart marker, so the first end marker there is the real one.
+bool jpegReachesItsEnd(const QByteArray &data)
+{
+    constexpr uchar marker = 0xFF;
+    constexpr uchar startOfScan = 0xDA;
+    qsizetype at = 2;
+    while (at + 4 <= data.size()) {
+        if (uchar(data[at]) != marker)
+            return false;
+        const uchar kind = uchar(data[at + 1]);
+        if (kind == marker) {
+            ++at;
+            continue;
+        }
+        const qsizetype length = qsizetype(uchar(data[at + 2])) << 8 | uchar(data[at + 3]);
+        if (kind == startOfScan)
+            return data.indexOf("\xff\xd9", at + 2 + length) >= 0;
+        at += 2 + length;
+    }
+    return false;
+}
+
 // Encoding is the largest part of an image capture; the banded writer spreads it over the cores.
 std::optional<QByteArray> encodePNG(const QImage &image)
 {
@@ -131,6 +157,10 @@ std::optional<ClipboardCapture::NormalizedImage> ClipboardCapture::normalizedPNG
         return std::nullopt;
     if (qint64(size.width()) * size.height() > LargestPixelCount) {
         qCInfo(lcClipboardCapture, "refused a picture of %dx%d pixels", size.width(), size.height());
+        return std::nullopt;
+    }
+    if (reader.format() == "jpeg" && !jpegReachesItsEnd(data)) {
+        qCInfo(lcClipboardCapture, "refused a JPEG picture that ends before its picture data does");
         return std::nullopt;
     }
     const int largest = std::max(size.width(), size.height());

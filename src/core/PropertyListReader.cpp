@@ -29,6 +29,11 @@ public:
         bool sawPlist = false;
         while (!m_failed && !m_xml.atEnd()) {
             switch (m_xml.readNext()) {
+            case QXmlStreamReader::StartDocument:
+                if (const QStringView encoding = m_xml.documentEncoding();
+                    !encoding.isEmpty() && encoding.compare(u"UTF-8", Qt::CaseInsensitive) != 0)
+                    fail(QStringLiteral("encoding %1 is not UTF-8").arg(encoding));
+                break;
             case QXmlStreamReader::StartElement:
                 if (sawPlist || m_xml.name() != u"plist") {
                     fail(QStringLiteral("expected one <plist> element"));
@@ -266,6 +271,13 @@ private:
 
 QVariant read(const QByteArray &xml, QString *errorMessage)
 {
+    // The writer writes UTF-8 only. Another encoding could yield text it cannot write back (UTF-7
+    // decodes to lone surrogates), and one that cannot block every later save is refused whole.
+    // Without a declaration the XML reader would take a byte-order mark or zero bytes as UTF-16.
+    if (xml.startsWith("\xfe\xff") || xml.startsWith("\xff\xfe") || xml.contains('\0')) {
+        setError(errorMessage, QStringLiteral("the document is not UTF-8"));
+        return {};
+    }
     return Reader(xml).document(errorMessage);
 }
 

@@ -62,10 +62,10 @@ Pasteboard::Pasteboard(QObject *parent) : QObject(parent)
 {
     m_reader = platform().createClipboardReader();
     if (m_reader) {
-        // A slow owner must not freeze the program: timers, painting and other programs' requests
-        // for our own clipboard go on while a read waits.
-        m_reader->setWhileWaiting(
-            [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+        // A slow owner must not freeze the program: timers, painting, input and other programs'
+        // requests for our own clipboard go on while a read waits. Input held back here would not
+        // even come after the read: Qt keeps it queued until some later event wakes the loop.
+        m_reader->setWhileWaiting([] { QCoreApplication::processEvents(); });
     }
     if (QClipboard *board = clipboard()) {
         connect(board, &QClipboard::dataChanged, this, &Pasteboard::noteChange);

@@ -24,8 +24,9 @@ class ClipboardReader;
 //
 // Content of another program is read through the platform's ClipboardReader with deadlines: a
 // stopped owner costs at most ReadDeadline once per change, an owner that sends without end at
-// most TotalReadDeadline, and such a change counts as unreadable. While a read waits, timers and
-// painting go on (input waits until the read is over); a read asked for meanwhile yields nothing.
+// most TotalReadDeadline, and such a change counts as unreadable. While a read waits, timers,
+// painting and input go on (the clipboard shortcut opens the panel at once); a read asked for
+// meanwhile yields nothing.
 // Content this program wrote is read straight from QClipboard (asking ourselves through the reader
 // would wait for our own blocked thread). Where the platform offers no reader, QClipboard is read.
 class Pasteboard : public QObject

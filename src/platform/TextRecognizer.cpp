@@ -1,5 +1,7 @@
 #include "TextRecognizer.h"
 
+#include "ocr/OcrLimits.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +15,16 @@ using namespace Qt::StringLiterals;
 namespace gorvina {
 
 namespace {
+
+// The longest answer line read from the helper: the answer for the largest picture full of small text
+// stays well below it, and a helper that streams bytes is stopped there.
+constexpr qint64 LongestAnswer = 16 * 1024 * 1024;
+
+bool isWithinHelperBounds(QSize size)
+{
+    return size.width() <= OcrLimits::LongestImageSide && size.height() <= OcrLimits::LongestImageSide &&
+           qint64(size.width()) * size.height() <= OcrLimits::LargestImagePixels;
+}
 
 QRectF normalisedBox(const QJsonArray &box, QSize size)
 {
@@ -107,11 +119,13 @@ QString textRecognitionLanguages(const QLocale &locale)
 quint64 TextRecognizer::recognize(const QImage &image)
 {
     const quint64 id = ++m_nextId;
-    if (image.width() < 2 || image.height() < 2) {
+    const bool tooSmall = image.width() < 2 || image.height() < 2;
+    if (tooSmall || !isWithinHelperBounds(image.size())) {
+        const QString error = tooSmall ? u"image too small"_s : u"image too large"_s;
         QMetaObject::invokeMethod(
             this,
-            [this, id] {
-                Q_EMIT finished(id, {false, {}, u"image too small"_s});
+            [this, id, error] {
+                Q_EMIT finished(id, {false, {}, error});
             },
             Qt::QueuedConnection);
         return id;
@@ -190,7 +204,12 @@ bool TextRecognizer::ensureHelper()
 void TextRecognizer::readAnswers()
 {
     while (m_helper && m_helper->canReadLine()) {
-        const QByteArray line = m_helper->readLine();
+        const QByteArray line = m_helper->readLine(LongestAnswer + 1);
+        if (line.size() > LongestAnswer) {
+            stopHelper();
+            failCurrent(u"the recognition helper's answer is too long"_s);
+            return;
+        }
         if (!m_current)
             continue;
         quint64 id = 0;
@@ -202,6 +221,11 @@ void TextRecognizer::readAnswers()
         m_idle.start(m_options.idleTimeout);
         Q_EMIT finished(id, result ? *result : TextRecognition{false, {}, u"unreadable answer"_s});
         startNext();
+    }
+    // Everything the helper writes is buffered until a line ends.
+    if (m_helper && m_helper->bytesAvailable() > LongestAnswer) {
+        stopHelper();
+        failCurrent(u"the recognition helper's answer is too long"_s);
     }
 }
 

@@ -18,6 +18,14 @@ QJsonArray history(const AppProcess &app)
     return QJsonDocument::fromJson(file.readAll()).array();
 }
 
+bool panelIsVisible()
+{
+    QProcess p;
+    p.start(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Gorvina Clipboard$"_s});
+    p.waitForFinished();
+    return !p.readAllStandardOutput().trimmed().isEmpty();
+}
+
 } // namespace
 
 class ClipboardAppTest : public QObject
@@ -56,6 +64,32 @@ private Q_SLOTS:
         QVERIFY(copy.waitForFinished(5000));
         QTRY_VERIFY_WITH_TIMEOUT(AppProcess::output(gorvina).count(u"history holds 1 entries"_s) >= 2, 5000);
         QCOMPARE(history(app).size(), 1);
+    }
+
+    // An owner that trickles a transfer without end holds the read of its copy until the read's
+    // deadline; the clipboard shortcut pressed meanwhile opens the panel while that read still waits.
+    void theShortcutIsNotHeldBackByASlowOwner()
+    {
+        if (QStandardPaths::findExecutable(u"xdotool"_s).isEmpty())
+            QSKIP("xdotool is not installed");
+        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        QProcess *gorvina = app.start();
+        QVERIFY2(AppProcess::waitForOutput(gorvina, u"Gorvina 已启动。"_s),
+                 qPrintable(AppProcess::output(gorvina)));
+        QProcess owner;
+        owner.start(QStringLiteral(ENDLESS_OWNER), {u"trickle"_s});
+        QVERIFY(owner.waitForReadyRead(10000));
+        QVERIFY2(AppProcess::waitForOutput(gorvina, u"reading pasteboard change"_s),
+                 qPrintable(AppProcess::output(gorvina)));
+
+        QCOMPARE(QProcess::execute(u"xdotool"_s, {u"key"_s, u"ctrl+alt+c"_s}), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(panelIsVisible(), 10000);
+        QVERIFY2(!AppProcess::output(gorvina).contains(u"did not answer in time"_s),
+                 qPrintable(AppProcess::output(gorvina)));
+        QVERIFY2(AppProcess::waitForOutput(gorvina, u"did not answer in time"_s),
+                 qPrintable(AppProcess::output(gorvina)));
+        owner.kill();
+        owner.waitForFinished();
     }
 };
 

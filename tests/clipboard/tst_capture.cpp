@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageWriter>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -40,6 +41,23 @@ QImage gradient(int width, int height)
             line[x] = qRgb(x % 256, y % 256, (x + y) % 256);
     }
     return image;
+}
+
+// The headers of `jpeg` claiming the given size, up to and with its scan header when `withScanHeader`,
+// and no picture data.
+QByteArray jpegHeadersClaiming(const QByteArray &jpeg, quint16 width, quint16 height, bool withScanHeader)
+{
+    const qsizetype frame = jpeg.indexOf("\xff\xc0");
+    const qsizetype scan = jpeg.indexOf("\xff\xda");
+    if (frame < 0 || scan < frame)
+        qFatal("the test picture is not a baseline JPEG");
+    QByteArray headers =
+        jpeg.left(withScanHeader ? scan + 2 + (quint8(jpeg[scan + 2]) << 8 | quint8(jpeg[scan + 3])) : scan);
+    headers[frame + 5] = char(height >> 8);
+    headers[frame + 6] = char(height);
+    headers[frame + 7] = char(width >> 8);
+    headers[frame + 8] = char(width);
+    return headers;
 }
 
 quint32 crc32(const QByteArray &bytes)
@@ -287,6 +305,14 @@ private Q_SLOTS:
             << u"image/tiff"_s << encoded(gradient(300, 200), "TIFF") << QSize(300, 200) << false;
         QTest::newRow("jpeg re-encoded")
             << u"image/jpeg"_s << encoded(gradient(300, 200), "JPEG") << QSize(300, 200) << false;
+        QByteArray progressive;
+        QBuffer buffer(&progressive);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "JPEG");
+        writer.setProgressiveScanWrite(true);
+        QVERIFY(writer.write(gradient(300, 200)));
+        QTest::newRow("progressive jpeg re-encoded")
+            << u"image/jpeg"_s << progressive << QSize(300, 200) << false;
     }
 
     void picturesAreNormalisedToPNG()
@@ -315,6 +341,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("data");
         const QByteArray whole = encoded(gradient(200, 100), "PNG");
         QTest::newRow("cut-off png") << whole.left(whole.size() / 2);
+        const QByteArray jpeg = encoded(gradient(200, 100), "JPEG");
+        QTest::newRow("cut-off jpeg") << jpeg.left(jpeg.size() / 2);
+        QTest::newRow("jpeg with headers only") << jpegHeadersClaiming(jpeg, 5790, 5790, true);
+        QTest::newRow("jpeg without a scan") << jpegHeadersClaiming(jpeg, 5790, 5790, false);
         QTest::newRow("not a picture") << QByteArray("definitely not a picture");
         QTest::newRow("header claims 100000x100000") << pngHeaderClaiming(100000, 100000);
         QTest::newRow("header claims one pixel row beyond the bound") << pngHeaderClaiming(8192, 8193);

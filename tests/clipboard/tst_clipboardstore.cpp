@@ -690,6 +690,15 @@ private Q_SLOTS:
                       "</dict></array></plist>\n"
             << true << 1;
         QTest::newRow("empty file") << QByteArray("") << false << 0;
+        // Read as UTF-7, "+2D0-" is a lone surrogate that no save could write back.
+        QTest::newRow("another encoding")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n<plist version=\"1.0\">\n"
+                          "<array><dict><key>id</key><string>8E9A2F4C-1B3D-4E5F-A6B7-C8D9E0F1A2B3</string>"
+                          "<key>kind</key><string>text</string><key>contentHash</key><string>h</string>"
+                          "<key>createdAt</key><string>2024-01-02T03:04:05Z</string>"
+                          "<key>phraseName</key><string>odd</string><key>text</key><string>a+2D0-b</string>"
+                          "</dict></array></plist>\n")
+            << true << 0;
     }
 
     // Nothing the user wrote is lost to a file the program could not understand.

@@ -178,6 +178,15 @@ private Q_SLOTS:
         QTest::newRow("bad date") << head + "<date>2024-02-30T00:00:00Z</date></plist>";
         QTest::newRow("content in true") << head + "<true>yes</true></plist>";
         QTest::newRow("raw control character") << head + "<string>a\x1b b</string></plist>";
+        // The writer writes UTF-8 only; UTF-7 decodes "+2D0-" to a lone surrogate it could not write.
+        const QByteArray body = "<plist version=\"1.0\"><string>a+2D0-b</string></plist>";
+        QTest::newRow("UTF-7") << "<?xml version=\"1.0\" encoding=\"UTF-7\"?>" + body;
+        QTest::newRow("Latin-1") << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + body;
+        QByteArray utf16("\xff\xfe");
+        for (char c : QByteArray(QByteArray("<?xml version=\"1.0\"?>") + body))
+            utf16.append(c).append('\0');
+        QTest::newRow("UTF-16") << utf16;
+        QTest::newRow("not UTF-8") << head + "<string>caf\xe9</string></plist>";
         QByteArray deep = head;
         for (int i = 0; i <= PropertyList::MaximumDepth; ++i)
             deep += "<array>";

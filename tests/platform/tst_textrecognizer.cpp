@@ -1,7 +1,10 @@
 #include "OcrSamples.h"
 #include "TextRecognizer.h"
+#include "ocr/OcrLimits.h"
 
+#include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -52,6 +55,32 @@ QStringList texts(const TextRecognition &result)
     for (const TextObservation &observation : result.observations)
         lines << observation.text;
     return lines;
+}
+
+quint32 crc32(const QByteArray &bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray bigEndian(quint32 value)
+{
+    const char bytes[] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+    return QByteArray(bytes, sizeof bytes);
+}
+
+// A grey PNG that claims the given size in its header and holds no picture data.
+QByteArray pngHeaderClaiming(quint32 width, quint32 height)
+{
+    const QByteArray header =
+        "IHDR" + bigEndian(width) + bigEndian(height) + QByteArray("\x08\x00\x00\x00\x00", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + bigEndian(13) + header + bigEndian(crc32(header)) +
+           bigEndian(0) + "IEND" + bigEndian(crc32("IEND"));
 }
 
 bool helperGone(qint64 pid)
@@ -217,6 +246,87 @@ private Q_SLOTS:
         const TextRecognition result = waitForResult(spy, id);
         QVERIFY(!result.succeeded);
         QVERIFY(!result.error.isEmpty());
+    }
+
+    // The helper reads the picture's header before decoding anything: a picture it would refuse costs
+    // neither the memory nor the time of decoding it.
+    void helperRefusesTooLargePictures_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<qint64>("sparseSize");
+        QTest::newRow("header claims 20000x20000") << pngHeaderClaiming(20000, 20000) << qint64(0);
+        QTest::newRow("header claims a side too long")
+            << pngHeaderClaiming(quint32(OcrLimits::LongestImageSide + 1), 2) << qint64(0);
+        QTest::newRow("file over the byte bound")
+            << pngHeaderClaiming(100, 100) << qint64(OcrLimits::LargestImageBytes + 1);
+    }
+    void helperRefusesTooLargePictures()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(qint64, sparseSize);
+        QTemporaryDir folder;
+        QFile file(folder.filePath(u"picture.png"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+        if (sparseSize > 0)
+            QVERIFY(file.resize(sparseSize));
+        file.close();
+        for (const bool fromStandardInput : {false, true}) {
+            QProcess helper;
+            if (fromStandardInput)
+                helper.setStandardInputFile(file.fileName());
+            helper.start(QStringLiteral(GORVINA_OCR_HELPER), {fromStandardInput ? u"-"_s : file.fileName()});
+            QVERIFY(helper.waitForFinished(60000));
+            QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(helper.exitCode(), 1);
+            QCOMPARE(helper.readAllStandardOutput(),
+                     QByteArray("{\"id\":0,\"error\":\"image too large\"}\n"));
+        }
+    }
+
+    void tooLargeImagesAreRefusedBeforeTheHelper_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("side too long") << QSize(OcrLimits::LongestImageSide + 1, 2);
+        QTest::newRow("too many pixels")
+            << QSize(OcrLimits::LongestImageSide,
+                     int(OcrLimits::LargestImagePixels / OcrLimits::LongestImageSide + 1));
+    }
+    void tooLargeImagesAreRefusedBeforeTheHelper()
+    {
+        QFETCH(QSize, size);
+        QImage image(size, QImage::Format_Grayscale8);
+        image.fill(Qt::white);
+        TextRecognizer recognizer(helperOptions());
+        QSignalSpy spy(&recognizer, &TextRecognizer::finished);
+        const TextRecognition result = waitForResult(spy, recognizer.recognize(image));
+        QVERIFY(!result.succeeded);
+        QCOMPARE(result.error, u"image too large"_s);
+        QVERIFY(!recognizer.isHelperRunning());
+    }
+
+    // A helper that streams bytes without ever ending a line is stopped once the line outgrows any
+    // answer, long before the deadline.
+    void anEndlessAnswerIsCutOff()
+    {
+        QTemporaryDir folder;
+        const QString script = folder.filePath(u"streaming-helper"_s);
+        QFile file(script);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\nexec tr -d '\\n' < /dev/zero\n");
+        file.close();
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        TextRecognizer::Options options = helperOptions();
+        options.helperPath = script;
+        options.deadline = 120s;
+        TextRecognizer recognizer(options);
+        QSignalSpy spy(&recognizer, &TextRecognizer::finished);
+        const quint64 id = recognizer.recognize(ocrSample(u"english-ui"_s, u"1x"_s).image);
+        QTRY_VERIFY_WITH_TIMEOUT(recognizer.helperProcessId() > 0, 10000);
+        const qint64 pid = recognizer.helperProcessId();
+        const TextRecognition result = waitForResult(spy, id);
+        QVERIFY(!result.succeeded);
+        QCOMPARE(result.error, u"the recognition helper's answer is too long"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(helperGone(pid), 10000);
     }
 
     void languagesFollowTheReader_data()

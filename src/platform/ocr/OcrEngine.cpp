@@ -1,5 +1,7 @@
 #include "OcrEngine.h"
 
+#include "OcrLimits.h"
+
 #include <leptonica/allheaders.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
@@ -314,6 +316,22 @@ std::vector<OcrLine> collectLines(tesseract::TessBaseAPI &api, double scale)
 OcrResult OcrEngine::recognize(const unsigned char *data, size_t size, int deadlineMs)
 {
     OcrResult result;
+    // Read from the header first: a small file can claim a picture of gigabytes.
+    l_int32 format = 0, width = 0, height = 0, bitsPerSample = 0, samplesPerPixel = 0, colormapped = 0;
+    if (size > size_t(OcrLimits::LargestImageBytes)) {
+        result.error = "image too large";
+        return result;
+    }
+    if (pixReadHeaderMem(data, size, &format, &width, &height, &bitsPerSample, &samplesPerPixel,
+                         &colormapped) != 0) {
+        result.error = "unreadable image";
+        return result;
+    }
+    if (width > OcrLimits::LongestImageSide || height > OcrLimits::LongestImageSide ||
+        std::int64_t(width) * height > OcrLimits::LargestImagePixels) {
+        result.error = "image too large";
+        return result;
+    }
     if (!ensureInitialised()) {
         result.error = m_initError;
         return result;

@@ -7,27 +7,28 @@
 //                        "<id> <byte count>" followed by that many bytes of image
 //
 // Every answer is one JSON line: {"id":…,"lines":[{"text":…,"box":[x,y,w,h],"symbols":[…]}]} with boxes
-// in pixels of the image handed in, or {"id":…,"error":…}.
+// in pixels of the image handed in, or {"id":…,"error":…}. A picture bigger than OcrLimits.h allows
+// (bytes, longest side, pixels) is answered with the error "image too large" before it is decoded; with
+// one image the exit status is then 1, as for every failed recognition. A request header announcing more
+// bytes than the bound ends serving with status 2.
 // Options: --languages=A+B+C Tesseract languages in order of preference (default chi_sim+eng; a missing
 // one is left out), --scale=N fixes the enlargement (measurements), --deadline-ms=N bounds one
 // recognition.
 
 #include "OcrEngine.h"
+#include "OcrLimits.h"
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <iterator>
 #include <malloc.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-constexpr long long maxRequestBytes = 512LL * 1024 * 1024;
 
 // OpenMP reads its thread limit once at start; without the limit Tesseract's threads fight over two
 // cores and a page takes several times longer.
@@ -39,9 +40,25 @@ void restartWithThreadLimit(char **argv)
     execv("/proc/self/exe", argv);
 }
 
+// Reads the whole stream, or stops one byte past the bound: what is longer is refused unread.
+std::vector<unsigned char> readBounded(FILE *file)
+{
+    std::vector<unsigned char> bytes;
+    unsigned char buffer[65536];
+    size_t n = 0;
+    while (bytes.size() <= size_t(gorvina::OcrLimits::LargestImageBytes) &&
+           (n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    return bytes;
+}
+
 int recogniseOnce(gorvina::ocr::OcrEngine &engine, const std::vector<unsigned char> &bytes, int deadlineMs)
 {
-    const gorvina::ocr::OcrResult result = engine.recognize(bytes.data(), bytes.size(), deadlineMs);
+    gorvina::ocr::OcrResult result;
+    if (bytes.size() > size_t(gorvina::OcrLimits::LargestImageBytes))
+        result.error = "image too large";
+    else
+        result = engine.recognize(bytes.data(), bytes.size(), deadlineMs);
     std::cout << gorvina::ocr::toJson(result, 0) << '\n' << std::flush;
     return result.error.empty() ? 0 : 1;
 }
@@ -52,7 +69,8 @@ int serve(gorvina::ocr::OcrEngine &engine, int deadlineMs)
     while (std::getline(std::cin, header)) {
         long long id = 0;
         long long size = -1;
-        if (std::sscanf(header.c_str(), "%lld %lld", &id, &size) != 2 || size < 0 || size > maxRequestBytes) {
+        if (std::sscanf(header.c_str(), "%lld %lld", &id, &size) != 2 || size < 0 ||
+            size > gorvina::OcrLimits::LargestImageBytes) {
             std::cerr << "gorvina-ocr: malformed request header\n";
             return 2;
         }
@@ -102,20 +120,14 @@ int main(int argc, char **argv)
     if (input.empty())
         return serve(engine, deadlineMs);
 
-    std::vector<unsigned char> bytes;
-    if (input == "-") {
-        bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    } else {
-        FILE *file = std::fopen(input.c_str(), "rb");
-        if (!file) {
-            std::cerr << "gorvina-ocr: cannot open " << input << '\n';
-            return 2;
-        }
-        unsigned char buffer[65536];
-        size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-            bytes.insert(bytes.end(), buffer, buffer + n);
-        std::fclose(file);
+    if (input == "-")
+        return recogniseOnce(engine, readBounded(stdin), deadlineMs);
+    FILE *file = std::fopen(input.c_str(), "rb");
+    if (!file) {
+        std::cerr << "gorvina-ocr: cannot open " << input << '\n';
+        return 2;
     }
+    const std::vector<unsigned char> bytes = readBounded(file);
+    std::fclose(file);
     return recogniseOnce(engine, bytes, deadlineMs);
 }
