@@ -5,6 +5,7 @@
 #include "RumLibraryLoader.h"
 #include "RumStandIn.h"
 #include "ScreenshotUsageReport.h"
+#include "TemporaryHome.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,7 +14,6 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSysInfo>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -59,9 +59,7 @@ private Q_SLOTS:
 
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_CACHE_HOME", m_home->filePath(u"cache"_s).toUtf8());
-        Preferences::setShared(std::make_unique<Preferences>(m_home->filePath(u"Gorvina.conf"_s)));
+        m_home.emplace(TemporaryHome::SharedPreferences | TemporaryHome::Environment);
         QLocale::setDefault(QLocale(u"en_US"_s));
         m_server = std::make_unique<LoopbackHttpServer>();
         QVERIFY(m_server->isListening());
@@ -518,7 +516,7 @@ private:
         return names;
     }
 
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::optional<TemporaryHome> m_home;
     std::unique_ptr<LoopbackHttpServer> m_server;
     QDateTime m_now;
     double m_uptime = 0;

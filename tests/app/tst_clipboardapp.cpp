@@ -12,7 +12,7 @@ namespace {
 
 QJsonArray history(const AppProcess &app)
 {
-    QFile file(app.home() + u"/data/DidoZidad/history.json"_s);
+    QFile file(app.historyFolder() + u"/history.json"_s);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(file.readAll()).array();

@@ -5,7 +5,7 @@
 #include "ClipboardStore.h"
 #include "FrontWindow.h"
 #include "Pasteboard.h"
-#include "Preferences.h"
+#include "TemporaryHome.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -17,7 +17,6 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
@@ -72,9 +71,8 @@ private Q_SLOTS:
 
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        Preferences::setShared(std::make_unique<Preferences>(m_home->filePath(u"Gorvina.conf"_s)));
-        m_store = std::make_unique<ClipboardStore>(m_home->filePath(u"DidoZidad"_s));
+        m_home = std::make_unique<TemporaryHome>(TemporaryHome::SharedPreferences);
+        m_store = std::make_unique<ClipboardStore>(m_home->historyFolder());
         m_store->load();
         m_controller = std::make_unique<ClipboardController>(*m_store, m_generation, Pasteboard::general());
         m_controller->noteCurrentChangeCount();
@@ -428,7 +426,7 @@ private:
             5000);
     }
 
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<ClipboardStore> m_store;
     quint64 m_generation = 0;
     std::unique_ptr<ClipboardController> m_controller;

@@ -41,7 +41,7 @@ bool dockedInTray()
 
 QStringList historyTexts(const AppProcess &app)
 {
-    QFile file(app.home() + u"/data/DidoZidad/history.json"_s);
+    QFile file(app.historyFolder() + u"/history.json"_s);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QStringList texts;
@@ -72,9 +72,9 @@ private Q_SLOTS:
         QVERIFY2(AppProcess::waitForOutput(first, u"Gorvina 已启动。"_s),
                  qPrintable(AppProcess::output(first)));
         const QString expected =
-            u"Gorvina 已启动。快捷键 ⌥⌘C。自动粘贴: 可用。历史目录: "_s + app.home() + u"/data/DidoZidad\n"_s;
+            u"Gorvina 已启动。快捷键 ⌥⌘C。自动粘贴: 可用。历史目录: "_s + app.historyFolder() + u"\n"_s;
         QVERIFY2(AppProcess::output(first).contains(expected), qPrintable(AppProcess::output(first)));
-        QVERIFY(QFileInfo(app.home() + u"/data/DidoZidad/images"_s).isDir());
+        QVERIFY(QFileInfo(app.historyFolder() + u"/images"_s).isDir());
 
         QProcess *second = app.start();
         QVERIFY(second->waitForFinished(30000));
@@ -204,7 +204,7 @@ private Q_SLOTS:
     void unreachableHolderIsReported()
     {
         AppProcess app(QStringLiteral(GORVINA_BINARY));
-        const QString folder = app.home() + u"/data/DidoZidad"_s;
+        const QString folder = app.historyFolder();
         QVERIFY(QDir().mkpath(folder));
         QProcess holder;
         holder.start(u"sh"_s, {u"-c"_s, u"exec 9>\"$1\" && flock -n 9 && echo locked && exec sleep 60"_s,

@@ -1,6 +1,7 @@
 #include "ClipboardStore.h"
 #include "Preferences.h"
 #include "PropertyList.h"
+#include "TemporaryHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,10 +9,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QtTest>
 
@@ -101,11 +100,11 @@ private:
 // A private support folder and preferences file for one test.
 struct Sandbox
 {
-    QTemporaryDir root;
+    TemporaryHome home;
 
-    Sandbox() { Preferences::setShared(std::make_unique<Preferences>(root.filePath(u"Gorvina.conf"_s))); }
+    explicit Sandbox(TemporaryHome::Uses uses = TemporaryHome::SharedPreferences) : home(uses) {}
 
-    QString support() const { return root.filePath(u"DidoZidad"_s); }
+    QString support() const { return home.historyFolder(); }
     QString images() const { return support() + u"/images"_s; }
     QString history() const { return support() + u"/history.json"_s; }
     QString phrases() const { return support() + u"/phrases.plist"_s; }
@@ -223,17 +222,8 @@ private Q_SLOTS:
 
     void oldFolderIsMovedOnce()
     {
-        Sandbox sandbox;
-        const bool hadHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
-        const QByteArray savedHome = qgetenv("XDG_DATA_HOME");
-        const auto restoreHome = qScopeGuard([&] {
-            if (hadHome)
-                qputenv("XDG_DATA_HOME", savedHome);
-            else
-                qunsetenv("XDG_DATA_HOME");
-        });
-        qputenv("XDG_DATA_HOME", QFile::encodeName(sandbox.root.path()));
-        const QString old = sandbox.root.filePath(u"VozaVidud"_s);
+        Sandbox sandbox(TemporaryHome::SharedPreferences | TemporaryHome::Environment);
+        const QString old = sandbox.home.dataFolder() + u"/VozaVidud"_s;
         QDir().mkpath(old);
         QFile file(old + u"/history.json"_s);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -247,7 +237,7 @@ private Q_SLOTS:
         }
         QVERIFY(!QFileInfo::exists(old));
         QDir().mkpath(old);
-        QCOMPARE(ClipboardStore::supportDirectoryIn(sandbox.root.path()), sandbox.support());
+        QCOMPARE(ClipboardStore::supportDirectoryIn(sandbox.home.dataFolder()), sandbox.support());
         QVERIFY2(QFileInfo::exists(old), "an existing new folder is never replaced");
     }
 
@@ -422,7 +412,7 @@ private Q_SLOTS:
         for (const QString &name : names)
             sandbox.makeImage(name);
         QDir().mkpath(sandbox.images() + u'/' + pngName(5));
-        const QString target = sandbox.root.filePath(u"target.png"_s);
+        const QString target = sandbox.home.filePath(u"target.png"_s);
         QFile::copy(sandbox.images() + u"/notes.png"_s, target);
         QVERIFY(QFile::link(target, sandbox.images() + u'/' + pngName(6)));
         if (!history.isNull())

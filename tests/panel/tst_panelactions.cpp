@@ -8,7 +8,6 @@
 #include "PanelTestSupport.h"
 #include "PassiveTextView.h"
 #include "PhraseEditor.h"
-#include "Preferences.h"
 #include "QueuePanel.h"
 #include "QueuePanelDelegate.h"
 
@@ -21,7 +20,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QToolTip>
 #include <QWindow>
 #include <QtTest>
@@ -129,7 +127,7 @@ private Q_SLOTS:
 
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
+        m_home = std::make_unique<TemporaryHome>(TemporaryHome::SharedPreferences);
         m_store = storeInHome(*m_home);
         m_delegate = std::make_unique<RecordingDelegate>();
         m_panel = panelFor(*m_store, m_delegate.get());
@@ -1065,7 +1063,7 @@ private:
         return names;
     }
 
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<ClipboardStore> m_store;
     std::unique_ptr<QueuePanel> m_panel;
     std::unique_ptr<RecordingDelegate> m_delegate;

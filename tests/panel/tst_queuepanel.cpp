@@ -7,7 +7,6 @@
 #include "PanelTestSupport.h"
 #include "PassiveTextView.h"
 #include "PhraseSaveFailure.h"
-#include "Preferences.h"
 #include "QueuePanel.h"
 #include "QueuePanelDelegate.h"
 
@@ -15,7 +14,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -68,7 +66,7 @@ private Q_SLOTS:
     void init()
     {
         QLocale::setDefault(QLocale(u"en_US"_s));
-        m_home = std::make_unique<QTemporaryDir>();
+        m_home = std::make_unique<TemporaryHome>(TemporaryHome::SharedPreferences);
         m_store = storeInHome(*m_home);
         m_delegate = std::make_unique<RecordingDelegate>();
         m_panel = panelFor(*m_store, m_delegate.get());
@@ -534,7 +532,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<ClipboardStore> m_store;
     std::unique_ptr<QueuePanel> m_panel;
     std::unique_ptr<RecordingDelegate> m_delegate;

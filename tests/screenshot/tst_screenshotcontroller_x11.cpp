@@ -7,12 +7,12 @@
 #include "Platform.h"
 #include "ScreenCaptureService.h"
 #include "ScreenshotController.h"
+#include "TemporaryHome.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -112,7 +112,6 @@ class ScreenshotControllerTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("HOME", m_home.path().toLocal8Bit());
         auto platform = std::make_unique<TestPlatform>(createPlatform(QGuiApplication::platformName()));
         m_platform = platform.get();
         setPlatform(std::move(platform));
@@ -229,7 +228,7 @@ private:
         return view;
     }
 
-    QTemporaryDir m_home;
+    TemporaryHome m_home{TemporaryHome::Environment};
     TestPlatform *m_platform = nullptr;
     std::unique_ptr<ScreenshotController> m_controller;
 };

@@ -79,7 +79,7 @@ private Q_SLOTS:
         QProcess *gorvina = app.start();
         QVERIFY2(AppProcess::waitForOutput(gorvina, u"Gorvina 已启动。"_s),
                  qPrintable(AppProcess::output(gorvina)));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile(app.home() + u"/data/DidoZidad/history.json"_s).size() > 0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile(app.historyFolder() + u"/history.json"_s).size() > 0, 20000);
 
         QVERIFY(xdotool({u"key"_s, u"super+ctrl+j"_s}));
         QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), kTitle, 20000);
