@@ -1,5 +1,6 @@
 // The real program records what other programs copy into its history file.
 #include "AppProcess.h"
+#include "SkipUnless.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,11 +25,7 @@ class ClipboardAppTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        if (QStandardPaths::findExecutable(u"xclip"_s).isEmpty())
-            QSKIP("xclip is not installed");
-    }
+    void initTestCase() { SKIP_UNLESS_INSTALLED(u"xclip"_s); }
 
     void copiesLandInTheHistoryFile()
     {

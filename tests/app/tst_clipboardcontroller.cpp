@@ -5,6 +5,7 @@
 #include "ClipboardStore.h"
 #include "FrontWindow.h"
 #include "Pasteboard.h"
+#include "SkipUnless.h"
 #include "TemporaryHome.h"
 
 #include <QApplication>
@@ -63,10 +64,8 @@ class ClipboardControllerTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != u"xcb")
-            QSKIP("needs an X server");
-        if (QStandardPaths::findExecutable(u"xclip"_s).isEmpty())
-            QSKIP("xclip is not installed");
+        SKIP_UNLESS_ON_X_SERVER();
+        SKIP_UNLESS_INSTALLED(u"xclip"_s);
     }
 
     void init()
@@ -328,8 +327,7 @@ private Q_SLOTS:
     void aTargetThatCannotTakeThePasteIsDropped()
     {
         QFETCH(QString, change);
-        if (QStandardPaths::findExecutable(u"xdotool"_s).isEmpty())
-            QSKIP("xdotool is not installed");
+        SKIP_UNLESS_INSTALLED(u"xdotool"_s);
         QProcess *target = startPasteTarget();
         const std::uint32_t window = FrontWindow::activeWindow();
         const RunningWindow remembered = FrontWindow::describe(window);

@@ -3,6 +3,7 @@
 #include "Platform.h"
 #include "Preferences.h"
 #include "ShortcutRegistry.h"
+#include "SkipUnless.h"
 #include "TemporaryHome.h"
 
 #include <QGuiApplication>
@@ -220,8 +221,7 @@ private Q_SLOTS:
 private:
     void switchLayout(const QString &layout)
     {
-        if (QStandardPaths::findExecutable(u"setxkbmap"_s).isEmpty())
-            QSKIP("setxkbmap is not installed");
+        SKIP_UNLESS_INSTALLED(u"setxkbmap"_s);
         m_layoutChanged = true;
         QCOMPARE(QProcess::execute(u"setxkbmap"_s, {layout}), 0);
     }

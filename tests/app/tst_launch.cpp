@@ -1,4 +1,5 @@
 #include "AppProcess.h"
+#include "SkipUnless.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -103,8 +104,8 @@ private Q_SLOTS:
     // desktop panel restarting), and the clipboard shortcut reaches the program.
     void trayIconAndShortcut()
     {
-        if (QStandardPaths::findExecutable(u"trayer"_s).isEmpty())
-            QSKIP("trayer (an XEmbed tray host) is not installed");
+        // trayer is an XEmbed tray host.
+        SKIP_UNLESS_INSTALLED(u"trayer"_s);
         AppProcess app(QStringLiteral(GORVINA_BINARY));
         QProcess *process = app.start();
         QVERIFY2(AppProcess::waitForOutput(process, u"Gorvina 已启动。"_s),
@@ -160,8 +161,7 @@ private Q_SLOTS:
     void oneCopyPerHistoryFolder()
     {
         QFETCH(bool, ownRuntimeFolder);
-        if (QStandardPaths::findExecutable(u"xclip"_s).isEmpty())
-            QSKIP("xclip is not installed");
+        SKIP_UNLESS_INSTALLED(u"xclip"_s);
         AppProcess app(QStringLiteral(GORVINA_BINARY));
         QProcess *holder = app.start();
         QVERIFY2(AppProcess::waitForOutput(holder, u"Gorvina 已启动。"_s),

@@ -3,6 +3,7 @@
 #include "ClipboardCapture.h"
 #include "ClipboardStore.h"
 #include "Pasteboard.h"
+#include "SkipUnless.h"
 #include "TemporaryHome.h"
 
 #include <QDir>
@@ -21,10 +22,8 @@ class CaptureX11Test : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != u"xcb")
-            QSKIP("needs an X server");
-        if (QStandardPaths::findExecutable(u"xclip"_s).isEmpty())
-            QSKIP("xclip is not installed");
+        SKIP_UNLESS_ON_X_SERVER();
+        SKIP_UNLESS_INSTALLED(u"xclip"_s);
     }
 
     void init()

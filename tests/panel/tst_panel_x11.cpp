@@ -1,5 +1,6 @@
 #include "AppProcess.h"
 #include "DesktopTools.h"
+#include "SkipUnless.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -96,12 +97,7 @@ class PanelX11Test : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        if (QStandardPaths::findExecutable(u"xclip"_s).isEmpty() ||
-            QStandardPaths::findExecutable(u"xdotool"_s).isEmpty())
-            QSKIP("xclip and xdotool are needed");
-    }
+    void initTestCase() { SKIP_UNLESS_INSTALLED(u"xclip"_s, u"xdotool"_s); }
 
     void init()
     {

@@ -1,5 +1,6 @@
 #include "GVAccessibilityDisplay.h"
 #include "GVAppearance.h"
+#include "SkipUnless.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -71,11 +72,7 @@ class CompositorWatchTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        if (QGuiApplication::platformName() != u"xcb"_s)
-            QSKIP("needs an X server");
-    }
+    void initTestCase() { SKIP_UNLESS_ON_X_SERVER(); }
 
     void aCompositorStartingOrStoppingIsNoticedAtOnce_data()
     {

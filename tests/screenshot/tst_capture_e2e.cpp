@@ -5,6 +5,7 @@
 #include "DesktopTools.h"
 #include "Platform.h"
 #include "ScreenCaptureService.h"
+#include "SkipUnless.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -171,12 +172,7 @@ class CaptureE2ETest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        if (QStandardPaths::findExecutable(u"xclip"_s).isEmpty() ||
-            QStandardPaths::findExecutable(u"xdotool"_s).isEmpty())
-            QSKIP("xclip and xdotool are needed");
-    }
+    void initTestCase() { SKIP_UNLESS_INSTALLED(u"xclip"_s, u"xdotool"_s); }
 
     void init()
     {

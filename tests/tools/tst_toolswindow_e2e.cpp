@@ -2,6 +2,7 @@
 // and a clipboard entry typed into the focused pane.
 #include "AppProcess.h"
 #include "DesktopTools.h"
+#include "SkipUnless.h"
 
 #include <QtTest>
 
@@ -62,12 +63,7 @@ class ToolsWindowE2ETest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        if (QStandardPaths::findExecutable(u"xclip"_s).isEmpty() ||
-            QStandardPaths::findExecutable(u"xdotool"_s).isEmpty())
-            QSKIP("xclip and xdotool are needed");
-    }
+    void initTestCase() { SKIP_UNLESS_INSTALLED(u"xclip"_s, u"xdotool"_s); }
 
     // With the left pane focused, an entry chosen in the clipboard panel is typed into the pane.
     void clipboardEntryGoesIntoTheFocusedPane()
