@@ -237,20 +237,16 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(windowGeometry(sourceWindow).topLeft(), QPoint(100, 300), 10000);
         const QPoint press = windowGeometry(sourceWindow).center();
 
-        const auto moveTo = [](QPoint p) {
-            return xdotool({u"mousemove"_s, QString::number(p.x()), QString::number(p.y())});
-        };
         const auto openPanel = [&app] {
             return app.start()->waitForFinished(20000) &&
                    QTest::qWaitFor([] { return activeWindowName() == u"Gorvina Clipboard"_s; }, 20000);
         };
         if (!openedDuringTheDrag)
             QVERIFY(openPanel());
-        QVERIFY(moveTo(press));
+        QVERIFY(movePointer(press));
         QVERIFY(xdotool({u"mousedown"_s, u"1"_s}));
         m_buttonDown = true;
-        for (int step = 1; step <= 4; ++step)
-            QVERIFY(moveTo(press + QPoint(10 * step, 0)));
+        QVERIFY(movePointerInSteps(press, press + QPoint(40, 0), 4));
         QVERIFY2(AppProcess::waitForOutput(source.get(), u"dragging"_s, 20000), "the drag did not start");
 
         if (openedDuringTheDrag)
@@ -262,11 +258,7 @@ private Q_SLOTS:
         QVERIFY2(!panelFrame.intersects(windowGeometry(sourceWindow)), "the drag source covers the panel");
 
         // In a few steps, as a hand moves, into the middle of the panel.
-        const QPoint from = press + QPoint(40, 0);
-        const QPoint to = panelFrame.center();
-        constexpr int steps = 6;
-        for (int step = 1; step <= steps; ++step)
-            QVERIFY(moveTo(from + (to - from) * step / steps));
+        QVERIFY(movePointerInSteps(press + QPoint(40, 0), panelFrame.center(), 6));
         QVERIFY2(AppProcess::waitForOutput(source.get(), u"action:CopyAction"_s, 20000),
                  "the panel did not accept the file");
         QVERIFY(xdotool({u"mouseup"_s, u"1"_s}));
@@ -334,17 +326,10 @@ private Q_SLOTS:
         // The first row, under the search field, dragged out onto the other window.
         const QPoint row = windowGeometry(panel).topLeft() + QPoint(250, 87 + 24);
         const QPoint drop = windowGeometry(targetWindow).center();
-        const auto moveTo = [](QPoint p) {
-            return xdotool({u"mousemove"_s, QString::number(p.x()), QString::number(p.y())});
-        };
-        QVERIFY(moveTo(row));
+        QVERIFY(movePointer(row));
         QVERIFY(xdotool({u"mousedown"_s, u"1"_s}));
         m_buttonDown = true;
-        constexpr int steps = 8;
-        for (int step = 1; step <= steps; ++step) {
-            QVERIFY(moveTo(row + (drop - row) * step / steps));
-            QTest::qWait(50);
-        }
+        QVERIFY(movePointerInSteps(row, drop, 8));
         // Released only once the other window has taken the drag, or the drop would be refused.
         QVERIFY2(AppProcess::waitForOutput(target.get(), u"entered"_s, 20000),
                  "the drag did not reach the window");

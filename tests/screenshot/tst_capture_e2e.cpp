@@ -23,11 +23,6 @@ namespace {
 
 const QString kCaptureTitle = u"Gorvina Capture"_s;
 
-bool moveTo(QPoint p)
-{
-    return xdotool({u"mousemove"_s, QString::number(p.x()), QString::number(p.y())});
-}
-
 // The outer frame the window manager draws around a window, decorations included.
 QRect frameGeometry(const QString &window)
 {
@@ -180,7 +175,7 @@ private Q_SLOTS:
         m_gorvina = m_app->start();
         QVERIFY2(AppProcess::waitForOutput(m_gorvina, u"Gorvina 已启动。"_s),
                  qPrintable(AppProcess::output(m_gorvina)));
-        QVERIFY(moveTo({20, 20}));
+        QVERIFY(movePointer({20, 20}));
     }
 
     void cleanup()
@@ -262,8 +257,7 @@ private Q_SLOTS:
         const QImage expected = settledPixels(frame);
 
         startCapture();
-        QVERIFY(moveTo(frame.center()));
-        QTest::qWait(200);
+        QVERIFY(movePointer(frame.center()));
         QVERIFY(xdotool({u"click"_s, u"1"_s}));
         QVERIFY(xdotool({u"key"_s, u"Return"_s}));
         QTRY_VERIFY_WITH_TIMEOUT(clipboardTargets().contains(u"image/png"_s), 10000);
@@ -294,14 +288,10 @@ private Q_SLOTS:
         const QPoint button(m.captured(1).toInt(), m.captured(2).toInt());
         const QPoint drop = windowGeometry(id).center();
 
-        QVERIFY(moveTo(button));
+        QVERIFY(movePointer(button));
         QVERIFY(xdotool({u"mousedown"_s, u"1"_s}));
         m_buttonDown = true;
-        constexpr int steps = 10;
-        for (int step = 1; step <= steps; ++step) {
-            QVERIFY(moveTo(button + (drop - button) * step / steps));
-            QTest::qWait(60);
-        }
+        QVERIFY(movePointerInSteps(button, drop, 10));
         QVERIFY2(AppProcess::waitForOutput(target.get(), u"entered"_s, 20000),
                  "the drag did not reach the window");
         QVERIFY(xdotool({u"mouseup"_s, u"1"_s}));
@@ -356,7 +346,7 @@ private Q_SLOTS:
         dragFrom(window.topLeft() + QPoint(10, 10), window.topLeft() + QPoint(150, 60));
         QVERIFY(xdotool({u"key"_s, u"t"_s}));
         const QPoint textAt = window.topLeft() + QPoint(175, 12);
-        QVERIFY(moveTo(textAt));
+        QVERIFY(movePointer(textAt));
         QVERIFY(xdotool({u"click"_s, u"1"_s}));
         QTest::qWait(300);
         QVERIFY(xdotool({u"type"_s, u"--delay"_s, u"40"_s, u"Hi"_s}));
@@ -478,11 +468,11 @@ private:
 
     void dragFrom(QPoint from, QPoint to)
     {
-        QVERIFY(moveTo(from));
+        QVERIFY(movePointer(from));
         QVERIFY(xdotool({u"mousedown"_s, u"1"_s}));
         m_buttonDown = true;
-        QVERIFY(moveTo((from + to) / 2));
-        QVERIFY(moveTo(to));
+        QVERIFY(movePointer((from + to) / 2));
+        QVERIFY(movePointer(to));
         QVERIFY(xdotool({u"mouseup"_s, u"1"_s}));
         m_buttonDown = false;
         QTest::qWait(100);
@@ -499,11 +489,11 @@ private:
 
     void dragSelection(const QRect &area)
     {
-        QVERIFY(moveTo(area.topLeft()));
+        QVERIFY(movePointer(area.topLeft()));
         QVERIFY(xdotool({u"mousedown"_s, u"1"_s}));
         m_buttonDown = true;
-        QVERIFY(moveTo(area.center()));
-        QVERIFY(moveTo(area.topLeft() + QPoint(area.width(), area.height())));
+        QVERIFY(movePointer(area.center()));
+        QVERIFY(movePointer(area.topLeft() + QPoint(area.width(), area.height())));
         QVERIFY(xdotool({u"mouseup"_s, u"1"_s}));
         m_buttonDown = false;
         QTest::qWait(200);
