@@ -2,6 +2,7 @@
 #include "AppController.h"
 #include "ClipboardStore.h"
 #include "LoopbackHttpServer.h"
+#include "NegativeCheck.h"
 #include "QueuePanel.h"
 #include "RumLibraryLoader.h"
 #include "RumStandIn.h"
@@ -19,6 +20,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 using namespace gorvina;
 
@@ -84,7 +86,7 @@ private Q_SLOTS:
         m_controller->showPanel();
         QTRY_COMPARE(sentNames(), (QStringList{u"app_started"_s, u"queue_opened"_s}));
         QCOMPARE(RumStandIn::calls().count(feature(u"clipboard_panel_opened"_s)), 2);
-        QTest::qWait(200);
+        waitBeforeNegativeCheck(200ms);
         QCOMPARE(m_server->requests().size(), 2);
     }
 
@@ -182,7 +184,7 @@ private Q_SLOTS:
         m_now = m_now.addSecs(7200);
         m_controller->showPanel();
         m_controller->panel()->hide();
-        QTest::qWait(300);
+        waitBeforeNegativeCheck(300ms);
         QCOMPARE(RumStandIn::calls(), QStringList());
         QCOMPARE(m_server->requests().size(), 1);
 

@@ -1,5 +1,6 @@
 #include "AppProcess.h"
 #include "DesktopTools.h"
+#include "NegativeCheck.h"
 #include "SkipUnless.h"
 
 #include <QJsonArray>
@@ -88,7 +89,7 @@ std::unique_ptr<Helper> copyText(const QString &text)
 // What must not happen would come from timers in the program: a paste after up to twenty
 // front-window checks 40 ms apart and 120 ms more before the keystroke, a hide on focus loss once
 // Qt's deferred focus-out arrives, a fraction of a second later. It is looked for well past both.
-constexpr int kQuietMs = 3000;
+constexpr std::chrono::milliseconds kQuiet(3000);
 
 } // namespace
 
@@ -194,7 +195,7 @@ private Q_SLOTS:
 
         QTRY_COMPARE_WITH_TIMEOUT(fieldText(target.get()), pasted, 20000);
         // Neither a paste where none is wanted nor a second one.
-        QTest::qWait(kQuietMs);
+        waitBeforeNegativeCheck(kQuiet);
         QCOMPARE(fieldText(target.get()), pasted);
         QCOMPARE(gorvina->state(), QProcess::Running);
     }
@@ -269,7 +270,7 @@ private Q_SLOTS:
         // Shown on the File Shelf, which stays open when another window takes the focus.
         QVERIFY(xdotool({u"windowactivate"_s, sourceWindow}));
         QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), u"drag source"_s, 20000);
-        QTest::qWait(kQuietMs);
+        waitBeforeNegativeCheck(kQuiet);
         QCOMPARE(windowInfo(panel, u"Map State:"_s), u"IsViewable"_s);
 
         // Staged there: copying the selected entry gives the file back.
@@ -321,7 +322,8 @@ private Q_SLOTS:
         const QString panel = runText(u"xdotool"_s, {u"getactivewindow"_s});
         // Super+Return stages the copied file and shows the File Shelf, with the file selected.
         QVERIFY(xdotool({u"key"_s, u"super+Return"_s}));
-        QTest::qWait(1000);
+        QVERIFY2(AppProcess::waitForOutput(gorvina, u"usage event file_shelf_added"_s, 20000),
+                 qPrintable(AppProcess::output(gorvina)));
 
         // The first row, under the search field, dragged out onto the other window.
         const QPoint row = windowGeometry(panel).topLeft() + QPoint(250, 87 + 24);

@@ -5,6 +5,7 @@
 #include "GVSearchField.h"
 #include "KeyInput.h"
 #include "KeyablePanel.h"
+#include "NegativeCheck.h"
 #include "PanelTestSupport.h"
 #include "PassiveTextView.h"
 #include "PhraseEditor.h"
@@ -25,6 +26,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 using namespace gorvina;
 using namespace paneltest;
@@ -962,7 +964,8 @@ private Q_SLOTS:
         fileManager.show();
         fileManager.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&fileManager));
-        QTest::qWait(300);
+        // The panel checks the button every 50 ms while it is down; a wrong hide comes within a few.
+        waitBeforeNegativeCheck(300ms);
         QVERIFY(m_panel->isVisible());
         if (dropped) {
             QMimeData data;
@@ -971,7 +974,8 @@ private Q_SLOTS:
         }
         held = false;
         if (dropped) {
-            QTest::qWait(600);
+            // Well past the 250 ms a drop is given after the release.
+            waitBeforeNegativeCheck(600ms);
             QVERIFY(m_panel->isVisible());
             QCOMPARE(m_panel->selectedSection(), int(QueuePanel::FileShelf));
         } else {

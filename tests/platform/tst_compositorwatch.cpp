@@ -1,5 +1,6 @@
 #include "GVAccessibilityDisplay.h"
 #include "GVAppearance.h"
+#include "NegativeCheck.h"
 #include "SkipUnless.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 using namespace gorvina;
 
@@ -95,7 +97,7 @@ private Q_SLOTS:
         QVERIFY(!display.reduceTransparency());
         QVERIFY(!surfaces.isEmpty());
         // A late duplicate would arrive after the next change and answer it with the old state.
-        QTest::qWait(200);
+        waitBeforeNegativeCheck(200ms);
         QCOMPARE(options.size(), 1);
 
         options.clear();
@@ -107,7 +109,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!options.isEmpty());
         QVERIFY(display.reduceTransparency());
         QVERIFY(!surfaces.isEmpty());
-        QTest::qWait(200);
+        waitBeforeNegativeCheck(200ms);
         QCOMPARE(options.size(), 1);
     }
 };

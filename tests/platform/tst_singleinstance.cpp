@@ -1,3 +1,4 @@
+#include "NegativeCheck.h"
 #include "SingleInstance.h"
 
 #include <QLocalSocket>
@@ -8,6 +9,7 @@
 #include <array>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 using namespace gorvina;
 
@@ -58,7 +60,7 @@ private Q_SLOTS:
         SingleInstance second(m_name);
         QCOMPARE(second.claim(request), SingleInstance::Role::HandedOff);
         QVERIFY(spies[static_cast<size_t>(expected)]->wait(2000));
-        QTest::qWait(100);
+        waitBeforeNegativeCheck(100ms);
         for (size_t i = 0; i < spies.size(); ++i)
             QCOMPARE(spies[i]->count(), i == static_cast<size_t>(expected) ? 1 : 0);
     }
@@ -86,7 +88,7 @@ private Q_SLOTS:
         QVERIFY(stray.waitForConnected(1000));
         stray.write("hello\nshow");
         QVERIFY(stray.waitForBytesWritten(1000));
-        QTest::qWait(200);
+        waitBeforeNegativeCheck(200ms);
         QCOMPARE(shows.count(), 0);
         stray.write("\n");
         QVERIFY(stray.waitForBytesWritten(1000));

@@ -3,6 +3,7 @@
 // recognising its text.
 #include "AppProcess.h"
 #include "DesktopTools.h"
+#include "NegativeCheck.h"
 #include "Platform.h"
 #include "ScreenCaptureService.h"
 #include "SkipUnless.h"
@@ -15,9 +16,11 @@
 #include <QSet>
 #include <QtTest>
 
+#include <algorithm>
 #include <numeric>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -86,7 +89,8 @@ QImage settledPixels(QRect area)
     QImage last = screenPixels(area);
     QDeadlineTimer deadline(5000);
     while (!deadline.hasExpired()) {
-        QTest::qWait(150);
+        // Settled: no redraw within this time.
+        waitBeforeNegativeCheck(150ms);
         QImage now = screenPixels(area);
         if (now == last)
             return now;
@@ -220,7 +224,7 @@ private Q_SLOTS:
     {
         Helper window(QStringLiteral(PASTE_TARGET), {});
         QVERIFY(AppProcess::waitForOutput(window.get(), u"ready"_s));
-        QTest::qWait(500);
+        QVERIFY(AppProcess::waitForOutput(window.get(), u"painted"_s));
         const QRect area(150, 120, 400, 300);
         const QImage expected = settledPixels(area);
 
@@ -247,12 +251,16 @@ private Q_SLOTS:
             10000);
         QVERIFY(xdotool({u"windowmove"_s, id, u"300"_s, u"200"_s}));
         QTRY_COMPARE_WITH_TIMEOUT(windowGeometry(id).topLeft().x() >= 300, true, 10000);
-        QTest::qWait(300);
-        const QRect frame = frameGeometry(id);
-        bool listed = false;
-        for (const gorvina::OnScreenWindow &w : gorvina::platform().screenCapture().onScreenWindows())
-            listed = listed || w.frame == frame;
-        if (!listed)
+        // The frame the window manager puts around the moved window is listed once it is in place.
+        QRect frame;
+        const auto listed = [&frame, &id] {
+            frame = frameGeometry(id);
+            const QList<gorvina::OnScreenWindow> windows =
+                gorvina::platform().screenCapture().onScreenWindows();
+            return std::any_of(windows.cbegin(), windows.cend(),
+                               [&frame](const gorvina::OnScreenWindow &w) { return w.frame == frame; });
+        };
+        if (!QTest::qWaitFor(listed, 10000))
             QSKIP("this platform backend does not list the windows on screen");
         const QImage expected = settledPixels(frame);
 
@@ -348,7 +356,6 @@ private Q_SLOTS:
         const QPoint textAt = window.topLeft() + QPoint(175, 12);
         QVERIFY(movePointer(textAt));
         QVERIFY(xdotool({u"click"_s, u"1"_s}));
-        QTest::qWait(300);
         QVERIFY(xdotool({u"type"_s, u"--delay"_s, u"40"_s, u"Hi"_s}));
         QVERIFY(xdotool({u"key"_s, u"ctrl+Return"_s}));
         QVERIFY(xdotool({u"key"_s, u"b"_s}));
@@ -442,10 +449,8 @@ private:
                      .section(u'\n', 0, 0);
             return !id.isEmpty();
         };
-        if (!QTest::qWaitFor(found, 10000))
+        if (!QTest::qWaitFor(found, 10000) || !AppProcess::waitForOutput(m_textWindow->get(), u"painted"_s))
             return {};
-        // The window manager places and paints the frame after mapping; let it settle.
-        QTest::qWait(500);
         setClipboardText(u"before"_s);
         return windowGeometry(id);
     }
@@ -475,7 +480,6 @@ private:
         QVERIFY(movePointer(to));
         QVERIFY(xdotool({u"mouseup"_s, u"1"_s}));
         m_buttonDown = false;
-        QTest::qWait(100);
     }
 
     void startCapture()
@@ -489,6 +493,7 @@ private:
 
     void dragSelection(const QRect &area)
     {
+        const qsizetype toolbars = AppProcess::output(m_gorvina).count(u"toolbar shown"_s);
         QVERIFY(movePointer(area.topLeft()));
         QVERIFY(xdotool({u"mousedown"_s, u"1"_s}));
         m_buttonDown = true;
@@ -496,7 +501,8 @@ private:
         QVERIFY(movePointer(area.topLeft() + QPoint(area.width(), area.height())));
         QVERIFY(xdotool({u"mouseup"_s, u"1"_s}));
         m_buttonDown = false;
-        QTest::qWait(200);
+        // The toolbar shows once the canvas has taken the selection.
+        QTRY_VERIFY_WITH_TIMEOUT(AppProcess::output(m_gorvina).count(u"toolbar shown"_s) > toolbars, 10000);
     }
 
     static QString pinnedWindowAt(const QRect &area)

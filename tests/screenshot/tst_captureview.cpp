@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QtTest>
 
@@ -35,6 +36,17 @@ void drag(QWidget *view, QPoint from, QPoint to)
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view, &move);
     QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+}
+
+// The view makes its dimmed copy on the thread pool a fixed 250 ms after its first frame and hands
+// it over through the event loop, announcing neither: only that delay is waited out, then the pool
+// and the hand-over themselves.
+void waitForTheDimmedCopy()
+{
+    QTest::qWait(300);
+    QCoreApplication::processEvents();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -222,7 +234,7 @@ private Q_SLOTS:
             return image;
         };
         const QImage drawnDimmed = canvas();
-        QTest::qWait(600);
+        waitForTheDimmedCopy();
         QCOMPARE(canvas(), drawnDimmed);
     }
 

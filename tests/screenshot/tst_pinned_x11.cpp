@@ -1,4 +1,5 @@
 #include "DesktopTools.h"
+#include "NegativeCheck.h"
 #include "PinnedScreenshotContentView.h"
 #include "PinnedScreenshotController.h"
 #include "PinnedScreenshotImageView.h"
@@ -15,6 +16,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 using namespace gorvina;
 
 namespace {
@@ -213,7 +215,7 @@ void PinnedTest::keysAndCloseButtonClose()
         QTRY_VERIFY(watched.isNull());
         QVERIFY(m_controller->panels().isEmpty());
     } else {
-        QTest::qWait(300);
+        waitBeforeNegativeCheck(300ms);
         QVERIFY(!watched.isNull());
         QCOMPARE(m_controller->panels().size(), 1);
     }

@@ -4,6 +4,7 @@
 #include "CaptureView.h"
 #include "ClipboardReader.h"
 #include "HotKeyService.h"
+#include "NegativeCheck.h"
 #include "Platform.h"
 #include "ScreenCaptureService.h"
 #include "ScreenshotController.h"
@@ -18,6 +19,7 @@
 #include <functional>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 using namespace gorvina;
 
 namespace {
@@ -213,7 +215,7 @@ private Q_SLOTS:
         QVERIFY(QProcess::execute(u"xrandr"_s, {u"--output"_s, screens.at(1)->name(), u"--off"_s}) == 0);
         QTRY_VERIFY_WITH_TIMEOUT(!m_controller->isActive(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(m_controller->panels().isEmpty(), 10000);
-        QTest::qWait(500);
+        waitBeforeNegativeCheck(500ms);
         QVERIFY(!alerted);
     }
 
