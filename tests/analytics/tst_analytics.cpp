@@ -1,10 +1,12 @@
 #include "Analytics.h"
 #include "AnalyticsEvent.h"
 #include "LoopbackHttpServer.h"
+#include "NegativeCheck.h"
 #include "Preferences.h"
 #include "RumLibraryLoader.h"
 #include "RumStandIn.h"
 #include "ScreenshotUsageReport.h"
+#include "TemporaryHome.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,12 +15,12 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSysInfo>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 using namespace gorvina;
 
@@ -59,9 +61,7 @@ private Q_SLOTS:
 
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_CACHE_HOME", m_home->filePath(u"cache"_s).toUtf8());
-        Preferences::setShared(std::make_unique<Preferences>(m_home->filePath(u"Gorvina.conf"_s)));
+        m_home.emplace(TemporaryHome::SharedPreferences | TemporaryHome::Environment);
         QLocale::setDefault(QLocale(u"en_US"_s));
         m_server = std::make_unique<LoopbackHttpServer>();
         QVERIFY(m_server->isListening());
@@ -148,7 +148,7 @@ private Q_SLOTS:
         Analytics::track(u"queue_opened"_s);
         Analytics::track(u"paste_requested"_s);
         QTRY_COMPARE(m_server->requests().size(), 4);
-        QTest::qWait(200);
+        waitBeforeNegativeCheck(200ms);
         QCOMPARE(sentNames(),
                  (QStringList{u"queue_opened"_s, u"app_started"_s, u"queue_opened"_s, u"paste_requested"_s}));
     }
@@ -204,7 +204,7 @@ private Q_SLOTS:
         Analytics::setInfoDictionary(keyedInfo());
         Analytics::track(u"app_started"_s);
         QTRY_COMPARE(m_server->requests().size(), 1);
-        QTest::qWait(200);
+        waitBeforeNegativeCheck(200ms);
         QCOMPARE(m_server->connections(), 1);
     }
 
@@ -231,7 +231,7 @@ private Q_SLOTS:
         QCOMPARE(RumStandIn::calls(), QStringList());
         Analytics::track(u"paste_requested"_s);
         QTRY_COMPARE(m_server->requests().size(), 1);
-        QTest::qWait(200);
+        waitBeforeNegativeCheck(200ms);
         QCOMPARE(sentNames(), QStringList{u"paste_requested"_s});
     }
 
@@ -251,7 +251,7 @@ private Q_SLOTS:
         Preferences::shared().setValue(QString::fromLatin1(PreferenceKey::AnalyticsDisabled), false);
         Analytics::track(u"app_started"_s);
         QTRY_COMPARE(m_server->requests().size(), 1);
-        QTest::qWait(200);
+        waitBeforeNegativeCheck(200ms);
         QCOMPARE(m_server->connections(), 1);
     }
 
@@ -265,7 +265,7 @@ private Q_SLOTS:
         QCOMPARE(RumStandIn::calls(), QStringList());
         Analytics::stopRUM();
         QCOMPARE(RumStandIn::calls(), (QStringList{u"close"_s, u"options_free"_s}));
-        QTest::qWait(200);
+        waitBeforeNegativeCheck(200ms);
         QCOMPARE(m_server->connections(), 0);
     }
 
@@ -445,7 +445,7 @@ private Q_SLOTS:
             failed ? QStringList{u"Gorvina analytics delivery failed"_s} : QStringList();
         QTRY_COMPARE(capturedWarnings(), expected);
         const qsizetype arrived = m_server->requests().size();
-        QTest::qWait(500);
+        waitBeforeNegativeCheck(500ms);
         QCOMPARE(capturedWarnings(), expected);
         QCOMPARE(m_server->requests().size(), arrived);
         // Qt's HTTP layer sends a request once more when the connection drops before any answer
@@ -464,7 +464,7 @@ private Q_SLOTS:
         // Qt runs the transfer timeout on a coarse timer, which may fire up to 5 % early.
         QVERIFY2(elapsed.elapsed() >= 14000, qPrintable(QString::number(elapsed.elapsed())));
         QCOMPARE(capturedWarnings().first(), u"Gorvina analytics delivery failed"_s);
-        QTest::qWait(500);
+        waitBeforeNegativeCheck(500ms);
         QCOMPARE(m_server->requests().size(), 1);
         QCOMPARE(m_server->connections(), 1);
     }
@@ -518,7 +518,7 @@ private:
         return names;
     }
 
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::optional<TemporaryHome> m_home;
     std::unique_ptr<LoopbackHttpServer> m_server;
     QDateTime m_now;
     double m_uptime = 0;

@@ -1,5 +1,6 @@
 #include "AppProcess.h"
 #include "LoopbackHttpServer.h"
+#include "NegativeCheck.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -7,6 +8,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -53,7 +55,7 @@ private Q_SLOTS:
                 opened);
         }
         QTRY_COMPARE(sentNames(server), (QStringList{u"app_started"_s, u"queue_opened"_s}));
-        QTest::qWait(500);
+        waitBeforeNegativeCheck(500ms);
         QCOMPARE(server.requests().size(), 2);
 
         gorvina->terminate();
@@ -77,7 +79,7 @@ private Q_SLOTS:
                  qPrintable(AppProcess::output(gorvina)));
         QVERIFY(app.start()->waitForFinished(30000));
         QVERIFY(AppProcess::waitForOutput(gorvina, u"opening the clipboard panel"_s));
-        QTest::qWait(1000);
+        waitBeforeNegativeCheck(1000ms);
         QCOMPARE(server.connections(), 0);
         const QString output = AppProcess::output(gorvina);
         QVERIFY2(!output.contains(u"custom_event"_s) && !output.contains(u"options_new"_s),

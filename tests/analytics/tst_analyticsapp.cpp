@@ -2,24 +2,25 @@
 #include "AppController.h"
 #include "ClipboardStore.h"
 #include "LoopbackHttpServer.h"
-#include "Preferences.h"
+#include "NegativeCheck.h"
 #include "QueuePanel.h"
 #include "RumLibraryLoader.h"
 #include "RumStandIn.h"
 #include "SettingsPanel.h"
+#include "TemporaryHome.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
 
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 using namespace gorvina;
 
@@ -46,8 +47,7 @@ private Q_SLOTS:
 
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        Preferences::setShared(std::make_unique<Preferences>(m_home->filePath(u"Gorvina.conf"_s)));
+        m_home = std::make_unique<TemporaryHome>(TemporaryHome::SharedPreferences);
         QLocale::setDefault(QLocale(u"en_US"_s));
         m_server = std::make_unique<LoopbackHttpServer>();
         QVERIFY(m_server->isListening());
@@ -86,7 +86,7 @@ private Q_SLOTS:
         m_controller->showPanel();
         QTRY_COMPARE(sentNames(), (QStringList{u"app_started"_s, u"queue_opened"_s}));
         QCOMPARE(RumStandIn::calls().count(feature(u"clipboard_panel_opened"_s)), 2);
-        QTest::qWait(200);
+        waitBeforeNegativeCheck(200ms);
         QCOMPARE(m_server->requests().size(), 2);
     }
 
@@ -184,7 +184,7 @@ private Q_SLOTS:
         m_now = m_now.addSecs(7200);
         m_controller->showPanel();
         m_controller->panel()->hide();
-        QTest::qWait(300);
+        waitBeforeNegativeCheck(300ms);
         QCOMPARE(RumStandIn::calls(), QStringList());
         QCOMPARE(m_server->requests().size(), 1);
 
@@ -226,7 +226,7 @@ private:
         return names;
     }
 
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<LoopbackHttpServer> m_server;
     std::unique_ptr<AppController> m_controller;
     QDateTime m_now;
@@ -235,9 +235,7 @@ private:
 int main(int argc, char *argv[])
 {
     // The store and the reporting library's cache find their folders through the XDG variables.
-    QTemporaryDir data;
-    qputenv("XDG_DATA_HOME", data.path().toUtf8());
-    qputenv("XDG_CACHE_HOME", data.filePath(u"cache"_s).toUtf8());
+    TemporaryHome home(TemporaryHome::Environment);
     QApplication app(argc, argv);
     AnalyticsAppTest test;
     return QTest::qExec(&test, argc, argv);

@@ -3,15 +3,14 @@
 #include "GVDeveloperTools.h"
 #include "GVSearchField.h"
 #include "GVToolsSearchBar.h"
-#include "Preferences.h"
 #include "RumLibraryLoader.h"
 #include "RumStandIn.h"
+#include "TemporaryHome.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -60,8 +59,7 @@ private Q_SLOTS:
 
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        Preferences::setShared(std::make_unique<Preferences>(m_home->filePath(u"Gorvina.conf"_s)));
+        m_home = std::make_unique<TemporaryHome>(TemporaryHome::SharedPreferences);
         InfoDictionary info;
         info.rumAppId = u"rum-app"_s;
         info.rumConfigAddress = u"https://rum.example/config"_s;
@@ -127,14 +125,13 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TemporaryHome> m_home;
     double m_uptime = 500;
 };
 
 int main(int argc, char *argv[])
 {
-    QTemporaryDir cache;
-    qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
+    TemporaryHome home(TemporaryHome::Environment);
     QApplication app(argc, argv);
     AnalyticsToolsTest test;
     return QTest::qExec(&test, argc, argv);

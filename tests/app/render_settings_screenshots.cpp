@@ -3,15 +3,14 @@
 #include "ApplicationTheme.h"
 #include "GVAccessibilityDisplay.h"
 #include "GVPanelStyle.h"
-#include "Preferences.h"
 #include "SettingsPanel.h"
 #include "ShortcutTitle.h"
+#include "TemporaryHome.h"
 #include "ToolAction.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
@@ -58,8 +57,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     const QString output = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QLocale::setDefault(QLocale(u"en_US"_s));
-    QTemporaryDir home;
-    Preferences::setShared(std::make_unique<Preferences>(home.filePath(u"p.conf"_s)));
+    TemporaryHome home(TemporaryHome::SharedPreferences);
     GVAccessibilityDisplay::shared().setReduceTransparency(true);
     GVPanelStyle::sharedStyle().setPalette(GVPanelStyle::MistBlue);
     GVPanelStyle::sharedStyle().setTransparency(15);

@@ -2,12 +2,12 @@
 #include "ClipboardStore.h"
 #include "Preferences.h"
 #include "SettingsPanel.h"
+#include "TemporaryHome.h"
 #include "settings/RecessedButton.h"
 
 #include <QApplication>
 #include <QMenu>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
 
@@ -51,8 +51,7 @@ class AppControllerTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        Preferences::setShared(std::make_unique<Preferences>(m_home->filePath(u"Gorvina.conf"_s)));
+        m_home = std::make_unique<TemporaryHome>(TemporaryHome::SharedPreferences);
         QLocale::setDefault(QLocale(u"en_US"_s));
     }
 
@@ -210,15 +209,13 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TemporaryHome> m_home;
 };
 
 int main(int argc, char *argv[])
 {
     // The store finds its folder through the XDG variables, which QStandardPaths reads once.
-    QTemporaryDir data;
-    qputenv("XDG_DATA_HOME", data.path().toUtf8());
-    qputenv("XDG_CACHE_HOME", data.filePath(u"cache"_s).toUtf8());
+    TemporaryHome home(TemporaryHome::Environment);
     QApplication app(argc, argv);
     AppControllerTest test;
     return QTest::qExec(&test, argc, argv);

@@ -1,5 +1,6 @@
 // The real program records what other programs copy into its history file.
 #include "AppProcess.h"
+#include "SkipUnless.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,7 +13,7 @@ namespace {
 
 QJsonArray history(const AppProcess &app)
 {
-    QFile file(app.home() + u"/data/DidoZidad/history.json"_s);
+    QFile file(app.historyFolder() + u"/history.json"_s);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(file.readAll()).array();
@@ -32,11 +33,7 @@ class ClipboardAppTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        if (QStandardPaths::findExecutable(u"xclip"_s).isEmpty())
-            QSKIP("xclip is not installed");
-    }
+    void initTestCase() { SKIP_UNLESS_INSTALLED(u"xclip"_s); }
 
     void copiesLandInTheHistoryFile()
     {

@@ -5,7 +5,8 @@
 #include "ClipboardStore.h"
 #include "FrontWindow.h"
 #include "Pasteboard.h"
-#include "Preferences.h"
+#include "SkipUnless.h"
+#include "TemporaryHome.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -17,7 +18,6 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
@@ -64,17 +64,14 @@ class ClipboardControllerTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != u"xcb")
-            QSKIP("needs an X server");
-        if (QStandardPaths::findExecutable(u"xclip"_s).isEmpty())
-            QSKIP("xclip is not installed");
+        SKIP_UNLESS_ON_X_SERVER();
+        SKIP_UNLESS_INSTALLED(u"xclip"_s);
     }
 
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        Preferences::setShared(std::make_unique<Preferences>(m_home->filePath(u"Gorvina.conf"_s)));
-        m_store = std::make_unique<ClipboardStore>(m_home->filePath(u"DidoZidad"_s));
+        m_home = std::make_unique<TemporaryHome>(TemporaryHome::SharedPreferences);
+        m_store = std::make_unique<ClipboardStore>(m_home->historyFolder());
         m_store->load();
         m_controller = std::make_unique<ClipboardController>(*m_store, m_generation, Pasteboard::general());
         m_controller->noteCurrentChangeCount();
@@ -330,8 +327,7 @@ private Q_SLOTS:
     void aTargetThatCannotTakeThePasteIsDropped()
     {
         QFETCH(QString, change);
-        if (QStandardPaths::findExecutable(u"xdotool"_s).isEmpty())
-            QSKIP("xdotool is not installed");
+        SKIP_UNLESS_INSTALLED(u"xdotool"_s);
         QProcess *target = startPasteTarget();
         const std::uint32_t window = FrontWindow::activeWindow();
         const RunningWindow remembered = FrontWindow::describe(window);
@@ -428,7 +424,7 @@ private:
             5000);
     }
 
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<ClipboardStore> m_store;
     quint64 m_generation = 0;
     std::unique_ptr<ClipboardController> m_controller;

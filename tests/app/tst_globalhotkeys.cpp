@@ -3,12 +3,13 @@
 #include "Platform.h"
 #include "Preferences.h"
 #include "ShortcutRegistry.h"
+#include "SkipUnless.h"
+#include "TemporaryHome.h"
 
 #include <QGuiApplication>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -57,8 +58,7 @@ class GlobalHotKeysTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        Preferences::setShared(std::make_unique<Preferences>(m_dir->filePath(u"p.conf"_s)));
+        m_home = std::make_unique<TemporaryHome>(TemporaryHome::SharedPreferences);
         m_enabled = {true, true, true, true};
     }
 
@@ -221,8 +221,7 @@ private Q_SLOTS:
 private:
     void switchLayout(const QString &layout)
     {
-        if (QStandardPaths::findExecutable(u"setxkbmap"_s).isEmpty())
-            QSKIP("setxkbmap is not installed");
+        SKIP_UNLESS_INSTALLED(u"setxkbmap"_s);
         m_layoutChanged = true;
         QCOMPARE(QProcess::execute(u"setxkbmap"_s, {layout}), 0);
     }
@@ -243,7 +242,7 @@ private:
         return registry;
     }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TemporaryHome> m_home;
     std::array<bool, 4> m_enabled{};
     bool m_layoutChanged = false;
 };

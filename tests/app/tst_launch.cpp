@@ -1,4 +1,5 @@
 #include "AppProcess.h"
+#include "SkipUnless.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -50,7 +51,7 @@ QByteArray readFile(const QString &path)
 
 QStringList historyTexts(const AppProcess &app)
 {
-    QFile file(app.home() + u"/data/DidoZidad/history.json"_s);
+    QFile file(app.historyFolder() + u"/history.json"_s);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QStringList texts;
@@ -95,9 +96,9 @@ private Q_SLOTS:
         QVERIFY2(AppProcess::waitForOutput(first, u"Gorvina 已启动。"_s),
                  qPrintable(AppProcess::output(first)));
         const QString expected = u"Gorvina 已启动。快捷键 Ctrl+Alt+C。自动粘贴: 可用。历史目录: "_s +
-                                 app.home() + u"/data/DidoZidad\n"_s;
+                                 app.historyFolder() + u"\n"_s;
         QVERIFY2(AppProcess::output(first).contains(expected), qPrintable(AppProcess::output(first)));
-        QVERIFY(QFileInfo(app.home() + u"/data/DidoZidad/images"_s).isDir());
+        QVERIFY(QFileInfo(app.historyFolder() + u"/images"_s).isDir());
 
         QProcess *second = app.start();
         QVERIFY(second->waitForFinished(30000));
@@ -126,8 +127,8 @@ private Q_SLOTS:
     // desktop panel restarting), and the clipboard shortcut reaches the program.
     void trayIconAndShortcut()
     {
-        if (QStandardPaths::findExecutable(u"trayer"_s).isEmpty())
-            QSKIP("trayer (an XEmbed tray host) is not installed");
+        // trayer is an XEmbed tray host.
+        SKIP_UNLESS_INSTALLED(u"trayer"_s);
         AppProcess app(QStringLiteral(GORVINA_BINARY));
         QProcess *process = app.start();
         QVERIFY2(AppProcess::waitForOutput(process, u"Gorvina 已启动。"_s),
@@ -183,8 +184,7 @@ private Q_SLOTS:
     void oneCopyPerHistoryFolder()
     {
         QFETCH(bool, ownRuntimeFolder);
-        if (QStandardPaths::findExecutable(u"xclip"_s).isEmpty())
-            QSKIP("xclip is not installed");
+        SKIP_UNLESS_INSTALLED(u"xclip"_s);
         AppProcess app(QStringLiteral(GORVINA_BINARY));
         QProcess *holder = app.start();
         QVERIFY2(AppProcess::waitForOutput(holder, u"Gorvina 已启动。"_s),
@@ -298,7 +298,7 @@ private Q_SLOTS:
     void unreachableHolderIsReported()
     {
         AppProcess app(QStringLiteral(GORVINA_BINARY));
-        const QString folder = app.home() + u"/data/DidoZidad"_s;
+        const QString folder = app.historyFolder();
         QVERIFY(QDir().mkpath(folder));
         QProcess holder;
         holder.start(u"sh"_s, {u"-c"_s, u"exec 9>\"$1\" && flock -n 9 && echo locked && exec sleep 60"_s,

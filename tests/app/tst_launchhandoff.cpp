@@ -4,6 +4,7 @@
 #include "HistoryFolderLock.h"
 #include "InMemoryLaunchChannel.h"
 #include "LaunchHandOff.h"
+#include "NegativeCheck.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 #include <optional>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 using namespace gorvina;
 
@@ -150,7 +152,7 @@ private Q_SLOTS:
         QVERIFY2(outcome.notice.startsWith(u"Gorvina is already running with the history folder "_s +
                                            m_folder + u' '),
                  qPrintable(outcome.notice));
-        QTest::qWait(50);
+        waitBeforeNegativeCheck(50ms);
         QCOMPARE(otherProgramAsked.count(), 0);
     }
 
@@ -173,7 +175,7 @@ private Q_SLOTS:
             u"Gorvina: the program listening at %1 runs as another user, so nothing was sent to it. Find it "
             u"with \"ss -xlp src %1\" and end it.\nGorvina is already running with the history folder %2 "
             u"and cannot be reached. Quit that copy first.\n"_s.arg(address(u"theirs"_s), m_folder));
-        QTest::qWait(50);
+        waitBeforeNegativeCheck(50ms);
         QCOMPARE(theyHeard.count(), 0);
     }
 

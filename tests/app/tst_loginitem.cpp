@@ -1,7 +1,7 @@
 #include "LoginItem.h"
+#include "TemporaryHome.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -12,11 +12,7 @@ class LoginItemTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        m_config = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_CONFIG_HOME", m_config->path().toUtf8());
-    }
+    void init() { m_home.emplace(TemporaryHome::Environment); }
 
     void switchingWritesAndRemovesTheAutostartEntry_data()
     {
@@ -33,7 +29,7 @@ private Q_SLOTS:
         QFETCH(QString, executable);
         QFETCH(QString, exec);
         const LoginItem item(u"app.gorvina.Test"_s, u"Gorvina"_s, executable);
-        QCOMPARE(item.filePath(), m_config->filePath(u"autostart/app.gorvina.Test.desktop"_s));
+        QCOMPARE(item.filePath(), m_home->configFolder() + u"/autostart/app.gorvina.Test.desktop"_s);
         QVERIFY(!item.isEnabled());
 
         QString error;
@@ -68,7 +64,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, content);
         QFETCH(bool, enabled);
         const LoginItem item(u"app.gorvina.Test"_s, u"Gorvina"_s, u"/usr/bin/gorvina"_s);
-        QVERIFY(QDir().mkpath(m_config->filePath(u"autostart"_s)));
+        QVERIFY(QDir().mkpath(m_home->configFolder() + u"/autostart"_s));
         QFile file(item.filePath());
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
         file.close();
@@ -84,7 +80,7 @@ private Q_SLOTS:
 
     void aFailureIsReported()
     {
-        QFile blocker(m_config->filePath(u"autostart"_s));
+        QFile blocker(m_home->configFolder() + u"/autostart"_s);
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         const LoginItem item(u"app.gorvina.Test"_s, u"Gorvina"_s, u"/usr/bin/gorvina"_s);
@@ -95,7 +91,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_config;
+    std::optional<TemporaryHome> m_home;
 };
 
 QTEST_GUILESS_MAIN(LoginItemTest)

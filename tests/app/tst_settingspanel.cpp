@@ -10,6 +10,7 @@
 #include "QueuePanel.h"
 #include "SettingsPanel.h"
 #include "ShortcutRegistry.h"
+#include "TemporaryHome.h"
 #include "settings/ColorWell.h"
 #include "settings/RecessedButton.h"
 #include "settings/ToneLabel.h"
@@ -24,7 +25,6 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSlider>
-#include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
 
@@ -167,16 +167,13 @@ private Q_SLOTS:
     void initTestCase()
     {
         // The controller keeps its history and autostart entry under the XDG folders.
-        QVERIFY(m_xdg.isValid());
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_xdg.filePath(u"data"_s)));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_xdg.filePath(u"config"_s)));
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_xdg.filePath(u"cache"_s)));
+        m_xdg.emplace(TemporaryHome::Environment);
+        QVERIFY(m_xdg->isValid());
     }
 
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        Preferences::setShared(std::make_unique<Preferences>(m_home->filePath(u"Gorvina.conf"_s)));
+        m_home = std::make_unique<TemporaryHome>(TemporaryHome::SharedPreferences);
         QLocale::setDefault(QLocale(u"en_US"_s));
         GVAccessibilityDisplay::shared().setReduceMotion(true);
     }
@@ -647,8 +644,8 @@ private Q_SLOTS:
 
     void themeReachesOpenWindows()
     {
-        QTemporaryDir data;
-        ClipboardStore store(data.filePath(u"DidoZidad"_s));
+        TemporaryHome home;
+        ClipboardStore store(home.historyFolder());
         store.load();
         QueuePanel panel(store);
         panel.setPasteEventsTrusted([] { return true; });
@@ -760,8 +757,8 @@ private Q_SLOTS:
     }
 
 private:
-    QTemporaryDir m_xdg;
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::optional<TemporaryHome> m_xdg;
+    std::unique_ptr<TemporaryHome> m_home;
 };
 
 QTEST_MAIN(SettingsPanelTest)

@@ -1,9 +1,9 @@
 #include "Preferences.h"
 #include "ShortcutRegistry.h"
+#include "TemporaryHome.h"
 
 #include <QSet>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "FakeHotKeys.h"
@@ -25,8 +25,7 @@ class ShortcutRegistryTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        Preferences::setShared(std::make_unique<Preferences>(m_dir->filePath(u"p.conf"_s)));
+        m_home = std::make_unique<TemporaryHome>(TemporaryHome::SharedPreferences);
         m_enabled = {true, true, true, true};
         auto fake = std::make_unique<FakeHotKeys>();
         m_fake = fake.get();
@@ -180,7 +179,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TemporaryHome> m_home;
     std::array<bool, 4> m_enabled{};
     FakeHotKeys *m_fake = nullptr;
     std::unique_ptr<ShortcutRegistry> m_registry;

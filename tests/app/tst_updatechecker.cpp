@@ -1,6 +1,7 @@
 #include "AppController.h"
 #include "Preferences.h"
 #include "StatusMenu.h"
+#include "TemporaryHome.h"
 #include "UpdateChecker.h"
 
 #include <QApplication>
@@ -8,7 +9,6 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
 
@@ -170,10 +170,7 @@ private Q_SLOTS:
 
     void theStatusMenuShowsTheUpdateItemWhenNewer()
     {
-        QTemporaryDir home;
-        qputenv("XDG_DATA_HOME", home.filePath(u"data"_s).toUtf8());
-        qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_s).toUtf8());
-        Preferences::setShared(std::make_unique<Preferences>(home.filePath(u"Gorvina.conf"_s)));
+        TemporaryHome home(TemporaryHome::SharedPreferences | TemporaryHome::Environment);
         QLocale::setDefault(QLocale(u"en_US"_s));
         LookupServer server;
         server.body = answerWithVersion(u"2.0"_s);

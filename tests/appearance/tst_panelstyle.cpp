@@ -3,10 +3,10 @@
 #include "GVPanelSurfaceView.h"
 #include "GVSurfaceView.h"
 #include "Preferences.h"
+#include "TemporaryHome.h"
 
 #include <QApplication>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -49,7 +49,7 @@ class PanelStyleTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
+        m_home = std::make_unique<TemporaryHome>();
         m_defaults = std::make_unique<Preferences>(path());
         m_style = std::make_unique<GVPanelStyle>(*m_defaults);
         GVAccessibilityDisplay::shared().setReduceTransparency(false);
@@ -330,9 +330,9 @@ private Q_SLOTS:
     }
 
 private:
-    QString path() const { return m_home->filePath(u"Gorvina.conf"_s); }
+    QString path() const { return m_home->preferencesFile(); }
 
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<Preferences> m_defaults;
     std::unique_ptr<GVPanelStyle> m_style;
 };

@@ -1,13 +1,12 @@
 #include "ApplicationTheme.h"
 #include "GVAppearance.h"
 #include "GVTheme.h"
-#include "Preferences.h"
 #include "StatusIconLook.h"
+#include "TemporaryHome.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -47,11 +46,6 @@ class StatusIconTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        Preferences::setShared(std::make_unique<Preferences>(m_home.filePath(u"Gorvina.conf"_s)));
-    }
-
     void cleanup() { applyApplicationTheme(ThemeSystem); }
 
     void theVariantStandsOutOnTheDesktopPanel_data()
@@ -122,7 +116,7 @@ private Q_SLOTS:
     }
 
 private:
-    QTemporaryDir m_home;
+    TemporaryHome m_home{TemporaryHome::SharedPreferences};
 };
 
 QTEST_MAIN(StatusIconTest)

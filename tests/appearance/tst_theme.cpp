@@ -4,12 +4,12 @@
 #include "GVSurfaceView.h"
 #include "GVTheme.h"
 #include "Preferences.h"
+#include "TemporaryHome.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QPainter>
 #include <QStyleOptionButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -34,8 +34,7 @@ class ThemeTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        Preferences::setShared(std::make_unique<Preferences>(m_home->filePath(u"Gorvina.conf"_s)));
+        m_home = std::make_unique<TemporaryHome>(TemporaryHome::SharedPreferences);
         GVPanelStyle::sharedStyle().reset();
     }
 
@@ -232,7 +231,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TemporaryHome> m_home;
 };
 
 QTEST_MAIN(ThemeTest)

@@ -3,7 +3,7 @@
 #include "ClipboardCapture.h"
 #include "ClipboardStore.h"
 #include "Pasteboard.h"
-#include "Preferences.h"
+#include "TemporaryHome.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -13,7 +13,6 @@
 #include <QImageWriter>
 #include <QMimeData>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -105,9 +104,8 @@ class CaptureTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        Preferences::setShared(std::make_unique<Preferences>(m_home->filePath(u"Gorvina.conf"_s)));
-        m_store = std::make_unique<ClipboardStore>(m_home->filePath(u"DidoZidad"_s));
+        m_home = std::make_unique<TemporaryHome>(TemporaryHome::SharedPreferences);
+        m_store = std::make_unique<ClipboardStore>(m_home->historyFolder());
         m_store->load();
         m_capture = std::make_unique<ClipboardCapture>(*m_store);
     }
@@ -437,7 +435,7 @@ private:
             QVERIFY(settled.wait(30000));
     }
 
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<ClipboardStore> m_store;
     std::unique_ptr<ClipboardCapture> m_capture;
     Pasteboard m_pasteboard;

@@ -3,12 +3,12 @@
 #include "ClipboardCapture.h"
 #include "ClipboardStore.h"
 #include "Pasteboard.h"
-#include "Preferences.h"
+#include "SkipUnless.h"
+#include "TemporaryHome.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -22,17 +22,14 @@ class CaptureX11Test : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != u"xcb")
-            QSKIP("needs an X server");
-        if (QStandardPaths::findExecutable(u"xclip"_s).isEmpty())
-            QSKIP("xclip is not installed");
+        SKIP_UNLESS_ON_X_SERVER();
+        SKIP_UNLESS_INSTALLED(u"xclip"_s);
     }
 
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        Preferences::setShared(std::make_unique<Preferences>(m_home->filePath(u"Gorvina.conf"_s)));
-        m_store = std::make_unique<ClipboardStore>(m_home->filePath(u"DidoZidad"_s));
+        m_home = std::make_unique<TemporaryHome>(TemporaryHome::SharedPreferences);
+        m_store = std::make_unique<ClipboardStore>(m_home->historyFolder());
         m_store->load();
         m_capture = std::make_unique<ClipboardCapture>(*m_store);
     }
@@ -185,7 +182,7 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(pasteboard.changeCount() > before && !pasteboard.types().isEmpty(), 5000);
     }
 
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<ClipboardStore> m_store;
     std::unique_ptr<ClipboardCapture> m_capture;
     QList<QProcess *> m_owners;

@@ -1,6 +1,7 @@
 #include "ClipboardStore.h"
 #include "Preferences.h"
 #include "PropertyList.h"
+#include "TemporaryHome.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -9,10 +10,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QtTest>
 
@@ -103,11 +102,11 @@ private:
 // A private support folder and preferences file for one test.
 struct Sandbox
 {
-    QTemporaryDir root;
+    TemporaryHome home;
 
-    Sandbox() { Preferences::setShared(std::make_unique<Preferences>(root.filePath(u"Gorvina.conf"_s))); }
+    explicit Sandbox(TemporaryHome::Uses uses = TemporaryHome::SharedPreferences) : home(uses) {}
 
-    QString support() const { return root.filePath(u"DidoZidad"_s); }
+    QString support() const { return home.historyFolder(); }
     QString images() const { return support() + u"/images"_s; }
     QString history() const { return support() + u"/history.json"_s; }
     QString phrases() const { return support() + u"/phrases.plist"_s; }
@@ -284,17 +283,8 @@ private Q_SLOTS:
 
     void oldFolderIsMovedOnce()
     {
-        Sandbox sandbox;
-        const bool hadHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
-        const QByteArray savedHome = qgetenv("XDG_DATA_HOME");
-        const auto restoreHome = qScopeGuard([&] {
-            if (hadHome)
-                qputenv("XDG_DATA_HOME", savedHome);
-            else
-                qunsetenv("XDG_DATA_HOME");
-        });
-        qputenv("XDG_DATA_HOME", QFile::encodeName(sandbox.root.path()));
-        const QString old = sandbox.root.filePath(u"VozaVidud"_s);
+        Sandbox sandbox(TemporaryHome::SharedPreferences | TemporaryHome::Environment);
+        const QString old = sandbox.home.dataFolder() + u"/VozaVidud"_s;
         QDir().mkpath(old);
         QFile file(old + u"/history.json"_s);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -308,7 +298,7 @@ private Q_SLOTS:
         }
         QVERIFY(!QFileInfo::exists(old));
         QDir().mkpath(old);
-        QCOMPARE(ClipboardStore::supportDirectoryIn(sandbox.root.path()), sandbox.support());
+        QCOMPARE(ClipboardStore::supportDirectoryIn(sandbox.home.dataFolder()), sandbox.support());
         QVERIFY2(QFileInfo::exists(old), "an existing new folder is never replaced");
     }
 
@@ -484,7 +474,7 @@ private Q_SLOTS:
         for (const QString &name : names)
             sandbox.makeImage(name);
         QDir().mkpath(sandbox.images() + u'/' + pngName(5));
-        const QString target = sandbox.root.filePath(u"target.png"_s);
+        const QString target = sandbox.home.filePath(u"target.png"_s);
         QFile::copy(sandbox.images() + u"/notes.png"_s, target);
         QVERIFY(QFile::link(target, sandbox.images() + u'/' + pngName(6)));
         if (!history.isNull())
@@ -885,7 +875,7 @@ private Q_SLOTS:
     void storeIsPrivate()
     {
         Sandbox sandbox;
-        QCOMPARE(::chmod(QFile::encodeName(sandbox.root.path()).constData(), 0755), 0);
+        QCOMPARE(::chmod(QFile::encodeName(sandbox.home.path()).constData(), 0755), 0);
         QVERIFY(QDir().mkpath(sandbox.images()));
         for (const QString &folder : {sandbox.support(), sandbox.images()})
             QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
@@ -935,7 +925,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         Sandbox sandbox;
         QVERIFY(QDir().mkpath(sandbox.support()));
-        const QString outside = sandbox.root.filePath(u"outside"_s);
+        const QString outside = sandbox.home.filePath(u"outside"_s);
         QByteArray outsideBytes;
         if (name == u"images") {
             QVERIFY(QDir().mkpath(outside));
@@ -1005,7 +995,7 @@ private Q_SLOTS:
         QFETCH(int, mode);
         QFETCH(bool, used);
         Sandbox sandbox;
-        const QString target = sandbox.root.filePath(u"elsewhere"_s);
+        const QString target = sandbox.home.filePath(u"elsewhere"_s);
         QVERIFY(QDir().mkpath(target));
         const QByteArray history = QJsonDocument(QJsonArray{textRecord(uuid(1), u"kept"_s)}).toJson();
         writeBytes(target + u"/history.json"_s, history, 0600);
@@ -1048,7 +1038,7 @@ private Q_SLOTS:
                                  u"notes.txt.Ab12Cd"_s, u"images/notes.png.QwErTy"_s};
         for (const QString &name : stale + others)
             writeBytes(sandbox.support() + u'/' + name, "partial", 0600);
-        const QString outside = sandbox.root.filePath(u"outside"_s);
+        const QString outside = sandbox.home.filePath(u"outside"_s);
         writeBytes(outside, "outside", 0600);
         QVERIFY(QFile::link(outside, sandbox.support() + u"/history.json.Zz9Zz9"_s));
 

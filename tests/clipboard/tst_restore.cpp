@@ -3,14 +3,13 @@
 #include "ClipboardRestore.h"
 #include "ClipboardStore.h"
 #include "Pasteboard.h"
-#include "Preferences.h"
+#include "TemporaryHome.h"
 
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -50,9 +49,8 @@ class RestoreTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        Preferences::setShared(std::make_unique<Preferences>(m_home->filePath(u"Gorvina.conf"_s)));
-        m_store = std::make_unique<ClipboardStore>(m_home->filePath(u"DidoZidad"_s));
+        m_home = std::make_unique<TemporaryHome>(TemporaryHome::SharedPreferences);
+        m_store = std::make_unique<ClipboardStore>(m_home->historyFolder());
         m_store->load();
         QGuiApplication::clipboard()->setText(u"before"_s);
     }
@@ -182,7 +180,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<ClipboardStore> m_store;
     Pasteboard m_pasteboard;
 };

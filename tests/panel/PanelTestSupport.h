@@ -2,11 +2,10 @@
 
 #include "ClipItem.h"
 #include "ClipboardStore.h"
-#include "Preferences.h"
 #include "QueuePanel.h"
+#include "TemporaryHome.h"
 
 #include <QDateTime>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -48,11 +47,10 @@ inline gorvina::ClipItem phraseItem(const QString &name, const QString &text)
     return item;
 }
 
-// A loaded store in `home`, with the preferences of that home as the shared ones.
-inline std::unique_ptr<gorvina::ClipboardStore> storeInHome(const QTemporaryDir &home)
+// A loaded store in the history folder of `home`.
+inline std::unique_ptr<gorvina::ClipboardStore> storeInHome(const TemporaryHome &home)
 {
-    gorvina::Preferences::setShared(std::make_unique<gorvina::Preferences>(home.filePath(u"Gorvina.conf"_s)));
-    auto store = std::make_unique<gorvina::ClipboardStore>(home.filePath(u"DidoZidad"_s));
+    auto store = std::make_unique<gorvina::ClipboardStore>(home.historyFolder());
     store->load();
     return store;
 }

@@ -7,7 +7,6 @@
 #include "GVAppearance.h"
 #include "KeyablePanel.h"
 #include "PanelTestSupport.h"
-#include "Preferences.h"
 #include "QueuePanel.h"
 
 #include <QApplication>
@@ -16,7 +15,6 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -107,12 +105,11 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     const QString output = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QLocale::setDefault(QLocale(u"en_US"_s));
-    QTemporaryDir home;
-    Preferences::setShared(std::make_unique<Preferences>(home.filePath(u"p.conf"_s)));
+    TemporaryHome home(TemporaryHome::SharedPreferences);
     GVAccessibilityDisplay::shared().setReduceMotion(true);
     GVAccessibilityDisplay::shared().setReduceTransparency(true);
 
-    ClipboardStore store(home.filePath(u"DidoZidad"_s));
+    ClipboardStore store(home.historyFolder());
     store.load();
     fillStore(store);
     QueuePanel panel(store);

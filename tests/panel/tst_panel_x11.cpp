@@ -1,5 +1,7 @@
 #include "AppProcess.h"
 #include "DesktopTools.h"
+#include "NegativeCheck.h"
+#include "SkipUnless.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -29,7 +31,7 @@ QString windowNamed(const QString &name)
 
 QJsonArray history(const AppProcess &app)
 {
-    QFile file(app.home() + u"/data/DidoZidad/history.json"_s);
+    QFile file(app.historyFolder() + u"/history.json"_s);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(file.readAll()).array();
@@ -87,7 +89,7 @@ std::unique_ptr<Helper> copyText(const QString &text)
 // What must not happen would come from timers in the program: a paste after up to twenty
 // front-window checks 40 ms apart and 120 ms more before the keystroke, a hide on focus loss once
 // Qt's deferred focus-out arrives, a fraction of a second later. It is looked for well past both.
-constexpr int kQuietMs = 3000;
+constexpr std::chrono::milliseconds kQuiet(3000);
 
 } // namespace
 
@@ -96,12 +98,7 @@ class PanelX11Test : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        if (QStandardPaths::findExecutable(u"xclip"_s).isEmpty() ||
-            QStandardPaths::findExecutable(u"xdotool"_s).isEmpty())
-            QSKIP("xclip and xdotool are needed");
-    }
+    void initTestCase() { SKIP_UNLESS_INSTALLED(u"xclip"_s, u"xdotool"_s); }
 
     void init()
     {
@@ -198,7 +195,7 @@ private Q_SLOTS:
 
         QTRY_COMPARE_WITH_TIMEOUT(fieldText(target.get()), pasted, 20000);
         // Neither a paste where none is wanted nor a second one.
-        QTest::qWait(kQuietMs);
+        waitBeforeNegativeCheck(kQuiet);
         QCOMPARE(fieldText(target.get()), pasted);
         QCOMPARE(gorvina->state(), QProcess::Running);
     }
@@ -241,20 +238,16 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(windowGeometry(sourceWindow).topLeft(), QPoint(100, 300), 10000);
         const QPoint press = windowGeometry(sourceWindow).center();
 
-        const auto moveTo = [](QPoint p) {
-            return xdotool({u"mousemove"_s, QString::number(p.x()), QString::number(p.y())});
-        };
         const auto openPanel = [&app] {
             return app.start()->waitForFinished(20000) &&
                    QTest::qWaitFor([] { return activeWindowName() == u"Gorvina Clipboard"_s; }, 20000);
         };
         if (!openedDuringTheDrag)
             QVERIFY(openPanel());
-        QVERIFY(moveTo(press));
+        QVERIFY(movePointer(press));
         QVERIFY(xdotool({u"mousedown"_s, u"1"_s}));
         m_buttonDown = true;
-        for (int step = 1; step <= 4; ++step)
-            QVERIFY(moveTo(press + QPoint(10 * step, 0)));
+        QVERIFY(movePointerInSteps(press, press + QPoint(40, 0), 4));
         QVERIFY2(AppProcess::waitForOutput(source.get(), u"dragging"_s, 20000), "the drag did not start");
 
         if (openedDuringTheDrag)
@@ -266,11 +259,7 @@ private Q_SLOTS:
         QVERIFY2(!panelFrame.intersects(windowGeometry(sourceWindow)), "the drag source covers the panel");
 
         // In a few steps, as a hand moves, into the middle of the panel.
-        const QPoint from = press + QPoint(40, 0);
-        const QPoint to = panelFrame.center();
-        constexpr int steps = 6;
-        for (int step = 1; step <= steps; ++step)
-            QVERIFY(moveTo(from + (to - from) * step / steps));
+        QVERIFY(movePointerInSteps(press + QPoint(40, 0), panelFrame.center(), 6));
         QVERIFY2(AppProcess::waitForOutput(source.get(), u"action:CopyAction"_s, 20000),
                  "the panel did not accept the file");
         QVERIFY(xdotool({u"mouseup"_s, u"1"_s}));
@@ -281,7 +270,7 @@ private Q_SLOTS:
         // Shown on the File Shelf, which stays open when another window takes the focus.
         QVERIFY(xdotool({u"windowactivate"_s, sourceWindow}));
         QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), u"drag source"_s, 20000);
-        QTest::qWait(kQuietMs);
+        waitBeforeNegativeCheck(kQuiet);
         QCOMPARE(windowInfo(panel, u"Map State:"_s), u"IsViewable"_s);
 
         // Staged there: copying the selected entry gives the file back.
@@ -333,22 +322,16 @@ private Q_SLOTS:
         const QString panel = runText(u"xdotool"_s, {u"getactivewindow"_s});
         // Super+Return stages the copied file and shows the File Shelf, with the file selected.
         QVERIFY(xdotool({u"key"_s, u"super+Return"_s}));
-        QTest::qWait(1000);
+        QVERIFY2(AppProcess::waitForOutput(gorvina, u"usage event file_shelf_added"_s, 20000),
+                 qPrintable(AppProcess::output(gorvina)));
 
         // The first row, under the search field, dragged out onto the other window.
         const QPoint row = windowGeometry(panel).topLeft() + QPoint(250, 87 + 24);
         const QPoint drop = windowGeometry(targetWindow).center();
-        const auto moveTo = [](QPoint p) {
-            return xdotool({u"mousemove"_s, QString::number(p.x()), QString::number(p.y())});
-        };
-        QVERIFY(moveTo(row));
+        QVERIFY(movePointer(row));
         QVERIFY(xdotool({u"mousedown"_s, u"1"_s}));
         m_buttonDown = true;
-        constexpr int steps = 8;
-        for (int step = 1; step <= steps; ++step) {
-            QVERIFY(moveTo(row + (drop - row) * step / steps));
-            QTest::qWait(50);
-        }
+        QVERIFY(movePointerInSteps(row, drop, 8));
         // Released only once the other window has taken the drag, or the drop would be refused.
         QVERIFY2(AppProcess::waitForOutput(target.get(), u"entered"_s, 20000),
                  "the drag did not reach the window");

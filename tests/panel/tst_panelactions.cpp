@@ -5,10 +5,10 @@
 #include "GVSearchField.h"
 #include "KeyInput.h"
 #include "KeyablePanel.h"
+#include "NegativeCheck.h"
 #include "PanelTestSupport.h"
 #include "PassiveTextView.h"
 #include "PhraseEditor.h"
-#include "Preferences.h"
 #include "QueuePanel.h"
 #include "QueuePanelDelegate.h"
 
@@ -21,12 +21,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QToolTip>
 #include <QWindow>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 using namespace gorvina;
 using namespace paneltest;
@@ -129,7 +129,7 @@ private Q_SLOTS:
 
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
+        m_home = std::make_unique<TemporaryHome>(TemporaryHome::SharedPreferences);
         m_store = storeInHome(*m_home);
         m_delegate = std::make_unique<RecordingDelegate>();
         m_panel = panelFor(*m_store, m_delegate.get());
@@ -964,7 +964,8 @@ private Q_SLOTS:
         fileManager.show();
         fileManager.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&fileManager));
-        QTest::qWait(300);
+        // The panel checks the button every 50 ms while it is down; a wrong hide comes within a few.
+        waitBeforeNegativeCheck(300ms);
         QVERIFY(m_panel->isVisible());
         if (dropped) {
             QMimeData data;
@@ -973,7 +974,8 @@ private Q_SLOTS:
         }
         held = false;
         if (dropped) {
-            QTest::qWait(600);
+            // Well past the 250 ms a drop is given after the release.
+            waitBeforeNegativeCheck(600ms);
             QVERIFY(m_panel->isVisible());
             QCOMPARE(m_panel->selectedSection(), int(QueuePanel::FileShelf));
         } else {
@@ -1065,7 +1067,7 @@ private:
         return names;
     }
 
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<ClipboardStore> m_store;
     std::unique_ptr<QueuePanel> m_panel;
     std::unique_ptr<RecordingDelegate> m_delegate;

@@ -2,13 +2,12 @@
 #include "ClipboardStore.h"
 #include "GVAccessibilityDisplay.h"
 #include "PanelTestSupport.h"
-#include "Preferences.h"
 #include "QueuePanel.h"
+#include "TemporaryHome.h"
 #include "ToolAction.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
 
@@ -24,9 +23,7 @@ class PanelControllerTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_DATA_HOME", m_home->filePath(u"data"_s).toUtf8());
-        Preferences::setShared(std::make_unique<Preferences>(m_home->filePath(u"Gorvina.conf"_s)));
+        m_home.emplace(TemporaryHome::SharedPreferences | TemporaryHome::Environment);
         GVAccessibilityDisplay::shared().setReduceMotion(true);
         InfoDictionary info;
         info.identifier = u"test.gorvina."_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -71,7 +68,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::optional<TemporaryHome> m_home;
     std::unique_ptr<AppController> m_controller;
 };
 

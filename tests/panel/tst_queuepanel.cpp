@@ -8,7 +8,6 @@
 #include "PanelTestSupport.h"
 #include "PassiveTextView.h"
 #include "PhraseSaveFailure.h"
-#include "Preferences.h"
 #include "QueuePanel.h"
 #include "QueuePanelDelegate.h"
 
@@ -16,7 +15,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -69,7 +67,7 @@ private Q_SLOTS:
     void init()
     {
         QLocale::setDefault(QLocale(u"en_US"_s));
-        m_home = std::make_unique<QTemporaryDir>();
+        m_home = std::make_unique<TemporaryHome>(TemporaryHome::SharedPreferences);
         m_store = storeInHome(*m_home);
         m_delegate = std::make_unique<RecordingDelegate>();
         m_panel = panelFor(*m_store, m_delegate.get());
@@ -539,7 +537,7 @@ private Q_SLOTS:
         QVERIFY(v.saveNotice->isHidden());
         const QRect listBefore = v.table->geometry();
 
-        const QString history = m_home->filePath(u"DidoZidad/history.json"_s);
+        const QString history = m_home->historyFolder() + u"/history.json"_s;
         QVERIFY(QDir().mkdir(history));
         QVERIFY(!m_store->insertItemAtFront(textItem(u"lost"_s)));
         QVERIFY(v.saveNotice->isVisible());
@@ -630,7 +628,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<ClipboardStore> m_store;
     std::unique_ptr<QueuePanel> m_panel;
     std::unique_ptr<RecordingDelegate> m_delegate;

@@ -1,5 +1,7 @@
 #include "GVAccessibilityDisplay.h"
 #include "GVAppearance.h"
+#include "NegativeCheck.h"
+#include "SkipUnless.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -11,6 +13,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 using namespace gorvina;
 
@@ -71,11 +74,7 @@ class CompositorWatchTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        if (QGuiApplication::platformName() != u"xcb"_s)
-            QSKIP("needs an X server");
-    }
+    void initTestCase() { SKIP_UNLESS_ON_X_SERVER(); }
 
     void aCompositorStartingOrStoppingIsNoticedAtOnce_data()
     {
@@ -98,7 +97,7 @@ private Q_SLOTS:
         QVERIFY(!display.reduceTransparency());
         QVERIFY(!surfaces.isEmpty());
         // A late duplicate would arrive after the next change and answer it with the old state.
-        QTest::qWait(200);
+        waitBeforeNegativeCheck(200ms);
         QCOMPARE(options.size(), 1);
 
         options.clear();
@@ -110,7 +109,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!options.isEmpty());
         QVERIFY(display.reduceTransparency());
         QVERIFY(!surfaces.isEmpty());
-        QTest::qWait(200);
+        waitBeforeNegativeCheck(200ms);
         QCOMPARE(options.size(), 1);
     }
 };

@@ -1,4 +1,5 @@
 #include "HistoryFolderLock.h"
+#include "TemporaryHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,8 +46,8 @@ private Q_SLOTS:
     // others read; when it goes, its name goes with it.
     void holderKeepsOthersOutUntilReleased()
     {
-        QTemporaryDir home;
-        const QString folder = home.filePath(u"data/DidoZidad"_s);
+        TemporaryHome home;
+        const QString folder = home.historyFolder();
         auto holder = std::make_unique<HistoryFolderLock>(folder);
         QCOMPARE(holder->acquire(), HistoryFolderLock::State::Held);
         QVERIFY(QFileInfo(folder).isDir());

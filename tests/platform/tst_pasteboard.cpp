@@ -3,6 +3,7 @@
 #include "FrontWindow.h"
 #include "KeyPoster.h"
 #include "Pasteboard.h"
+#include "SkipUnless.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,10 +25,8 @@ class PasteboardTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != u"xcb")
-            QSKIP("needs an X server");
-        if (QStandardPaths::findExecutable(u"xclip"_s).isEmpty())
-            QSKIP("xclip is not installed");
+        SKIP_UNLESS_ON_X_SERVER();
+        SKIP_UNLESS_INSTALLED(u"xclip"_s);
     }
 
     void cleanup()

@@ -1,3 +1,4 @@
+#include "NegativeCheck.h"
 #include "Platform.h"
 #include "ScreenCaptureService.h"
 #include "x11/X11Connection.h"
@@ -16,6 +17,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -65,6 +67,22 @@ protected:
 private:
     QColor m_colour;
 };
+
+// The desktop the window manager shows, as it announces on the root window.
+std::uint32_t currentDesktop()
+{
+    xcb_connection_t *c = connection();
+    const std::uint32_t current = gorvina::X11Connection::atom(c, "_NET_CURRENT_DESKTOP");
+    Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(
+            c,
+            xcb_get_property(c, 0, gorvina::X11Connection::rootWindow(c), current, XCB_ATOM_CARDINAL, 0, 1),
+            nullptr),
+        &std::free);
+    if (!reply || xcb_get_property_value_length(reply.get()) != 4)
+        return 0;
+    return *static_cast<const std::uint32_t *>(xcb_get_property_value(reply.get()));
+}
 
 bool hasWindowManager()
 {
@@ -379,7 +397,9 @@ void ScreenCaptureTest::captureWindowCoversFullScreenWindowAndTakesKeyboard()
     if (hasWindowManager()) {
         // On every desktop: switching desktops leaves it in place and still taking keys.
         QVERIFY(xdotool({u"set_desktop"_s, u"1"_s}));
-        QTest::qWait(200);
+        QTRY_COMPARE_WITH_TIMEOUT(currentDesktop(), 1u, 10000);
+        // A window that does not follow to the new desktop is unmapped as the switch completes.
+        waitBeforeNegativeCheck(200ms);
         // Away from the centre, where the window manager names the new desktop for a moment.
         QCOMPARE(screenPixel(screen, screen->geometry().topLeft() + QPoint(20, 20)), qRgb(0xf0, 0x80, 0x10));
         QVERIFY(xdotool({u"set_desktop"_s, u"0"_s}));

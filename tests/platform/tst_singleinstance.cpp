@@ -1,3 +1,4 @@
+#include "NegativeCheck.h"
 #include "PrivateFolder.h"
 #include "SingleInstance.h"
 
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 using namespace gorvina;
 
@@ -117,7 +119,7 @@ private Q_SLOTS:
         SingleInstance later(kName);
         QCOMPARE(later.sendRequest(owner.address(), request), Delivery::Delivered);
         QVERIFY(requests.wait(2000));
-        QTest::qWait(100);
+        waitBeforeNegativeCheck(100ms);
         QCOMPARE(requests.count(), 1);
         QCOMPARE(requestIn(requests.first()), request);
     }
@@ -328,7 +330,7 @@ private Q_SLOTS:
         QVERIFY(stray.waitForConnected(1000));
         stray.write("hello\nshow");
         QVERIFY(stray.waitForBytesWritten(1000));
-        QTest::qWait(200);
+        waitBeforeNegativeCheck(200ms);
         QCOMPARE(requests.count(), 0);
         stray.write("\n");
         QVERIFY(stray.waitForBytesWritten(1000));

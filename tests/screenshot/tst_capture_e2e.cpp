@@ -3,8 +3,10 @@
 // recognising its text.
 #include "AppProcess.h"
 #include "DesktopTools.h"
+#include "NegativeCheck.h"
 #include "Platform.h"
 #include "ScreenCaptureService.h"
+#include "SkipUnless.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -14,18 +16,15 @@
 #include <QSet>
 #include <QtTest>
 
+#include <algorithm>
 #include <numeric>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
 const QString kCaptureTitle = u"Gorvina Capture"_s;
-
-bool moveTo(QPoint p)
-{
-    return xdotool({u"mousemove"_s, QString::number(p.x()), QString::number(p.y())});
-}
 
 // The outer frame the window manager draws around a window, decorations included.
 QRect frameGeometry(const QString &window)
@@ -90,7 +89,8 @@ QImage settledPixels(QRect area)
     QImage last = screenPixels(area);
     QDeadlineTimer deadline(5000);
     while (!deadline.hasExpired()) {
-        QTest::qWait(150);
+        // Settled: no redraw within this time.
+        waitBeforeNegativeCheck(150ms);
         QImage now = screenPixels(area);
         if (now == last)
             return now;
@@ -171,12 +171,7 @@ class CaptureE2ETest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        if (QStandardPaths::findExecutable(u"xclip"_s).isEmpty() ||
-            QStandardPaths::findExecutable(u"xdotool"_s).isEmpty())
-            QSKIP("xclip and xdotool are needed");
-    }
+    void initTestCase() { SKIP_UNLESS_INSTALLED(u"xclip"_s, u"xdotool"_s); }
 
     void init()
     {
@@ -184,7 +179,7 @@ private Q_SLOTS:
         m_gorvina = m_app->start();
         QVERIFY2(AppProcess::waitForOutput(m_gorvina, u"Gorvina 已启动。"_s),
                  qPrintable(AppProcess::output(m_gorvina)));
-        QVERIFY(moveTo({20, 20}));
+        QVERIFY(movePointer({20, 20}));
     }
 
     void cleanup()
@@ -229,7 +224,7 @@ private Q_SLOTS:
     {
         Helper window(QStringLiteral(PASTE_TARGET), {});
         QVERIFY(AppProcess::waitForOutput(window.get(), u"ready"_s));
-        QTest::qWait(500);
+        QVERIFY(AppProcess::waitForOutput(window.get(), u"painted"_s));
         const QRect area(150, 120, 400, 300);
         const QImage expected = settledPixels(area);
 
@@ -256,18 +251,21 @@ private Q_SLOTS:
             10000);
         QVERIFY(xdotool({u"windowmove"_s, id, u"300"_s, u"200"_s}));
         QTRY_COMPARE_WITH_TIMEOUT(windowGeometry(id).topLeft().x() >= 300, true, 10000);
-        QTest::qWait(300);
-        const QRect frame = frameGeometry(id);
-        bool listed = false;
-        for (const gorvina::OnScreenWindow &w : gorvina::platform().screenCapture().onScreenWindows())
-            listed = listed || w.frame == frame;
-        if (!listed)
+        // The frame the window manager puts around the moved window is listed once it is in place.
+        QRect frame;
+        const auto listed = [&frame, &id] {
+            frame = frameGeometry(id);
+            const QList<gorvina::OnScreenWindow> windows =
+                gorvina::platform().screenCapture().onScreenWindows();
+            return std::any_of(windows.cbegin(), windows.cend(),
+                               [&frame](const gorvina::OnScreenWindow &w) { return w.frame == frame; });
+        };
+        if (!QTest::qWaitFor(listed, 10000))
             QSKIP("this platform backend does not list the windows on screen");
         const QImage expected = settledPixels(frame);
 
         startCapture();
-        QVERIFY(moveTo(frame.center()));
-        QTest::qWait(200);
+        QVERIFY(movePointer(frame.center()));
         QVERIFY(xdotool({u"click"_s, u"1"_s}));
         QVERIFY(xdotool({u"key"_s, u"Return"_s}));
         QTRY_VERIFY_WITH_TIMEOUT(clipboardTargets().contains(u"image/png"_s), 10000);
@@ -298,14 +296,10 @@ private Q_SLOTS:
         const QPoint button(m.captured(1).toInt(), m.captured(2).toInt());
         const QPoint drop = windowGeometry(id).center();
 
-        QVERIFY(moveTo(button));
+        QVERIFY(movePointer(button));
         QVERIFY(xdotool({u"mousedown"_s, u"1"_s}));
         m_buttonDown = true;
-        constexpr int steps = 10;
-        for (int step = 1; step <= steps; ++step) {
-            QVERIFY(moveTo(button + (drop - button) * step / steps));
-            QTest::qWait(60);
-        }
+        QVERIFY(movePointerInSteps(button, drop, 10));
         QVERIFY2(AppProcess::waitForOutput(target.get(), u"entered"_s, 20000),
                  "the drag did not reach the window");
         QVERIFY(xdotool({u"mouseup"_s, u"1"_s}));
@@ -360,9 +354,8 @@ private Q_SLOTS:
         dragFrom(window.topLeft() + QPoint(10, 10), window.topLeft() + QPoint(150, 60));
         QVERIFY(xdotool({u"key"_s, u"t"_s}));
         const QPoint textAt = window.topLeft() + QPoint(175, 12);
-        QVERIFY(moveTo(textAt));
+        QVERIFY(movePointer(textAt));
         QVERIFY(xdotool({u"click"_s, u"1"_s}));
-        QTest::qWait(300);
         QVERIFY(xdotool({u"type"_s, u"--delay"_s, u"40"_s, u"Hi"_s}));
         QVERIFY(xdotool({u"key"_s, u"ctrl+Return"_s}));
         QVERIFY(xdotool({u"key"_s, u"b"_s}));
@@ -507,10 +500,8 @@ private:
                      .section(u'\n', 0, 0);
             return !id.isEmpty();
         };
-        if (!QTest::qWaitFor(found, 10000))
+        if (!QTest::qWaitFor(found, 10000) || !AppProcess::waitForOutput(m_textWindow->get(), u"painted"_s))
             return {};
-        // The window manager places and paints the frame after mapping; let it settle.
-        QTest::qWait(500);
         setClipboardText(u"before"_s);
         return windowGeometry(id);
     }
@@ -533,14 +524,13 @@ private:
 
     void dragFrom(QPoint from, QPoint to)
     {
-        QVERIFY(moveTo(from));
+        QVERIFY(movePointer(from));
         QVERIFY(xdotool({u"mousedown"_s, u"1"_s}));
         m_buttonDown = true;
-        QVERIFY(moveTo((from + to) / 2));
-        QVERIFY(moveTo(to));
+        QVERIFY(movePointer((from + to) / 2));
+        QVERIFY(movePointer(to));
         QVERIFY(xdotool({u"mouseup"_s, u"1"_s}));
         m_buttonDown = false;
-        QTest::qWait(100);
     }
 
     void startCapture()
@@ -554,14 +544,16 @@ private:
 
     void dragSelection(const QRect &area)
     {
-        QVERIFY(moveTo(area.topLeft()));
+        const qsizetype toolbars = AppProcess::output(m_gorvina).count(u"toolbar shown"_s);
+        QVERIFY(movePointer(area.topLeft()));
         QVERIFY(xdotool({u"mousedown"_s, u"1"_s}));
         m_buttonDown = true;
-        QVERIFY(moveTo(area.center()));
-        QVERIFY(moveTo(area.topLeft() + QPoint(area.width(), area.height())));
+        QVERIFY(movePointer(area.center()));
+        QVERIFY(movePointer(area.topLeft() + QPoint(area.width(), area.height())));
         QVERIFY(xdotool({u"mouseup"_s, u"1"_s}));
         m_buttonDown = false;
-        QTest::qWait(200);
+        // The toolbar shows once the canvas has taken the selection.
+        QTRY_VERIFY_WITH_TIMEOUT(AppProcess::output(m_gorvina).count(u"toolbar shown"_s) > toolbars, 10000);
     }
 
     static QString pinnedWindowAt(const QRect &area)

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QtTest>
 
@@ -54,6 +55,17 @@ protected:
         return false;
     }
 };
+
+// The view makes its dimmed copy on the thread pool a fixed 250 ms after its first frame and hands
+// it over through the event loop, announcing neither: only that delay is waited out, then the pool
+// and the hand-over themselves.
+void waitForTheDimmedCopy()
+{
+    QTest::qWait(300);
+    QCoreApplication::processEvents();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+}
 
 } // namespace
 
@@ -266,7 +278,7 @@ private Q_SLOTS:
             return image;
         };
         const QImage drawnDimmed = canvas();
-        QTest::qWait(600);
+        waitForTheDimmedCopy();
         QCOMPARE(canvas(), drawnDimmed);
     }
 

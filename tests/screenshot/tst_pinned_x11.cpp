@@ -1,3 +1,5 @@
+#include "DesktopTools.h"
+#include "NegativeCheck.h"
 #include "PinnedScreenshotContentView.h"
 #include "PinnedScreenshotController.h"
 #include "PinnedScreenshotImageView.h"
@@ -14,6 +16,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 using namespace gorvina;
 
 namespace {
@@ -28,33 +31,16 @@ QImage pattern(const QSize &size)
     return image;
 }
 
-bool xdotool(const QStringList &arguments)
-{
-    return QProcess::execute(u"xdotool"_s, arguments) == 0;
-}
-
-bool moveMouse(const QPoint &to)
-{
-    return xdotool({u"mousemove"_s, QString::number(to.x()), QString::number(to.y())});
-}
-
 // A press, a drag in steps (as a hand moves) and a release, all through the X server.
 bool drag(const QPoint &from, const QPoint &to)
 {
-    if (!moveMouse(from) || !xdotool({u"mousedown"_s, u"1"_s}))
-        return false;
-    for (int step = 1; step <= 5; ++step) {
-        QTest::qWait(20);
-        if (!moveMouse(from + (to - from) * step / 5))
-            return false;
-    }
-    QTest::qWait(50);
-    return xdotool({u"mouseup"_s, u"1"_s});
+    return movePointer(from) && xdotool({u"mousedown"_s, u"1"_s}) && movePointerInSteps(from, to, 5) &&
+           xdotool({u"mouseup"_s, u"1"_s});
 }
 
 bool click(const QPoint &at)
 {
-    return moveMouse(at) && xdotool({u"click"_s, u"1"_s});
+    return movePointer(at) && xdotool({u"click"_s, u"1"_s});
 }
 
 // Another window below the pinned one, counting the clicks that reach it.
@@ -216,7 +202,7 @@ void PinnedTest::keysAndCloseButtonClose()
     const QPointer<PinnedScreenshotPanel> watched(panel);
     if (keys.isEmpty()) {
         // The button shows once the pointer is over the window.
-        QVERIFY(moveMouse(panel->geometry().center()));
+        QVERIFY(movePointer(panel->geometry().center()));
         QTRY_VERIFY(panel->closeButton()->isVisible());
         QVERIFY(click(panel->closeButton()->mapToGlobal(panel->closeButton()->rect().center())));
     } else {
@@ -229,7 +215,7 @@ void PinnedTest::keysAndCloseButtonClose()
         QTRY_VERIFY(watched.isNull());
         QVERIFY(m_controller->panels().isEmpty());
     } else {
-        QTest::qWait(300);
+        waitBeforeNegativeCheck(300ms);
         QVERIFY(!watched.isNull());
         QCOMPARE(m_controller->panels().size(), 1);
     }

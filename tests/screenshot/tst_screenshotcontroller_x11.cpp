@@ -4,20 +4,22 @@
 #include "CaptureView.h"
 #include "ClipboardReader.h"
 #include "HotKeyService.h"
+#include "NegativeCheck.h"
 #include "Platform.h"
 #include "ScreenCaptureService.h"
 #include "ScreenshotController.h"
+#include "TemporaryHome.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 using namespace gorvina;
 
 namespace {
@@ -112,7 +114,6 @@ class ScreenshotControllerTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("HOME", m_home.path().toLocal8Bit());
         auto platform = std::make_unique<TestPlatform>(createPlatform(QGuiApplication::platformName()));
         m_platform = platform.get();
         setPlatform(std::move(platform));
@@ -214,7 +215,7 @@ private Q_SLOTS:
         QVERIFY(QProcess::execute(u"xrandr"_s, {u"--output"_s, screens.at(1)->name(), u"--off"_s}) == 0);
         QTRY_VERIFY_WITH_TIMEOUT(!m_controller->isActive(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(m_controller->panels().isEmpty(), 10000);
-        QTest::qWait(500);
+        waitBeforeNegativeCheck(500ms);
         QVERIFY(!alerted);
     }
 
@@ -229,7 +230,7 @@ private:
         return view;
     }
 
-    QTemporaryDir m_home;
+    TemporaryHome m_home{TemporaryHome::Environment};
     TestPlatform *m_platform = nullptr;
     std::unique_ptr<ScreenshotController> m_controller;
 };

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "TemporaryHome.h"
+
 #include <QProcess>
-#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
 
 // The real gorvina binary in a private home: its own XDG folders, preferences and history, on the
 // display the test runs on. Output is collected so tests can wait for lines.
@@ -17,10 +21,11 @@ public:
     static bool waitForOutput(QProcess *process, const QString &text, int timeoutMs = 30000);
     static QString output(QProcess *process);
     QString home() const { return m_home.path(); }
+    QString historyFolder() const { return m_home.historyFolder(); }
     QProcessEnvironment environment() const;
 
 private:
     QString m_binary;
-    QTemporaryDir m_home;
+    TemporaryHome m_home;
     std::vector<std::unique_ptr<QProcess>> m_processes;
 };

@@ -1,6 +1,8 @@
 #include "DesktopTools.h"
 
+#include <QCoreApplication>
 #include <QProcess>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -25,6 +27,37 @@ bool xdotool(const QStringList &arguments)
     if (!done)
         qWarning("xdotool %s: %s", qPrintable(arguments.join(u' ')), p.readAllStandardError().constData());
     return done;
+}
+
+namespace {
+
+// Where the X server has the pointer; xdotool prints "x:100 y:200 screen:0 window:...".
+QPoint pointerLocation()
+{
+    const QStringList fields = runText(u"xdotool"_s, {u"getmouselocation"_s}).split(u' ');
+    if (fields.size() < 2 || !fields[0].startsWith(u"x:") || !fields[1].startsWith(u"y:"))
+        return {-1, -1};
+    return {fields[0].mid(2).toInt(), fields[1].mid(2).toInt()};
+}
+
+} // namespace
+
+bool movePointer(QPoint to)
+{
+    // The server queues XTest input with the rest and moves the pointer when it takes the queue, so
+    // the move is awaited rather than assumed done when xdotool returns.
+    return xdotool({u"mousemove"_s, QString::number(to.x()), QString::number(to.y())}) &&
+           QTest::qWaitFor([to] { return pointerLocation() == to; }, 10000);
+}
+
+bool movePointerInSteps(QPoint from, QPoint to, int steps)
+{
+    for (int step = 1; step <= steps; ++step) {
+        if (!movePointer(from + (to - from) * step / steps))
+            return false;
+        QCoreApplication::processEvents();
+    }
+    return true;
 }
 
 QString activeWindowName()

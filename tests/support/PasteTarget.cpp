@@ -1,5 +1,7 @@
-// A window with one focused text field for paste tests: writes "ready" once shown and
-// "text:" followed by the field's text after every change.
+// A window with one focused text field for paste tests: writes "ready" once shown, "painted" once
+// drawn, and "text:" followed by the field's text after every change.
+#include "FirstPaintReport.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -24,6 +26,7 @@ int main(int argc, char *argv[])
         std::fflush(stdout);
     });
     window.resize(400, 80);
+    new FirstPaintReport(&window);
     window.show();
     window.activateWindow();
     field->setFocus();

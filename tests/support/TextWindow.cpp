@@ -1,5 +1,8 @@
 // A window showing known lines of large dark text on white, for screenshot tests that need a busy
-// picture or readable text: arguments are the window title, then the lines. Writes "ready" once shown.
+// picture or readable text: arguments are the window title, then the lines. Writes "ready" once shown
+// and "painted" once drawn.
+#include "FirstPaintReport.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QLabel>
@@ -28,6 +31,7 @@ int main(int argc, char *argv[])
     label.setPalette(colors);
     label.setAutoFillBackground(true);
     label.move(60, 60);
+    new FirstPaintReport(&label);
     label.show();
     std::puts("ready");
     std::fflush(stdout);

@@ -5,12 +5,11 @@
 #include "GVCodeTextView.h"
 #include "GVDeveloperTools.h"
 #include "GVToolsPanel.h"
-#include "Preferences.h"
+#include "TemporaryHome.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
 using namespace gorvina;
 using namespace Qt::StringLiterals;
@@ -61,8 +60,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     const QString output = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QLocale::setDefault(QLocale(u"en_US"_s));
-    QTemporaryDir home;
-    Preferences::setShared(std::make_unique<Preferences>(home.filePath(u"p.conf"_s)));
+    TemporaryHome home(TemporaryHome::SharedPreferences);
 
     GVDeveloperTools tools;
     GVSetApplicationAppearance(GVAppearance::Light);

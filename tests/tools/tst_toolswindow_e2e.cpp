@@ -2,6 +2,7 @@
 // and a clipboard entry typed into the focused pane.
 #include "AppProcess.h"
 #include "DesktopTools.h"
+#include "SkipUnless.h"
 
 #include <QtTest>
 
@@ -62,12 +63,7 @@ class ToolsWindowE2ETest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        if (QStandardPaths::findExecutable(u"xclip"_s).isEmpty() ||
-            QStandardPaths::findExecutable(u"xdotool"_s).isEmpty())
-            QSKIP("xclip and xdotool are needed");
-    }
+    void initTestCase() { SKIP_UNLESS_INSTALLED(u"xclip"_s, u"xdotool"_s); }
 
     // With the left pane focused, an entry chosen in the clipboard panel is typed into the pane.
     void clipboardEntryGoesIntoTheFocusedPane()
@@ -79,7 +75,7 @@ private Q_SLOTS:
         QProcess *gorvina = app.start();
         QVERIFY2(AppProcess::waitForOutput(gorvina, u"Gorvina 已启动。"_s),
                  qPrintable(AppProcess::output(gorvina)));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile(app.home() + u"/data/DidoZidad/history.json"_s).size() > 0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile(app.historyFolder() + u"/history.json"_s).size() > 0, 20000);
 
         QVERIFY(xdotool({u"key"_s, u"super+ctrl+j"_s}));
         QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), kTitle, 20000);
