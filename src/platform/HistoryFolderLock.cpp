@@ -1,5 +1,6 @@
 #include "HistoryFolderLock.h"
 
+#include "PrivateFiles.h"
 #include "PrivateFolder.h"
 
 #include <QDir>
@@ -73,8 +74,11 @@ HistoryFolderLock::State HistoryFolderLock::acquire()
     if (m_state == State::Held)
         return m_state;
     m_error.clear();
-    if (!QDir().mkpath(m_folder)) {
-        m_error = u"cannot create the history folder %1"_s.arg(m_folder);
+    // The lock and the channel's name are the first files written here, so the folder is made
+    // private (or a link the user made refused) before them, not later by the store.
+    const QString problem = PrivateFiles::prepareFolder(m_folder, PrivateFiles::LinkRule::FollowOwnTarget);
+    if (!problem.isEmpty()) {
+        m_error = u"cannot create the history folder %1: %2"_s.arg(m_folder, problem);
         return m_state = State::Failed;
     }
     const QByteArray path = QFile::encodeName(lockFilePath());

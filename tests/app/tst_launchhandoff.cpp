@@ -198,10 +198,11 @@ private Q_SLOTS:
 
         const LaunchOutcome outcome = launch({u"gorvina"_s}, u"first"_s)->claimHistoryFolder(folder);
         QVERIFY(outcome.proceeds);
-        QCOMPARE(
-            outcome.notice,
-            u"Gorvina: cannot create the history folder %1; running without the history folder's lock\n"_s
-                .arg(folder));
+        // The reason between the two is the system's own words.
+        QVERIFY2(outcome.notice.startsWith(u"Gorvina: cannot create the history folder %1: "_s.arg(folder)),
+                 qPrintable(outcome.notice));
+        QVERIFY2(outcome.notice.endsWith(u"; running without the history folder's lock\n"_s),
+                 qPrintable(outcome.notice));
     }
 
 private:

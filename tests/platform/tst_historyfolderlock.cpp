@@ -135,6 +135,53 @@ private Q_SLOTS:
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
+    // The lock and the channel's name are the first things written into the history folder, so its
+    // privacy starts here: a new folder is the user's alone, and a folder the user linked elsewhere
+    // is used only when its target is theirs and unshared; otherwise nothing is written there.
+    void folderIsPrivateBeforeAnythingIsWritten_data()
+    {
+        QTest::addColumn<QString>("target"); // what the history folder links to; empty: no link
+        QTest::addColumn<bool>("othersMayWrite");
+        QTest::addColumn<bool>("otherOwner");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("a new folder") << QString() << false << false << true;
+        QTest::newRow("a link to a folder of our own") << u"elsewhere"_s << false << false << true;
+        QTest::newRow("a link to a folder others may write") << u"elsewhere"_s << true << false << false;
+        QTest::newRow("a link to another user's folder") << u"elsewhere"_s << false << true << false;
+    }
+    void folderIsPrivateBeforeAnythingIsWritten()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, othersMayWrite);
+        QFETCH(bool, otherOwner);
+        QFETCH(bool, held);
+        if (otherOwner && ::geteuid() != 0)
+            QSKIP("giving a folder to another user needs the super-user");
+        QTemporaryDir home;
+        const QString folder = home.filePath(u"DidoZidad"_s);
+        const QString targetPath = home.filePath(target);
+        if (!target.isEmpty()) {
+            QVERIFY(QDir().mkpath(targetPath));
+            QVERIFY(QFile::setPermissions(targetPath,
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                              (othersMayWrite ? OthersAccess : QFile::Permissions())));
+            if (otherOwner)
+                QCOMPARE(::chown(QFile::encodeName(targetPath).constData(), OtherUser, OtherUser), 0);
+            QVERIFY(QFile::link(targetPath, folder));
+        }
+
+        HistoryFolderLock lock(folder);
+        QCOMPARE(lock.acquire(), held ? HistoryFolderLock::State::Held : HistoryFolderLock::State::Failed);
+        if (held) {
+            QCOMPARE(QFile::permissions(folder) & OthersAccess, QFileDevice::Permissions());
+            QVERIFY(lock.publishChannel(m_channel));
+        } else {
+            QVERIFY2(lock.errorString().contains(folder), qPrintable(lock.errorString()));
+            QCOMPARE(QDir(targetPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                     QStringList());
+        }
+    }
+
     // The name is used as a socket address, so a damaged or planted file gives no name at all: only a
     // socket directly in a folder of ours that nobody else can reach is connected to. In `content`,
     // %1 stands for such a folder.
