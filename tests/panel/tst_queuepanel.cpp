@@ -478,6 +478,46 @@ private Q_SLOTS:
         QVERIFY(m_panel->views().shortcutLabel->isHidden());
     }
 
+    // Without a way to send keys the banner says what this desktop lacks and what still works, and
+    // neither its text nor its button is cut off at the panel's width.
+    void bannerSaysWhatIsMissingAndWhatStillWorks_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QString>("settingsWord");
+        QTest::newRow("English") << u"en_US"_s << QStringList{u"XTest"_s, u"copied"_s, u"Ctrl+V"_s}
+                                 << u"Accessibility"_s;
+        QTest::newRow("Chinese") << u"zh_CN"_s << QStringList{u"XTest"_s, u"复制"_s, u"Ctrl+V"_s}
+                                 << u"辅助功能"_s;
+    }
+
+    void bannerSaysWhatIsMissingAndWhatStillWorks()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, words);
+        QFETCH(QString, settingsWord);
+        QLocale::setDefault(QLocale(locale));
+        AccessibilityBanner banner;
+        QLocale::setDefault(QLocale(u"en_US"_s));
+        banner.resize(464, 58);
+        banner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&banner));
+        const QString text = banner.label()->text();
+        for (const QString &word : std::as_const(words))
+            QVERIFY2(text.contains(word), qPrintable(text));
+        QVERIFY2(!text.contains(settingsWord), qPrintable(text));
+        QVERIFY2(!banner.button()->text().contains(u"Setting"_s) &&
+                     !banner.button()->text().contains(u"设置"_s),
+                 qPrintable(banner.button()->text()));
+        QVERIFY2(
+            banner.button()->width() >= banner.button()->sizeHint().width(),
+            qPrintable(u"%1 < %2"_s.arg(banner.button()->width()).arg(banner.button()->sizeHint().width())));
+        QVERIFY2(banner.label()->heightForWidth(banner.label()->width()) <= banner.label()->height(),
+                 qPrintable(u"%1 > %2"_s.arg(banner.label()->heightForWidth(banner.label()->width()))
+                                .arg(banner.label()->height())));
+        QVERIFY(banner.label()->geometry().right() < banner.button()->geometry().left());
+    }
+
     void losingFocusHidesExceptOnTheShelf_data()
     {
         QTest::addColumn<int>("section");
