@@ -518,6 +518,53 @@ private Q_SLOTS:
         QVERIFY(banner.label()->geometry().right() < banner.button()->geometry().left());
     }
 
+    // The selected row is as high as its wrapped text: however the first line wraps, and whether
+    // or not its growth makes the list scroll, the second line shows and the preview has nothing
+    // left to scroll. The texts grow by a character, so every wrapping point of the row is met.
+    void expandedRowFitsItsWrappedPreview_data()
+    {
+        QTest::addColumn<QString>("family");
+        // Fonts without a leading of their own and fonts with one (C059).
+        for (const char *family : {"DejaVu Sans", "Nimbus Sans", "Noto Sans CJK SC", "C059"})
+            QTest::newRow(family) << QString::fromLatin1(family);
+    }
+
+    void expandedRowFitsItsWrappedPreview()
+    {
+        QFETCH(QString, family);
+        // scripts/deps installs them (fonts-urw-base35, fonts-noto-cjk).
+        QVERIFY2(QFontInfo(QFont(family)).family().startsWith(family),
+                 qPrintable(QFontInfo(QFont(family)).family()));
+        const QFont applicationFont = QApplication::font();
+        QApplication::setFont(QFont(family));
+        const auto restoreFont = qScopeGuard([&applicationFont] { QApplication::setFont(applicationFont); });
+        m_panel = panelFor(*m_store, m_delegate.get());
+        m_panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_panel->window()));
+        const QString sentence =
+            u"Alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi"_s;
+        for (int others = 0; others <= 8; ++others) {
+            for (qsizetype length = 24; length <= sentence.size(); ++length) {
+                const QString text = sentence.left(length) + u"\nsecond"_s;
+                QList<ClipItem> items{textItem(text)};
+                for (int i = 0; i < others; ++i)
+                    items << textItem(u"other %1"_s.arg(i));
+                QVERIFY(m_store->persistItems(items));
+                m_panel->reloadKeepingSelection(false);
+                QVERIFY(m_panel->selectedRow() == 0 && m_panel->rows().first().text() == text);
+                auto *preview = m_panel->views().table->findChild<PassiveTextView *>(u"textPreview"_s);
+                QTRY_VERIFY(preview && preview->isVisible() && preview->toPlainText() == text);
+                QCoreApplication::processEvents();
+                QVERIFY2(preview->verticalScrollBar()->maximum() == 0,
+                         qPrintable(u"%1 with %2 others: scrolls by %3 in %4 x %5"_s.arg(text)
+                                        .arg(others)
+                                        .arg(preview->verticalScrollBar()->maximum())
+                                        .arg(preview->width())
+                                        .arg(preview->height())));
+            }
+        }
+    }
+
     void losingFocusHidesExceptOnTheShelf_data()
     {
         QTest::addColumn<int>("section");
