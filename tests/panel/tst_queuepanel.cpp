@@ -4,6 +4,7 @@
 #include "GVAccessibilityDisplay.h"
 #include "GVSearchField.h"
 #include "KeyablePanel.h"
+#include "OverlayScroller.h"
 #include "PanelTestSupport.h"
 #include "PassiveTextView.h"
 #include "PhraseSaveFailure.h"
@@ -563,6 +564,30 @@ private Q_SLOTS:
                                         .arg(preview->height())));
             }
         }
+    }
+
+    // A long list scrolls under a thin scroller laid over its rows, which hides when idle: the rows
+    // keep the list's whole width.
+    void theListScrollsUnderAnOverlayScroller()
+    {
+        QList<ClipItem> items;
+        for (int i = 0; i < 40; ++i)
+            items << textItem(u"entry %1"_s.arg(i));
+        QVERIFY(m_store->persistItems(items));
+        m_panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_panel->window()));
+        ClickTableView *table = m_panel->views().table;
+        QVERIFY(table->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(table->viewport()->width(), table->width());
+        auto *scroller = table->findChild<OverlayScroller *>();
+        QVERIFY(scroller);
+        QTRY_VERIFY_WITH_TIMEOUT(scroller->isHidden(), 3000);
+        QTest::keyClick(m_panel->views().searchField, Qt::Key_End);
+        QCOMPARE(m_panel->selectedRow(), 39);
+        QVERIFY(scroller->isVisible());
+        QCOMPARE(scroller->value(), table->verticalScrollBar()->maximum());
+        QTRY_VERIFY_WITH_TIMEOUT(scroller->isHidden(), 3000);
+        QCOMPARE(table->viewport()->width(), table->width());
     }
 
     void losingFocusHidesExceptOnTheShelf_data()
