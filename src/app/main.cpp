@@ -1,5 +1,7 @@
 #include "AppController.h"
 #include "AppPaths.h"
+#include "CommandLine.h"
+#include "CommandLineUsage.h"
 #include "FreedMemory.h"
 #include "InfoDictionary.h"
 #include "MainMenu.h"
@@ -9,16 +11,37 @@
 
 #include <QApplication>
 
+namespace {
+
+QStringList argumentsOf(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     gorvina::shareOneHeapAcrossThreads();
+    using Outcome = gorvina::CommandLine::Outcome;
+    const gorvina::InfoDictionary &info = gorvina::InfoDictionary::compiled();
+    // --help and --version need no display, so they are answered before Qt opens one.
+    const gorvina::CommandLine asGiven = gorvina::CommandLine::parse(argumentsOf(argc, argv));
+    if (asGiven.outcome == Outcome::ShowUsage || asGiven.outcome == Outcome::ShowVersion)
+        return gorvina::answerOnTerminal(asGiven, info);
     QApplication app(argc, argv);
+    // Qt has taken its own options out now: whatever is left and not ours is refused.
+    const gorvina::CommandLine commandLine = gorvina::CommandLine::parse(QCoreApplication::arguments());
+    if (commandLine.outcome == Outcome::Refuse)
+        return gorvina::answerOnTerminal(commandLine, info);
     // The one preferences store, at the XDG location, in place before anything reads a preference.
     gorvina::Preferences::setShared(
         std::make_unique<gorvina::Preferences>(gorvina::AppPaths::preferencesFile()));
     // Once, before anything asks the desktop: the backend follows the display Qt connected to.
     gorvina::setPlatform(gorvina::createPlatform(QGuiApplication::platformName()));
-    const gorvina::InfoDictionary &info = gorvina::InfoDictionary::compiled();
     QApplication::setApplicationName(info.name);
     QApplication::setApplicationVersion(info.shortVersion);
     QApplication::setDesktopFileName(info.effectiveIdentifier());

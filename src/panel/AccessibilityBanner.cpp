@@ -19,11 +19,13 @@ AccessibilityBanner::AccessibilityBanner(QWidget *parent)
     setRadius(8);
     m_label->setWordWrap(true);
     m_label->setFont(panelFont(11));
-    m_label->setText(
-        localized(u"To paste automatically, allow Gorvina in Accessibility settings. Then press Return "
-                  "to paste into your previous app."_s,
-                  u"还不能自动粘贴。在辅助功能里允许 Gorvina 后，回车会直接贴到刚才的应用。"_s));
-    m_button->setText(localized(u"Open Settings"_s, u"打开设置"_s));
+    // Linux has no settings page that grants this: the banner names what the desktop lacks and what
+    // still works, and its button explains more.
+    m_label->setText(localized(u"No automatic pasting: this desktop offers no XTest to send Ctrl+V. A chosen "
+                               "entry is still copied; paste it with Ctrl+V."_s,
+                               u"无法自动粘贴：当前桌面没有用来发送 Ctrl+V 的 XTest。选中的条目仍会被复制，"
+                               "请按 Ctrl+V 粘贴。"_s));
+    m_button->setText(localized(u"Details"_s, u"详情"_s));
     m_button->setFont(panelFont(12, QFont::Medium));
     m_button->setFlat(true);
     m_button->setFocusPolicy(Qt::NoFocus);
@@ -33,7 +35,8 @@ AccessibilityBanner::AccessibilityBanner(QWidget *parent)
 void AccessibilityBanner::resizeEvent(QResizeEvent *event)
 {
     GVSurfaceView::resizeEvent(event);
-    constexpr int buttonWidth = 72;
+    // At least the usual 72, and never narrower than its text.
+    const int buttonWidth = std::max(72, m_button->sizeHint().width());
     const int buttonHeight = std::min(m_button->sizeHint().height(), height());
     m_button->setGeometry(width() - 8 - buttonWidth, (height() - buttonHeight) / 2, buttonWidth,
                           buttonHeight);

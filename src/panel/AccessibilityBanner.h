@@ -7,7 +7,8 @@ class QPushButton;
 
 namespace gorvina {
 
-// The notice shown while automatic pasting is not possible, with a button to the explanation.
+// The notice shown while automatic pasting is not possible: what is missing, what still works, and a
+// button to the longer explanation.
 class AccessibilityBanner : public GVSurfaceView
 {
     Q_OBJECT

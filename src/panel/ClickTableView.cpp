@@ -1,6 +1,7 @@
 #include "ClickTableView.h"
 
 #include "ClipCellDelegate.h"
+#include "OverlayScroller.h"
 #include "QueuePanel.h"
 
 #include <QApplication>
@@ -28,7 +29,7 @@ ClickTableView::ClickTableView(QWidget *parent) : QListView(parent)
     setUniformItemSizes(false);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scroller = new OverlayScroller(this);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setAttribute(Qt::WA_TranslucentBackground);
     viewport()->setAutoFillBackground(false);
@@ -201,6 +202,7 @@ void ClickTableView::applyColors()
 {
     if (m_cellDelegate)
         m_cellDelegate->forgetColors();
+    m_scroller->applyColors();
     viewport()->update();
 }
 

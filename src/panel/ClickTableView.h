@@ -11,12 +11,14 @@
 namespace gorvina {
 
 class ClipCellDelegate;
+class OverlayScroller;
 class QueuePanel;
 
 // The clipboard list: transparent, one column, rows drawn by the cell delegate. It never takes
 // the keyboard focus, which stays in the search field. In History and Phrases a single click
 // pastes the row unless the pointer strays more than 4 points before the release; in the File
-// Shelf the list behaves as usual: rows are selected, double-clicked and dragged out as files.
+// Shelf the list behaves as usual: rows are selected, double-clicked and dragged out as files. Its
+// scroller lies over the rows, so they keep the list's whole width.
 class ClickTableView : public QListView, public GVPanelColorUpdating
 {
     Q_OBJECT
@@ -69,6 +71,7 @@ private:
 
     QPointer<QueuePanel> m_owner;
     ClipCellDelegate *m_cellDelegate = nullptr;
+    OverlayScroller *m_scroller = nullptr;
     std::optional<PendingClick> m_click;
     std::optional<PendingDrag> m_drag;
 };

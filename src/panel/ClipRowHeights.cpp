@@ -35,10 +35,14 @@ double measureTextHeight(const QString &text, const QFont &font, double width, d
     double height = 0;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        // Lines as the expanded row's text view stacks them: with the font's leading, which some
+        // fonts have and which otherwise leaves the last line behind the view's scroll bar.
+        line.setLeadingIncluded(true);
         line.setLineWidth(width);
-        if (height + line.height() > limit)
+        const double lineHeight = line.height() + std::min(0.0, std::ceil(line.leading()));
+        if (height + lineHeight > limit)
             break;
-        height += line.height();
+        height += lineHeight;
     }
     layout.endLayout();
     return std::ceil(height);

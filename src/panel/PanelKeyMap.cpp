@@ -1,5 +1,7 @@
 #include "PanelKeyMap.h"
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace gorvina {
@@ -59,6 +61,17 @@ PanelCommand positionCommand(const KeyInput &key, const PanelKeyContext &context
     return command(PanelCommand::PasteRow, position - 1);
 }
 
+// Home and End go to the first and last row with Ctrl, and alone while nothing is typed; with a
+// search typed they move the cursor in it.
+PanelCommand endCommand(const KeyInput &key, std::uint32_t modifiers, const PanelKeyContext &context)
+{
+    if (modifiers != KeyInput::Command && !(modifiers == 0 && context.searchEmpty))
+        return command(PanelCommand::PassOn);
+    if (context.rowCount == 0)
+        return command(PanelCommand::Swallow);
+    return command(PanelCommand::SelectRow, key.keyCode == VirtualKey::Home ? 0 : int(context.rowCount - 1));
+}
+
 } // namespace
 
 PanelCommand panelCommandForKey(const KeyInput &key, const PanelKeyContext &context)
@@ -97,6 +110,16 @@ PanelCommand panelCommandForKey(const KeyInput &key, const PanelKeyContext &cont
         if (context.rowCount == 0)
             return command(PanelCommand::Swallow);
         return command(PanelCommand::MoveSelection, key.keyCode == Down ? 1 : -1);
+    case PageDown:
+    case PageUp: {
+        if (context.rowCount == 0)
+            return command(PanelCommand::Swallow);
+        const int page = std::max(context.pageRows, 1);
+        return command(PanelCommand::MoveSelection, key.keyCode == PageDown ? page : -page);
+    }
+    case Home:
+    case End:
+        return endCommand(key, modifiers, context);
     default:
         break;
     }
@@ -136,6 +159,8 @@ QString PanelCommand::toString() const
         return u"switchSection(%1)"_s.arg(argument);
     case PasteRow:
         return u"pasteRow(%1)"_s.arg(argument);
+    case SelectRow:
+        return u"selectRow(%1)"_s.arg(argument);
     }
     return u"unknown"_s;
 }

@@ -27,6 +27,7 @@ struct PanelCommand
         MoveSelection, // by `argument` rows
         SwitchSection, // to the section numbered `argument`
         PasteRow,      // the row numbered `argument`
+        SelectRow,     // the row numbered `argument`
     };
 
     Kind kind = PassOn;
@@ -48,6 +49,8 @@ struct PanelKeyContext
     bool searchEmpty = true;
     Selection selection = Selection::None;
     qsizetype rowCount = 0;
+    // How many rows Page Up and Page Down move by: as many as the list shows at once.
+    int pageRows = 1;
 };
 
 PanelCommand panelCommandForKey(const KeyInput &key, const PanelKeyContext &context);

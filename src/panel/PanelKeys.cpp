@@ -1,6 +1,7 @@
 // The panel's keys: the key map decides, the panel carries the command out.
 #include "QueuePanel.h"
 
+#include "ClickTableView.h"
 #include "KeyInput.h"
 #include "KeyablePanel.h"
 #include "PanelKeyMap.h"
@@ -36,7 +37,15 @@ PanelKeyContext QueuePanel::keyContext() const
     context.searchEmpty = m_state.query().isEmpty();
     context.selection = selectionOf(m_state.selectedItem());
     context.rowCount = m_state.rows().size();
+    context.pageRows = rowsPerPage();
     return context;
+}
+
+int QueuePanel::rowsPerPage() const
+{
+    // Collapsed rows, which all but the selected one are.
+    const double rowPitch = ClipRowHeights::CollapsedHeight + ClipCellDelegate::RowSpacing;
+    return std::max(1, int(m_root->views().table->viewport()->height() / rowPitch));
 }
 
 bool QueuePanel::handleKey(const KeyInput &key)
@@ -91,6 +100,9 @@ void QueuePanel::runCommand(const PanelCommand &command)
         break;
     case PanelCommand::PasteRow:
         pasteRow(command.argument);
+        break;
+    case PanelCommand::SelectRow:
+        m_state.selectRow(command.argument);
         break;
     }
 }

@@ -1,6 +1,7 @@
 #include "PassiveTextView.h"
 
 #include "ClipRowHeights.h"
+#include "OverlayScroller.h"
 
 #include <QAbstractItemView>
 #include <QContextMenuEvent>
@@ -21,7 +22,8 @@ PassiveTextView::PassiveTextView(QWidget *parent) : QPlainTextEdit(parent)
     setFrameShape(QFrame::NoFrame);
     setFont(ClipRowHeights::bodyFont());
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Over the text, not beside it: the text wraps in the width its row was measured for.
+    new OverlayScroller(this);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     document()->setDocumentMargin(0);
     setAttribute(Qt::WA_TranslucentBackground);

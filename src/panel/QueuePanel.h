@@ -166,6 +166,7 @@ private:
     void showQuery(const QString &query);
     void tableSelectionChanged();
     PanelKeyContext keyContext() const;
+    int rowsPerPage() const;
     void runCommand(const PanelCommand &command);
     void updateSelectedRows();
     void updateActionButtons();

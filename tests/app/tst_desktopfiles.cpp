@@ -220,6 +220,15 @@ private Q_SLOTS:
         }
 
         const QString app = m_root.filePath(u"gorvina.1"_s);
+        const Finished appUsage = run(QStringLiteral(GORVINA_BINARY), {u"--help"_s});
+        QCOMPARE(appUsage.exitCode, 0);
+        QStringList appOptions;
+        static const QRegularExpression optionLine(u"^  (-\\S+(, -\\S+)*)   "_s);
+        for (const QString &line : appUsage.output.split(u'\n')) {
+            if (const QRegularExpressionMatch match = optionLine.match(line); match.hasMatch())
+                appOptions << match.captured(1).split(u", "_s);
+        }
+        QVERIFY2(appOptions.size() >= 7, qPrintable(appUsage.output));
         QVERIFY(run(u"sh"_s, {u"-c"_s, u"gzip -dc \"$0\" > \"$1\""_s,
                               prefix() + u"/share/man/man1/gorvina.1.gz"_s, app})
                     .exitCode == 0);
@@ -227,6 +236,11 @@ private Q_SLOTS:
         const QMap<QString, QString> actions =
             desktopActionCommands(readDesktopEntry(dataFile(u".desktop"_s)));
         QCOMPARE(actions.size(), 4);
+        for (const QString &word : std::as_const(appOptions)) {
+            const QRegularExpression term(u"\n {7}(\\S+, )*"_s + QRegularExpression::escape(word) +
+                                          u"[ ,\n]"_s);
+            QVERIFY2(appManual.contains(term), qPrintable(word));
+        }
         for (const QString &command : actions) {
             const QString option = command.section(u' ', 1);
             QVERIFY2(appManual.contains(u"\n       "_s + option + u'\n'), qPrintable(option));
@@ -236,31 +250,44 @@ private Q_SLOTS:
     void shellCompletion_data()
     {
         QTest::addColumn<QString>("shell");
+        QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("line");
         QTest::addColumn<QStringList>("expected");
+        const QString tool = u"gorvina-tool"_s;
         const QStringList commands{u"clean"_s, u"compare-json"_s, u"compare-text"_s, u"format"_s, u"help"_s};
         for (const QString &shell : {u"bash"_s, u"fish"_s}) {
             const QByteArray name = shell.toUtf8();
             QTest::addRow("%s commands", name.constData())
-                << shell << u"gorvina-tool "_s
+                << shell << tool << u"gorvina-tool "_s
                 << (shell == u"bash" ? commands + QStringList{u"--help"_s} : commands);
-            QTest::addRow("%s prefix", name.constData())
-                << shell << u"gorvina-tool compare-"_s << QStringList{u"compare-json"_s, u"compare-text"_s};
+            QTest::addRow("%s prefix", name.constData()) << shell << tool << u"gorvina-tool compare-"_s
+                                                         << QStringList{u"compare-json"_s, u"compare-text"_s};
             QTest::addRow("%s format option", name.constData())
-                << shell << u"gorvina-tool format --"_s << QStringList{u"--compact"_s};
+                << shell << tool << u"gorvina-tool format --"_s << QStringList{u"--compact"_s};
             QTest::addRow("%s clean option", name.constData())
-                << shell << u"gorvina-tool clean --m"_s << QStringList{u"--mode"_s};
+                << shell << tool << u"gorvina-tool clean --m"_s << QStringList{u"--mode"_s};
             QTest::addRow("%s modes", name.constData())
-                << shell << u"gorvina-tool clean --mode "_s << QStringList{u"0"_s, u"1"_s, u"2"_s};
+                << shell << tool << u"gorvina-tool clean --mode "_s << QStringList{u"0"_s, u"1"_s, u"2"_s};
             // Inputs are files; "input.json" is the one file of the working folder.
             QTest::addRow("%s input file", name.constData())
-                << shell << u"gorvina-tool compare-json inp"_s << QStringList{u"input.json"_s};
+                << shell << tool << u"gorvina-tool compare-json inp"_s << QStringList{u"input.json"_s};
+            const QStringList switches{u"--help"_s,  u"--screenshot"_s, u"--settings"_s, u"--show"_s,
+                                       u"--tools"_s, u"--version"_s,    u"-h"_s};
+            QTest::addRow("%s gorvina options", name.constData())
+                << shell << u"gorvina"_s << u"gorvina -"_s << switches;
+            QTest::addRow("%s gorvina prefix", name.constData())
+                << shell << u"gorvina"_s << u"gorvina --s"_s
+                << QStringList{u"--screenshot"_s, u"--settings"_s, u"--show"_s};
+            // gorvina takes no file.
+            QTest::addRow("%s gorvina no file", name.constData())
+                << shell << u"gorvina"_s << u"gorvina inp"_s << QStringList{};
         }
     }
 
     void shellCompletion()
     {
         QFETCH(QString, shell);
+        QFETCH(QString, program);
         QFETCH(QString, line);
         QFETCH(QStringList, expected);
         expected.sort();
@@ -277,17 +304,22 @@ private Q_SLOTS:
             const QString script = uR"(source "$0"
 read -ra COMP_WORDS <<<"$1"; [[ $1 == *' ' ]] && COMP_WORDS+=('')
 COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
-_gorvina_tool
-((${#COMPREPLY[@]})) || COMPREPLY=($(compgen -f -- "${COMP_WORDS[COMP_CWORD]}"))
+"$2"
+[[ $3 == -o\ default ]] && ! ((${#COMPREPLY[@]})) && COMPREPLY=($(compgen -f -- "${COMP_WORDS[COMP_CWORD]}"))
 printf '%s\n' "${COMPREPLY[@]}")"_s;
-            result =
-                run(u"bash"_s,
-                    {u"-c"_s, script, completions + u"/bash-completion/completions/gorvina-tool"_s, line},
-                    folder.path());
+            const QString file = completions + u"/bash-completion/completions/"_s + program;
+            QFile source(file);
+            QVERIFY(source.open(QIODevice::ReadOnly));
+            // The file's own complete line says whether readline falls back to file names.
+            const QString fallback =
+                QString::fromUtf8(source.readAll()).contains(u"-o default"_s) ? u"-o default"_s : QString();
+            QString function = u'_' + program;
+            function.replace(u'-', u'_');
+            result = run(u"bash"_s, {u"-c"_s, script, file, line, function, fallback}, folder.path());
         } else {
             result = run(u"fish"_s,
                          {u"--no-config"_s, u"-c"_s, u"source $argv[1]; complete -C $argv[2]"_s,
-                          completions + u"/fish/vendor_completions.d/gorvina-tool.fish"_s, line},
+                          completions + u"/fish/vendor_completions.d/"_s + program + u".fish"_s, line},
                          folder.path());
         }
         QVERIFY2(result.exitCode == 0, qPrintable(result.output));
@@ -298,16 +330,24 @@ printf '%s\n' "${COMPREPLY[@]}")"_s;
         QCOMPARE(offered, expected);
     }
 
+    void zshCompletionLoads_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("gorvina-tool") << u"gorvina-tool"_s;
+        QTest::newRow("gorvina") << u"gorvina"_s;
+    }
+
     void zshCompletionLoads()
     {
-        const QString file = prefix() + u"/share/zsh/vendor-completions/_gorvina-tool"_s;
+        QFETCH(QString, program);
+        const QString file = prefix() + u"/share/zsh/vendor-completions/_"_s + program;
         const Finished syntax = run(u"zsh"_s, {u"-n"_s, file});
         QVERIFY2(syntax.exitCode == 0, qPrintable(syntax.output));
         const Finished loaded = run(u"zsh"_s, {u"-fc"_s,
                                                u"fpath=(${0:h} $fpath); autoload -Uz compinit; "
-                                               u"compinit -u -D; print -r -- $_comps[gorvina-tool]"_s,
-                                               file});
-        QCOMPARE(loaded.output.trimmed(), u"_gorvina-tool"_s);
+                                               u"compinit -u -D; print -r -- $_comps[$1]"_s,
+                                               file, program});
+        QCOMPARE(loaded.output.trimmed(), u'_' + program);
     }
 
 private:

@@ -123,6 +123,69 @@ private Q_SLOTS:
         QVERIFY(AppProcess::waitForOutput(process, u"opening the clipboard panel"_s));
     }
 
+    // Questions are answered on the terminal and an argument the program does not know is refused
+    // with the usage; neither starts the program, and the questions need no display.
+    void questionsAndUnknownArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("display");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("standardOutput");
+        QTest::addColumn<QString>("standardError");
+        const QString english = u"en_US.UTF-8"_s;
+        QTest::newRow("--help") << QStringList{u"--help"_s} << english << true << 0
+                                << u"Usage: gorvina [--show | --screenshot | --tools | --settings]\n"_s
+                                << QString();
+        QTest::newRow("-h in Chinese")
+            << QStringList{u"-h"_s} << u"zh_CN.UTF-8"_s << true << 0 << u"用法：gorvina"_s << QString();
+        QTest::newRow("--help without a display") << QStringList{u"--help"_s} << english << false << 0
+                                                  << u"  --screenshot   start a screenshot\n"_s << QString();
+        QTest::newRow("--version") << QStringList{u"--version"_s} << english << false << 0 << u"Gorvina "_s
+                                   << QString();
+        QTest::newRow("an unknown option") << QStringList{u"--bogus"_s} << english << true << 2 << QString()
+                                           << u"gorvina: unknown argument \"--bogus\"\nUsage: gorvina"_s;
+        QTest::newRow("Qt's own options are no unknown arguments")
+            << QStringList{u"-style"_s, u"Fusion"_s, u"--show"_s, u"--screenshots"_s} << english << true << 2
+            << QString() << u"gorvina: unknown argument \"--screenshots\"\n"_s;
+        QTest::newRow("an unknown option in Chinese")
+            << QStringList{u"stray"_s} << u"zh_CN.UTF-8"_s << true << 2 << QString()
+            << u"gorvina：无法识别的参数“stray”\n用法："_s;
+    }
+
+    void questionsAndUnknownArguments()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, locale);
+        QFETCH(bool, display);
+        QFETCH(int, exitCode);
+        QFETCH(QString, standardOutput);
+        QFETCH(QString, standardError);
+        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        QProcessEnvironment environment = app.environment();
+        environment.insert(u"LANG"_s, locale);
+        environment.insert(u"LC_ALL"_s, locale);
+        if (!display)
+            environment.remove(u"DISPLAY"_s);
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(GORVINA_BINARY), arguments);
+        QVERIFY(process.waitForFinished(30000));
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(process.exitCode() == exitCode, qPrintable(out + err));
+        if (standardOutput.isEmpty())
+            QVERIFY2(out.isEmpty(), qPrintable(out));
+        else
+            QVERIFY2(out.contains(standardOutput), qPrintable(out + err));
+        if (standardError.isEmpty())
+            QVERIFY2(err.isEmpty(), qPrintable(err));
+        else
+            QVERIFY2(err.startsWith(standardError), qPrintable(err));
+        QVERIFY(!QFileInfo::exists(app.home() + u"/data/DidoZidad"_s));
+    }
+
     // The icon docks in an XEmbed tray host, also one that appears after the program started (a
     // desktop panel restarting), and the clipboard shortcut reaches the program.
     void trayIconAndShortcut()

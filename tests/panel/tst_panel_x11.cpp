@@ -29,6 +29,13 @@ QString windowNamed(const QString &name)
     return runText(u"xdotool"_s, {u"search"_s, u"--name"_s, u'^' + name + u'$'}).section(u'\n', 0, 0);
 }
 
+// Qt's hidden group leader window carries the program's name too.
+QString visibleWindowNamed(const QString &name)
+{
+    return runText(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u'^' + name + u'$'})
+        .section(u'\n', 0, 0);
+}
+
 QJsonArray history(const AppProcess &app)
 {
     QFile file(app.historyFolder() + u"/history.json"_s);
@@ -97,6 +104,28 @@ constexpr std::chrono::milliseconds kQuiet(3000);
 class PanelX11Test : public QObject
 {
     Q_OBJECT
+private:
+    static void verifyFixedWindow(const QString &window)
+    {
+        QString actions;
+        // The window manager sets the allowed actions once it manages the window.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (actions = runText(u"xprop"_s, {u"-id"_s, window, u"_NET_WM_ALLOWED_ACTIONS"_s}))
+                .contains(u"_NET_WM_ACTION_CLOSE"_s),
+            10000);
+        for (const QString &action : {u"_NET_WM_ACTION_MAXIMIZE_HORZ"_s, u"_NET_WM_ACTION_MAXIMIZE_VERT"_s,
+                                      u"_NET_WM_ACTION_RESIZE"_s})
+            QVERIFY2(!actions.contains(action), qPrintable(actions));
+        const QString hints = runText(u"xprop"_s, {u"-id"_s, window, u"_MOTIF_WM_HINTS"_s});
+        const QStringList fields = hints.section(u" = "_s, 1).split(u", "_s);
+        QVERIFY2(fields.size() >= 2, qPrintable(hints));
+        bool ok = false;
+        const uint flags = fields[0].toUInt(&ok, 16);
+        const uint functions = fields[1].toUInt(&ok, 16);
+        constexpr uint functionsGiven = 0x1, minimise = 0x8, maximise = 0x10;
+        QVERIFY2((flags & functionsGiven) && !(functions & (minimise | maximise)), qPrintable(hints));
+    }
+
 private Q_SLOTS:
     void initTestCase() { SKIP_UNLESS_INSTALLED(u"xclip"_s, u"xdotool"_s); }
 
@@ -134,6 +163,31 @@ private Q_SLOTS:
         QVERIFY(xdotool({u"key"_s, u"Escape"_s}));
         QTRY_COMPARE_WITH_TIMEOUT(windowInfo(id, u"Map State:"_s), u"IsUnMapped"_s, 5000);
         QCOMPARE(first->state(), QProcess::Running);
+    }
+
+    // The settings window and the phrase editor keep their size: the window manager offers neither
+    // maximising nor resizing, and the program asks it not to offer minimising either (the Motif
+    // hints without the minimise function, which openbox alone overrides).
+    void fixedWindowsOfferNeitherMinimiseNorMaximise()
+    {
+        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        QProcess *gorvina = app.start({u"--settings"_s});
+        QVERIFY2(AppProcess::waitForOutput(gorvina, u"Gorvina 已启动。"_s),
+                 qPrintable(AppProcess::output(gorvina)));
+        QString settings;
+        QTRY_VERIFY_WITH_TIMEOUT(!(settings = visibleWindowNamed(u"Gorvina Settings"_s)).isEmpty(), 10000);
+        verifyFixedWindow(settings);
+
+        std::unique_ptr<Helper> copy = copyText(u"a phrase to be"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(newestText(app), u"a phrase to be"_s, 20000);
+        QProcess *second = app.start();
+        QVERIFY(second->waitForFinished(20000));
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), u"Gorvina Clipboard"_s, 20000);
+        // Super+Return saves the selected entry as a phrase: the editor opens.
+        QVERIFY(xdotool({u"key"_s, u"super+Return"_s}));
+        QString editor;
+        QTRY_VERIFY_WITH_TIMEOUT(!(editor = visibleWindowNamed(u"Gorvina"_s)).isEmpty(), 10000);
+        verifyFixedWindow(editor);
     }
 
     void choosingTheSecondEntry_data()

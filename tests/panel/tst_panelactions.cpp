@@ -230,7 +230,69 @@ private Q_SLOTS:
             << 0 << 0 << nothing << int(Qt::Key_Down) << shift << u"row 1"_s << false;
         QTest::newRow("⌘up still moves")
             << 0 << 2 << nothing << int(Qt::Key_Up) << ctrl << u"row 1"_s << false;
-        QTest::newRow("home passes on") << 0 << 0 << nothing << int(Qt::Key_Home) << none << nothing << true;
+        QTest::newRow("home with a search moves in it")
+            << 0 << 0 << u"alph"_s << int(Qt::Key_Home) << none << nothing << true;
+        QTest::newRow("end with an empty search goes to the last row")
+            << 0 << 0 << nothing << int(Qt::Key_End) << none << u"row 2"_s << false;
+        QTest::newRow("⌘home goes to the first row")
+            << 0 << 2 << nothing << int(Qt::Key_Home) << ctrl << u"row 0"_s << false;
+        QTest::newRow("page down stops at the last row")
+            << 0 << 0 << nothing << int(Qt::Key_PageDown) << none << u"row 2"_s << false;
+    }
+
+    // A thousand entries: the page keys move by what the list shows, Home and End reach both ends,
+    // and the selected row is always scrolled into view.
+    void pageAndEndKeysWalkALongHistory()
+    {
+        m_store->setHistoryLimit(1000);
+        QList<ClipItem> items;
+        for (int i = 0; i < 1000; ++i)
+            items << textItem(u"entry %1"_s.arg(i));
+        QVERIFY(m_store->persistItems(items));
+        showPanel();
+        QCOMPARE(m_panel->rows().size(), 1000);
+        ClickTableView *table = m_panel->views().table;
+        GVSearchField *field = m_panel->views().searchField;
+        const auto fullyShown = [table](int row) {
+            return table->viewport()->rect().contains(table->visualRect(table->model()->index(row, 0)));
+        };
+        int shownAtOnce = 0;
+        while (fullyShown(shownAtOnce))
+            ++shownAtOnce;
+        QVERIFY2(shownAtOnce > 3, qPrintable(QString::number(shownAtOnce)));
+
+        QTest::keyClick(field, Qt::Key_PageDown);
+        const int firstPage = m_panel->selectedRow();
+        QVERIFY2(firstPage >= shownAtOnce - 1 && firstPage <= shownAtOnce + 1,
+                 qPrintable(QString::number(firstPage)));
+        QTRY_VERIFY(fullyShown(firstPage));
+        QTest::keyClick(field, Qt::Key_PageDown);
+        QCOMPARE(m_panel->selectedRow(), 2 * firstPage);
+        QTRY_VERIFY(fullyShown(2 * firstPage));
+        QTest::keyClick(field, Qt::Key_PageUp);
+        QCOMPARE(m_panel->selectedRow(), firstPage);
+
+        QTest::keyClick(field, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(m_panel->selectedRow(), 999);
+        QTRY_VERIFY(fullyShown(999));
+        QTest::keyClick(field, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(m_panel->selectedRow(), 0);
+        QTest::keyClick(field, Qt::Key_End);
+        QCOMPARE(m_panel->selectedRow(), 999);
+        QTest::keyClick(field, Qt::Key_Home);
+        QCOMPARE(m_panel->selectedRow(), 0);
+        QTRY_VERIFY(fullyShown(0));
+
+        // With a search typed, Home and End belong to the search field.
+        QTest::keyClicks(field, u"entry 99"_s);
+        QCOMPARE(m_panel->rows().size(), 11);
+        QTest::keyClick(field, Qt::Key_Home);
+        QCOMPARE(field->cursorPosition(), 0);
+        QTest::keyClick(field, Qt::Key_End);
+        QCOMPARE(field->cursorPosition(), 8);
+        QCOMPARE(m_panel->selectedRow(), 0);
+        QTest::keyClick(field, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(m_panel->selectedRow(), 10);
     }
 
     void keyBindings()

@@ -162,8 +162,31 @@ private Q_SLOTS:
         row("⌥1 passes on", press(18, opt, u"1"_s), panel(), run(C::PassOn));
         row("a digit alone passes on", press(18, none, u"1"_s), panel(), run(C::PassOn));
         row("a letter passes on", press(12, none, u"q"_s), panel(), run(C::PassOn));
-        row("home passes on", press(Home), panel(), run(C::PassOn));
         row("a key without a code passes on", press(0xFFFF, cmd), panel(), run(C::PassOn));
+
+        // A long history: 1,000 rows, 12 of them shown at once.
+        PanelKeyContext thousand = panel(history, Selection::Text, false, 1000);
+        thousand.pageRows = 12;
+        PanelKeyContext thousandSearched = panel(history, Selection::Text, true, 1000);
+        thousandSearched.pageRows = 12;
+        row("page down moves by a page", press(PageDown), thousand, run(C::MoveSelection, 12));
+        row("page up moves by a page", press(PageUp), thousand, run(C::MoveSelection, -12));
+        row("page down with a search typed still moves", press(PageDown), thousandSearched,
+            run(C::MoveSelection, 12));
+        row("page down moves at least one row", press(PageDown), panel(), run(C::MoveSelection, 1));
+        row("page up without rows is swallowed", press(PageUp), panel(history, Selection::None),
+            run(C::Swallow));
+        row("ctrl+home goes to the first row", press(Home, cmd), thousandSearched, run(C::SelectRow, 0));
+        row("ctrl+end goes to the last row", press(End, cmd), thousandSearched, run(C::SelectRow, 999));
+        row("home with an empty search goes to the first row", press(Home), thousand, run(C::SelectRow, 0));
+        row("end with an empty search goes to the last row", press(End), thousand, run(C::SelectRow, 999));
+        row("end on the shelf goes to its last row", press(End), panel(shelf, Selection::Files),
+            run(C::SelectRow, 2));
+        row("home with a search typed moves in the search", press(Home), thousandSearched, run(C::PassOn));
+        row("shift+end passes on", press(End, shift), thousand, run(C::PassOn));
+        row("alt+home passes on", press(Home, opt), thousand, run(C::PassOn));
+        row("ctrl+end without rows is swallowed", press(End, cmd), panel(history, Selection::None),
+            run(C::Swallow));
 
         // An input method that composes owns every key, even those the panel would use.
         row("composing: ↩ passes on", composing(Return), panel(), run(C::PassOn));

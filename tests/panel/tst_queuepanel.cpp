@@ -5,6 +5,7 @@
 #include "GVSearchField.h"
 #include "HistorySaveNotice.h"
 #include "KeyablePanel.h"
+#include "OverlayScroller.h"
 #include "PanelTestSupport.h"
 #include "PassiveTextView.h"
 #include "PhraseSaveFailure.h"
@@ -570,6 +571,117 @@ private Q_SLOTS:
         QVERIFY(m_panel->views().banner->isHidden());
         QCOMPARE(m_panel->views().shortcutLabel->text(), u"Super+Shift+V"_s);
         QVERIFY(m_panel->views().shortcutLabel->isHidden());
+    }
+
+    // Without a way to send keys the banner says what this desktop lacks and what still works, and
+    // neither its text nor its button is cut off at the panel's width.
+    void bannerSaysWhatIsMissingAndWhatStillWorks_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QString>("settingsWord");
+        QTest::newRow("English") << u"en_US"_s << QStringList{u"XTest"_s, u"copied"_s, u"Ctrl+V"_s}
+                                 << u"Accessibility"_s;
+        QTest::newRow("Chinese") << u"zh_CN"_s << QStringList{u"XTest"_s, u"复制"_s, u"Ctrl+V"_s}
+                                 << u"辅助功能"_s;
+    }
+
+    void bannerSaysWhatIsMissingAndWhatStillWorks()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, words);
+        QFETCH(QString, settingsWord);
+        QLocale::setDefault(QLocale(locale));
+        AccessibilityBanner banner;
+        QLocale::setDefault(QLocale(u"en_US"_s));
+        banner.resize(464, 58);
+        banner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&banner));
+        const QString text = banner.label()->text();
+        for (const QString &word : std::as_const(words))
+            QVERIFY2(text.contains(word), qPrintable(text));
+        QVERIFY2(!text.contains(settingsWord), qPrintable(text));
+        QVERIFY2(!banner.button()->text().contains(u"Setting"_s) &&
+                     !banner.button()->text().contains(u"设置"_s),
+                 qPrintable(banner.button()->text()));
+        QVERIFY2(
+            banner.button()->width() >= banner.button()->sizeHint().width(),
+            qPrintable(u"%1 < %2"_s.arg(banner.button()->width()).arg(banner.button()->sizeHint().width())));
+        QVERIFY2(banner.label()->heightForWidth(banner.label()->width()) <= banner.label()->height(),
+                 qPrintable(u"%1 > %2"_s.arg(banner.label()->heightForWidth(banner.label()->width()))
+                                .arg(banner.label()->height())));
+        QVERIFY(banner.label()->geometry().right() < banner.button()->geometry().left());
+    }
+
+    // The selected row is as high as its wrapped text: however the first line wraps, and whether
+    // or not its growth makes the list scroll, the second line shows and the preview has nothing
+    // left to scroll. The texts grow by a character, so every wrapping point of the row is met.
+    void expandedRowFitsItsWrappedPreview_data()
+    {
+        QTest::addColumn<QString>("family");
+        // Fonts without a leading of their own and fonts with one (C059).
+        for (const char *family : {"DejaVu Sans", "Nimbus Sans", "Noto Sans CJK SC", "C059"})
+            QTest::newRow(family) << QString::fromLatin1(family);
+    }
+
+    void expandedRowFitsItsWrappedPreview()
+    {
+        QFETCH(QString, family);
+        // scripts/deps installs them (fonts-urw-base35, fonts-noto-cjk).
+        QVERIFY2(QFontInfo(QFont(family)).family().startsWith(family),
+                 qPrintable(QFontInfo(QFont(family)).family()));
+        const QFont applicationFont = QApplication::font();
+        QApplication::setFont(QFont(family));
+        const auto restoreFont = qScopeGuard([&applicationFont] { QApplication::setFont(applicationFont); });
+        m_panel = panelFor(*m_store, m_delegate.get());
+        m_panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_panel->window()));
+        const QString sentence =
+            u"Alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi"_s;
+        for (int others = 0; others <= 8; ++others) {
+            for (qsizetype length = 24; length <= sentence.size(); ++length) {
+                const QString text = sentence.left(length) + u"\nsecond"_s;
+                QList<ClipItem> items{textItem(text)};
+                for (int i = 0; i < others; ++i)
+                    items << textItem(u"other %1"_s.arg(i));
+                QVERIFY(m_store->persistItems(items));
+                m_panel->reloadKeepingSelection(false);
+                QVERIFY(m_panel->selectedRow() == 0 && m_panel->rows().first().text() == text);
+                auto *preview = m_panel->views().table->findChild<PassiveTextView *>(u"textPreview"_s);
+                QTRY_VERIFY(preview && preview->isVisible() && preview->toPlainText() == text);
+                QCoreApplication::processEvents();
+                QVERIFY2(preview->verticalScrollBar()->maximum() == 0,
+                         qPrintable(u"%1 with %2 others: scrolls by %3 in %4 x %5"_s.arg(text)
+                                        .arg(others)
+                                        .arg(preview->verticalScrollBar()->maximum())
+                                        .arg(preview->width())
+                                        .arg(preview->height())));
+            }
+        }
+    }
+
+    // A long list scrolls under a thin scroller laid over its rows, which hides when idle: the rows
+    // keep the list's whole width.
+    void theListScrollsUnderAnOverlayScroller()
+    {
+        QList<ClipItem> items;
+        for (int i = 0; i < 40; ++i)
+            items << textItem(u"entry %1"_s.arg(i));
+        QVERIFY(m_store->persistItems(items));
+        m_panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_panel->window()));
+        ClickTableView *table = m_panel->views().table;
+        QVERIFY(table->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(table->viewport()->width(), table->width());
+        auto *scroller = table->findChild<OverlayScroller *>();
+        QVERIFY(scroller);
+        QTRY_VERIFY_WITH_TIMEOUT(scroller->isHidden(), 3000);
+        QTest::keyClick(m_panel->views().searchField, Qt::Key_End);
+        QCOMPARE(m_panel->selectedRow(), 39);
+        QVERIFY(scroller->isVisible());
+        QCOMPARE(scroller->value(), table->verticalScrollBar()->maximum());
+        QTRY_VERIFY_WITH_TIMEOUT(scroller->isHidden(), 3000);
+        QCOMPARE(table->viewport()->width(), table->width());
     }
 
     void losingFocusHidesExceptOnTheShelf_data()

@@ -1,0 +1,8 @@
+# bash completion for gorvina
+_gorvina()
+{
+    local cur=${COMP_WORDS[COMP_CWORD]}
+    COMPREPLY=($(compgen -W '--show --screenshot --tools --settings --help -h --version' -- "$cur"))
+}
+# gorvina takes no file: nothing but its options is offered.
+complete -F _gorvina gorvina
