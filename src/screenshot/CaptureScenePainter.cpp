@@ -76,8 +76,10 @@ void CaptureScenePainter::startDimming()
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [painter, dimmed = std::move(dimmed), dark]() mutable {
-                if (painter)
-                    painter->m_dimmedScreenshot = DimmedScreenshot{std::move(dimmed), dark};
+                if (!painter)
+                    return;
+                painter->m_dimmedScreenshot = DimmedScreenshot{std::move(dimmed), dark};
+                Q_EMIT painter->dimmedCopyReady();
             },
             Qt::QueuedConnection);
     });

@@ -70,6 +70,10 @@ public:
     // Paints what lies in `dirty`; the marks are drawn only where they reach it.
     void paint(QPainter &painter, const CaptureScene &scene, const QRect &dirty, CaptureMosaic &mosaic);
 
+Q_SIGNALS:
+    // The dimmed copy is in place: later frames copy it instead of darkening the screen.
+    void dimmedCopyReady();
+
 private:
     void startDimming();
     void drawMarkLayer(QPainter &painter, const CaptureScene &scene, const QRect &dirty,

@@ -59,6 +59,7 @@ public:
     CaptureTool tool() const { return m_tool; }
     const CaptureMarks &marks() const { return m_annotator.marks(); }
     const CaptureAnnotator &annotator() const { return m_annotator; }
+    CaptureScenePainter &scenePainter() { return m_painter; }
     const CaptureTextState &recognizedText() const { return m_recognition.text(); }
     CaptureTextEditor *textEditor() const { return m_textEditing.editor(); }
     bool isEncodingPNG() const { return m_encoder.isEncoding(); }

@@ -56,17 +56,6 @@ protected:
     }
 };
 
-// The view makes its dimmed copy on the thread pool a fixed 250 ms after its first frame and hands
-// it over through the event loop, announcing neither: only that delay is waited out, then the pool
-// and the hand-over themselves.
-void waitForTheDimmedCopy()
-{
-    QTest::qWait(300);
-    QCoreApplication::processEvents();
-    QThreadPool::globalInstance()->waitForDone();
-    QCoreApplication::processEvents();
-}
-
 } // namespace
 
 class CaptureViewTest : public QObject
@@ -277,8 +266,9 @@ private Q_SLOTS:
             QPainter(&image).fillRect(view.toolbar()->geometry(), Qt::magenta);
             return image;
         };
+        QSignalSpy dimmedCopyReady(&view.scenePainter(), &CaptureScenePainter::dimmedCopyReady);
         const QImage drawnDimmed = canvas();
-        waitForTheDimmedCopy();
+        QVERIFY(dimmedCopyReady.wait(5000));
         QCOMPARE(canvas(), drawnDimmed);
     }
 
