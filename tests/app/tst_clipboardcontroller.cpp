@@ -110,6 +110,9 @@ private Q_SLOTS:
             << QList<Copy>{{u"text/plain"_s, "plain bold"}, {u"text/html"_s, html}} << u"text"_s
             << HashString(u"text:plain bold:public.html:"_s + HashData(html)) << QSize()
             << QStringList{u"public.html"_s};
+        QTest::newRow("html alone") << QList<Copy>{{u"text/html"_s, html}} << u"text"_s
+                                    << HashString(u"text:plain bold:public.html:"_s + HashData(html))
+                                    << QSize() << QStringList{u"public.html"_s};
         QTest::newRow("text with rtf")
             << QList<Copy>{{u"text/plain"_s, "plain bold"}, {u"text/rtf"_s, rtf}} << u"text"_s
             << HashString(u"text:plain bold:public.rtf:"_s + HashData(rtf)) << QSize()
