@@ -69,48 +69,41 @@ ClipboardRestore::ClipboardRestore(ClipboardStore &store, Pasteboard &pasteboard
 {
 }
 
-bool ClipboardRestore::restoreItem(const ClipItem &item, bool plainText)
+QMimeData *ClipboardRestore::contentOf(const ClipItem &item, bool plainText) const
 {
-    bool written = false;
     switch (item.kind()) {
     case ClipItem::Files: {
         const QStringList paths = item.filePaths().value_or(QStringList());
-        if (paths.isEmpty())
-            return false;
-        written = finishWrite(m_pasteboard.write(fileListContent(paths)));
-        break;
+        return paths.isEmpty() ? nullptr : fileListContent(paths);
     }
-    case ClipItem::Image: {
+    case ClipItem::Image:
         if (!item.imageFile() || item.imageFile()->isEmpty())
-            return false;
-        QMimeData *content = imageContent(m_store.imagesDirectory() + u'/' + *item.imageFile());
-        if (!content)
-            return false;
-        written = finishWrite(m_pasteboard.write(content));
-        break;
-    }
+            return nullptr;
+        return imageContent(m_store.imagesDirectory() + u'/' + *item.imageFile());
     case ClipItem::Text: {
         const QString text = item.text().value_or(QString());
         if (text.isEmpty())
-            return false;
-        const TextFormats forms = item.textFormats().value_or(TextFormats());
-        if (plainText || forms.isEmpty()) {
-            written = copyPlainText(text);
-            break;
-        }
+            return nullptr;
         QMimeData *content = plainTextContent(text);
+        if (plainText)
+            return content;
+        const TextFormats forms = item.textFormats().value_or(TextFormats());
         for (auto form = forms.cbegin(); form != forms.cend(); ++form) {
             const QString type = pasteboardTypeOfForm(form.key());
             if (!type.isEmpty())
                 content->setData(type, form.value());
         }
-        written = finishWrite(m_pasteboard.write(content));
-        break;
+        return content;
     }
     default:
-        return false;
+        return nullptr;
     }
-    if (!written)
+}
+
+bool ClipboardRestore::restoreItem(const ClipItem &item, bool plainText)
+{
+    QMimeData *content = contentOf(item, plainText);
+    if (!content || !finishWrite(m_pasteboard.write(content)))
         return false;
     const QList<ClipItem> &items = m_store.items();
     const auto entry = std::find_if(items.cbegin(), items.cend(),
@@ -118,6 +111,12 @@ bool ClipboardRestore::restoreItem(const ClipItem &item, bool plainText)
     if (entry != items.cend())
         m_store.moveItemToFrontAtIndex(std::distance(items.cbegin(), entry));
     return true;
+}
+
+bool ClipboardRestore::restoreSelection(const ClipItem &item, bool plainText)
+{
+    QMimeData *content = contentOf(item, plainText);
+    return content && m_pasteboard.writeSelection(content);
 }
 
 bool ClipboardRestore::copyPlainText(const QString &text)

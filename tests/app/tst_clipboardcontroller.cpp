@@ -360,6 +360,60 @@ private Q_SLOTS:
         QCOMPARE(readClipboard(u"UTF8_STRING"_s), QByteArray("put away"));
     }
 
+    // A program that quit and started again may get the same window number back; the paste goes
+    // to the new process instead of being dropped with the old one.
+    void aRestartedTargetUnderTheSameWindowGetsThePaste()
+    {
+        QProcess *first = startPasteTarget();
+        const RunningWindow before = m_controller->previousApp().value_or(RunningWindow());
+        QCOMPARE(before.processIdentifier, first->processId());
+        first->kill();
+        first->waitForFinished();
+        QTRY_VERIFY_WITH_TIMEOUT(!FrontWindow::isRunning(before), 5000);
+        QProcess *second = startPasteTarget();
+        QCOMPARE(FrontWindow::activeWindow(), before.window);
+
+        ClipItem item = ClipboardStore::makeItemOfKind(ClipItem::Text, u"1"_s);
+        item.setText(u"after the restart"_s);
+        m_controller->choose(item, true, false);
+        QVERIFY(waitForOutput(second, "text:after the restart\n"));
+    }
+
+    // Real terminals without VTE: xterm and rxvt-unicode bind only Shift+Insert, which pastes the
+    // PRIMARY selection.
+    void aTerminalGetsThePasteItBinds_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("xterm") << u"xterm"_s;
+        QTest::newRow("rxvt-unicode") << u"urxvt"_s;
+    }
+
+    void aTerminalGetsThePasteItBinds()
+    {
+        QFETCH(QString, program);
+        if (QStandardPaths::findExecutable(program).isEmpty())
+            QSKIP("the terminal is not installed");
+        // The terminal's shell writes every key it reads into a file, unechoed and unbuffered.
+        const QString typed = m_home->filePath(u"typed"_s);
+        auto *terminal = new QProcess;
+        m_owners.append(terminal);
+        terminal->start(program,
+                        {u"-e"_s, u"sh"_s, u"-c"_s, u"stty -icanon -echo && exec cat > \"$0\""_s, typed});
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(typed), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(FrontWindow::frontmost().value_or(RunningWindow()).processIdentifier ==
+                                     terminal->processId(),
+                                 5000);
+        m_controller->rememberFrontApp();
+
+        ClipItem item = ClipboardStore::makeItemOfKind(ClipItem::Text, u"1"_s);
+        item.setText(u"echo pasted \u4f60\u597d"_s);
+        QSignalSpy pastes(m_controller.get(), &ClipboardController::pastePosted);
+        m_controller->choose(item, true, false);
+        QVERIFY(pastes.wait(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(contentOf(typed), u"echo pasted \u4f60\u597d"_s.toUtf8(), 5000);
+        QCOMPARE(readClipboard(u"UTF8_STRING"_s), u"echo pasted \u4f60\u597d"_s.toUtf8());
+    }
+
 private:
     // Puts the copies on the clipboard from another program: xclip for one type, a Qt owner for
     // several. Returns the program that owns the clipboard now.
@@ -416,6 +470,12 @@ private:
             qFatal("the paste target did not come to the front");
         m_controller->rememberFrontApp();
         return process;
+    }
+
+    static QByteArray contentOf(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     // Collects the program's output (kept in its "output" property) until it holds `text`.
