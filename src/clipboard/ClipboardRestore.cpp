@@ -22,17 +22,29 @@ QString pasteboardTypeOfForm(const QString &storedName)
     return {};
 }
 
+// Qt offers "text/plain" as UTF8_STRING, STRING, TEXT and text/plain; programs that ask for the
+// explicit UTF-8 MIME type get it too.
+QMimeData *plainTextContent(const QString &text)
+{
+    auto *content = new QMimeData;
+    content->setText(text);
+    content->setData(QString::fromLatin1(Pasteboard::PlainTextType), text.toUtf8());
+    return content;
+}
+
+// Programs reading text get the paths, one per line: the readable form Qt would make of the URLs
+// keeps their "file://" and leaves spaces raw, which is neither a path nor a URI.
 QMimeData *fileListContent(const QStringList &paths)
 {
-    QList<QUrl> urls;
+    QByteArray uriList;
     QByteArray gnome("copy");
     for (const QString &path : paths) {
-        const QUrl url = QUrl::fromLocalFile(path);
-        urls.append(url);
-        gnome += '\n' + url.toEncoded();
+        const QByteArray uri = QUrl::fromLocalFile(path).toEncoded();
+        uriList += uri + "\r\n";
+        gnome += '\n' + uri;
     }
-    auto *content = new QMimeData;
-    content->setUrls(urls);
+    QMimeData *content = plainTextContent(paths.join(u'\n'));
+    content->setData(QString::fromLatin1(Pasteboard::UriListType), uriList);
     // File managers of GNOME lineage paste files only from their own list type.
     content->setData(QString::fromLatin1(Pasteboard::GnomeFilesType), gnome);
     return content;
@@ -49,16 +61,6 @@ QMimeData *imageContent(const QString &path)
         return nullptr;
     auto *content = new QMimeData;
     content->setData(QString::fromLatin1(Pasteboard::PngType), png);
-    return content;
-}
-
-// Qt offers "text/plain" as UTF8_STRING, STRING, TEXT and text/plain; programs that ask for the
-// explicit UTF-8 MIME type get it too.
-QMimeData *plainTextContent(const QString &text)
-{
-    auto *content = new QMimeData;
-    content->setText(text);
-    content->setData(QString::fromLatin1(Pasteboard::PlainTextType), text.toUtf8());
     return content;
 }
 

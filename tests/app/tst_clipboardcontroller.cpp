@@ -414,6 +414,29 @@ private Q_SLOTS:
         QCOMPARE(readClipboard(u"UTF8_STRING"_s), u"echo pasted \u4f60\u597d"_s.toUtf8());
     }
 
+    // A file list is text as its paths, one per line; its URI lists are percent-encoded.
+    void aFileListIsTextAsItsPaths()
+    {
+        ClipItem item = ClipboardStore::makeItemOfKind(ClipItem::Files, u"files"_s);
+        item.setFilePaths(QStringList{u"/home/user/report 2024.txt"_s, u"/tmp/\u62a5\u544a.txt"_s});
+        m_controller->choose(item, false, false);
+        QCOMPARE(readClipboard(u"UTF8_STRING"_s),
+                 u"/home/user/report 2024.txt\n/tmp/\u62a5\u544a.txt"_s.toUtf8());
+        QCOMPARE(readClipboard(u"text/uri-list"_s),
+                 QByteArray("file:///home/user/report%202024.txt\r\nfile:///tmp/%E6%8A%A5%E5%91%8A.txt\r\n"));
+        QCOMPARE(readClipboard(QString::fromLatin1(Pasteboard::GnomeFilesType)),
+                 QByteArray("copy\nfile:///home/user/report%202024.txt\nfile:///tmp/%E6%8A%A5%E5%91%8A.txt"));
+    }
+
+    void aFileIsPastedIntoATextFieldAsItsPath()
+    {
+        QProcess *target = startPasteTarget();
+        ClipItem item = ClipboardStore::makeItemOfKind(ClipItem::Files, u"files"_s);
+        item.setFilePaths(QStringList{u"/home/user/report 2024.txt"_s});
+        m_controller->choose(item, true, false);
+        QVERIFY(waitForOutput(target, "text:/home/user/report 2024.txt\n"));
+    }
+
 private:
     // Puts the copies on the clipboard from another program: xclip for one type, a Qt owner for
     // several. Returns the program that owns the clipboard now.
