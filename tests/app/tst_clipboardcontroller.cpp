@@ -400,9 +400,7 @@ private Q_SLOTS:
         terminal->start(program,
                         {u"-e"_s, u"sh"_s, u"-c"_s, u"stty -icanon -echo && exec cat > \"$0\""_s, typed});
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(typed), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(FrontWindow::frontmost().value_or(RunningWindow()).processIdentifier ==
-                                     terminal->processId(),
-                                 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(isShownInFront(terminal->processId()), 5000);
         m_controller->rememberFrontApp();
 
         ClipItem item = ClipboardStore::makeItemOfKind(ClipItem::Text, u"1"_s);
@@ -483,16 +481,21 @@ private:
         if (!waitForOutput(process, "ready\n"))
             qFatal("the paste target did not start");
         // The window manager makes the new window active; it becomes the paste target.
-        const bool inFront = QTest::qWaitFor(
-            [process] {
-                return FrontWindow::frontmost().value_or(RunningWindow()).processIdentifier ==
-                       process->processId();
-            },
-            5000);
+        const bool inFront =
+            QTest::qWaitFor([process] { return isShownInFront(process->processId()); }, 5000);
         if (!inFront)
             qFatal("the paste target did not come to the front");
         m_controller->rememberFrontApp();
         return process;
+    }
+
+    // The active window is a shown window of the process. Until the window manager has moved on,
+    // the active window may still be the number of a window that has gone, which a program started
+    // since can have reused for a window of its own that is never shown.
+    static bool isShownInFront(qint64 processIdentifier)
+    {
+        const std::optional<RunningWindow> front = FrontWindow::frontmost();
+        return front && front->processIdentifier == processIdentifier && FrontWindow::isShown(*front);
     }
 
     static QByteArray contentOf(const QString &path)
