@@ -25,7 +25,7 @@ bool classIsOneOf(const RunningWindow &window, const QSet<QString> &names)
 
 PasteKeystroke pasteKeystroke(const RunningWindow &window)
 {
-    // Their class stays when the instance is renamed with -name; rxvt's own class is XTerm.
+    // Known by class as well as by instance: the class stays when the instance is renamed (-name).
     static const QSet<QString> primaryPasters = {
         u"xterm"_s, u"uxterm"_s, u"urxvt"_s, u"rxvt"_s, u"rxvt-unicode"_s,
     };
