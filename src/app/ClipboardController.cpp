@@ -85,10 +85,12 @@ void ClipboardController::schedulePoll()
 void ClipboardController::rememberFrontApp()
 {
     const std::uint32_t active = FrontWindow::activeWindow();
-    if (active == 0 || (m_previousApp && m_previousApp->window == active))
+    if (active == 0)
         return;
+    // The window number alone is not enough: a program that quit and started again may get the
+    // same number back, and the process remembered with it would be the one that ended.
     const RunningWindow front = FrontWindow::describe(active);
-    if (FrontWindow::belongsToThisProcess(front) || !FrontWindow::isRunning(front))
+    if (m_previousApp == front || FrontWindow::belongsToThisProcess(front) || !FrontWindow::isRunning(front))
         return;
     m_previousApp = front;
 }
@@ -133,6 +135,8 @@ void ClipboardController::choose(const ClipItem &item, bool paste, bool plainTex
     m_hidePanel();
     if (!paste || !target)
         return;
+    if (KeyPoster::pasteKeystroke(*target) == PasteKeystroke::ShiftInsert)
+        m_restore.restoreSelection(item, plainText);
     if (!GorvinaPasteEventsTrusted())
         GorvinaPromptPasteEvents();
     if (GorvinaPasteEventsTrusted())

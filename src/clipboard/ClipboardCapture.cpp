@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSet>
+#include <QStringDecoder>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -90,6 +92,28 @@ bool jpegReachesItsEnd(const QByteArray &data)
         at += 2 + length;
     }
     return false;
+}
+
+bool isPictureType(const QString &type)
+{
+    return type == QString::fromLatin1(Pasteboard::PngType) || otherImageTypes().contains(type);
+}
+
+// Some web and mail programs copy a selection as HTML alone. Its text is the one a document makes
+// of it; the characters standing in for pictures are not text.
+QString textOfHtmlOnlyCopy(Pasteboard &pasteboard)
+{
+    const QString htmlType = QString::fromLatin1(Pasteboard::HtmlType);
+    const QStringList offered = pasteboard.types();
+    if (!offered.contains(htmlType) || std::any_of(offered.cbegin(), offered.cend(), isPictureType))
+        return {};
+    const auto html = pasteboard.data(htmlType, ClipboardCapture::LargestRichForm);
+    if (!html)
+        return {};
+    QStringDecoder decoder = QStringDecoder::decoderForHtml(*html);
+    QTextDocument document;
+    document.setHtml(decoder.isValid() ? QString(decoder.decode(*html)) : QString::fromUtf8(*html));
+    return document.toPlainText().remove(QChar::ObjectReplacementCharacter);
 }
 
 // Encoding is the largest part of an image capture; the banded writer spreads it over the cores.
@@ -203,6 +227,8 @@ void ClipboardCapture::ingestContent(Pasteboard &pasteboard)
 
     const QList<QUrl> urls = fileURLsFromPasteboard(pasteboard);
     QString text = pasteboard.string(LargestTextData);
+    if (text.trimmed().isEmpty() && urls.isEmpty())
+        text = textOfHtmlOnlyCopy(pasteboard);
     const qsizetype length = text.size();
     if (length > LongestText)
         text = PreviewPrefix(text, LongestText - 1);

@@ -17,7 +17,8 @@ class ClipboardStore;
 class Pasteboard;
 
 // Turns one pasteboard change into at most one history entry: a text with its rich forms, a file
-// list, or an image normalised to PNG on a serial image worker. The store records it as one
+// list, or an image normalised to PNG on a serial image worker. A copy of HTML alone (no text, no
+// picture, no files) is a text with its HTML form, the text being the HTML's. The store records it as one
 // CapturedItem; equal content moves the existing entry to the front instead of adding another.
 class ClipboardCapture : public QObject
 {

@@ -24,17 +24,29 @@ QString pasteboardTypeOfForm(const QString &storedName)
     return {};
 }
 
+// Qt offers "text/plain" as UTF8_STRING, STRING, TEXT and text/plain; programs that ask for the
+// explicit UTF-8 MIME type get it too.
+QMimeData *plainTextContent(const QString &text)
+{
+    auto *content = new QMimeData;
+    content->setText(text);
+    content->setData(QString::fromLatin1(Pasteboard::PlainTextType), text.toUtf8());
+    return content;
+}
+
+// Programs reading text get the paths, one per line: the readable form Qt would make of the URLs
+// keeps their "file://" and leaves spaces raw, which is neither a path nor a URI.
 QMimeData *fileListContent(const QStringList &paths)
 {
-    QList<QUrl> urls;
+    QByteArray uriList;
     QByteArray gnome("copy");
     for (const QString &path : paths) {
-        const QUrl url = QUrl::fromLocalFile(path);
-        urls.append(url);
-        gnome += '\n' + url.toEncoded();
+        const QByteArray uri = QUrl::fromLocalFile(path).toEncoded();
+        uriList += uri + "\r\n";
+        gnome += '\n' + uri;
     }
-    auto *content = new QMimeData;
-    content->setUrls(urls);
+    QMimeData *content = plainTextContent(paths.join(u'\n'));
+    content->setData(QString::fromLatin1(Pasteboard::UriListType), uriList);
     // File managers of GNOME lineage paste files only from their own list type.
     content->setData(QString::fromLatin1(Pasteboard::GnomeFilesType), gnome);
     return content;
@@ -57,16 +69,6 @@ QMimeData *imageContent(const QString &path)
     return content;
 }
 
-// Qt offers "text/plain" as UTF8_STRING, STRING, TEXT and text/plain; programs that ask for the
-// explicit UTF-8 MIME type get it too.
-QMimeData *plainTextContent(const QString &text)
-{
-    auto *content = new QMimeData;
-    content->setText(text);
-    content->setData(QString::fromLatin1(Pasteboard::PlainTextType), text.toUtf8());
-    return content;
-}
-
 } // namespace
 
 ClipboardRestore::ClipboardRestore(ClipboardStore &store, Pasteboard &pasteboard)
@@ -74,48 +76,41 @@ ClipboardRestore::ClipboardRestore(ClipboardStore &store, Pasteboard &pasteboard
 {
 }
 
-bool ClipboardRestore::restoreItem(const ClipItem &item, bool plainText)
+QMimeData *ClipboardRestore::contentOf(const ClipItem &item, bool plainText) const
 {
-    bool written = false;
     switch (item.kind()) {
     case ClipItem::Files: {
         const QStringList paths = item.filePaths().value_or(QStringList());
-        if (paths.isEmpty())
-            return false;
-        written = finishWrite(m_pasteboard.write(fileListContent(paths)));
-        break;
+        return paths.isEmpty() ? nullptr : fileListContent(paths);
     }
-    case ClipItem::Image: {
+    case ClipItem::Image:
         if (!item.imageFile() || item.imageFile()->isEmpty())
-            return false;
-        QMimeData *content = imageContent(m_store.imagesDirectory() + u'/' + *item.imageFile());
-        if (!content)
-            return false;
-        written = finishWrite(m_pasteboard.write(content));
-        break;
-    }
+            return nullptr;
+        return imageContent(m_store.imagesDirectory() + u'/' + *item.imageFile());
     case ClipItem::Text: {
         const QString text = item.text().value_or(QString());
         if (text.isEmpty())
-            return false;
-        const TextFormats forms = item.textFormats().value_or(TextFormats());
-        if (plainText || forms.isEmpty()) {
-            written = copyPlainText(text);
-            break;
-        }
+            return nullptr;
         QMimeData *content = plainTextContent(text);
+        if (plainText)
+            return content;
+        const TextFormats forms = item.textFormats().value_or(TextFormats());
         for (auto form = forms.cbegin(); form != forms.cend(); ++form) {
             const QString type = pasteboardTypeOfForm(form.key());
             if (!type.isEmpty())
                 content->setData(type, form.value());
         }
-        written = finishWrite(m_pasteboard.write(content));
-        break;
+        return content;
     }
     default:
-        return false;
+        return nullptr;
     }
-    if (!written)
+}
+
+bool ClipboardRestore::restoreItem(const ClipItem &item, bool plainText)
+{
+    QMimeData *content = contentOf(item, plainText);
+    if (!content || !finishWrite(m_pasteboard.write(content)))
         return false;
     const QList<ClipItem> &items = m_store.items();
     const auto entry = std::find_if(items.cbegin(), items.cend(),
@@ -123,6 +118,12 @@ bool ClipboardRestore::restoreItem(const ClipItem &item, bool plainText)
     if (entry != items.cend())
         m_store.moveItemToFrontAtIndex(std::distance(items.cbegin(), entry));
     return true;
+}
+
+bool ClipboardRestore::restoreSelection(const ClipItem &item, bool plainText)
+{
+    QMimeData *content = contentOf(item, plainText);
+    return content && m_pasteboard.writeSelection(content);
 }
 
 bool ClipboardRestore::copyPlainText(const QString &text)

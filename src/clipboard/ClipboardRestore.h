@@ -4,6 +4,8 @@
 
 #include <limits>
 
+class QMimeData;
+
 namespace gorvina {
 
 class ClipboardStore;
@@ -17,9 +19,13 @@ public:
     ClipboardRestore(ClipboardStore &store, Pasteboard &pasteboard);
 
     // Writes the entry: a text with its rich forms as one item (only the plain text when
-    // `plainText`), an image as PNG, a file list as URI list. A history entry becomes the newest.
+    // `plainText`), an image as PNG, a file list as URI lists with its paths as the text. A
+    // history entry becomes the newest.
     // False when the entry has nothing to write or the pasteboard refused it.
     bool restoreItem(const ClipItem &item, bool plainText);
+    // Puts the entry on the PRIMARY selection as well, for the terminals that paste from there; the
+    // history does not change. False as restoreItem, or where there is no such selection.
+    bool restoreSelection(const ClipItem &item, bool plainText);
     // Writes the string as plain text; false for an empty string or a refused write.
     bool copyPlainText(const QString &text);
     Pasteboard &restorePasteboard() const { return m_pasteboard; }
@@ -28,6 +34,8 @@ public:
     qint64 suppressedChangeCount() const { return m_suppressedChangeCount; }
 
 private:
+    // What the pasteboard gets for the entry (the caller takes it); none when it has nothing to write.
+    QMimeData *contentOf(const ClipItem &item, bool plainText) const;
     bool finishWrite(bool written);
 
     ClipboardStore &m_store;

@@ -57,7 +57,7 @@ void KeyablePanel::insistOnFocus()
     if (!isVisible() || isActiveWindow() || m_focusRequestsLeft <= 0)
         return;
     --m_focusRequestsLeft;
-    FrontWindow::activate(RunningWindow{static_cast<std::uint32_t>(winId()), 0, {}, {}});
+    FrontWindow::activate(RunningWindow{static_cast<std::uint32_t>(winId()), 0, 0, {}, {}});
     QTimer::singleShot(kFocusRetryMilliseconds, this, &KeyablePanel::insistOnFocus);
 }
 

@@ -26,7 +26,7 @@ class NoFrontWindow final : public FrontWindowService
 {
 public:
     std::uint32_t activeWindow() override { return 0; }
-    RunningWindow describe(std::uint32_t window) override { return RunningWindow{window, 0, {}, {}}; }
+    RunningWindow describe(std::uint32_t window) override { return RunningWindow{window, 0, 0, {}, {}}; }
     bool isOwnWindow(std::uint32_t) override { return false; }
     bool isRunning(const RunningWindow &) override { return false; }
     bool isShown(const RunningWindow &) override { return false; }

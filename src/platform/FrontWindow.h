@@ -13,7 +13,7 @@ namespace FrontWindow {
 
 // The active window, 0 when there is none.
 std::uint32_t activeWindow();
-// The process and WM_CLASS of a window.
+// The process (with its start time) and WM_CLASS of a window.
 RunningWindow describe(std::uint32_t window);
 // describe(activeWindow()), none when no window is active.
 std::optional<RunningWindow> frontmost();

@@ -16,11 +16,13 @@ public:
 
     // The active window, 0 when there is none or it cannot be known.
     virtual std::uint32_t activeWindow() = 0;
-    // The process and class of a window; only `window` is filled in when nothing more is known.
+    // The process (with its start time) and class of a window; only `window` is filled in when
+    // nothing more is known.
     virtual RunningWindow describe(std::uint32_t window) = 0;
     // True for a window this program created, whatever its process is reported to be.
     virtual bool isOwnWindow(std::uint32_t window) = 0;
-    // False once the window is destroyed or its process has ended.
+    // False once the window is destroyed or its process has ended (a new process under the same
+    // identifier does not count).
     virtual bool isRunning(const RunningWindow &window) = 0;
     // True while the window can take keys without the user's help: shown (not minimised) and on the
     // desktop in view.

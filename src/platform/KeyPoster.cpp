@@ -14,11 +14,22 @@ bool secureInputEnabled()
     return platform().keyPoster().secureInputEnabled();
 }
 
-bool isTerminal(const RunningWindow &window)
+namespace {
+
+bool classIsOneOf(const RunningWindow &window, const QSet<QString> &names)
 {
+    return names.contains(window.className.toLower()) || names.contains(window.instanceName.toLower());
+}
+
+} // namespace
+
+PasteKeystroke pasteKeystroke(const RunningWindow &window)
+{
+    // Known by class as well as by instance: the class stays when the instance is renamed (-name).
+    static const QSet<QString> primaryPasters = {
+        u"xterm"_s, u"uxterm"_s, u"urxvt"_s, u"rxvt"_s, u"rxvt-unicode"_s,
+    };
     static const QSet<QString> terminals = {
-        u"xterm"_s,
-        u"uxterm"_s,
         u"gnome-terminal"_s,
         u"gnome-terminal-server"_s,
         u"konsole"_s,
@@ -30,8 +41,6 @@ bool isTerminal(const RunningWindow &window)
         u"tilix"_s,
         u"alacritty"_s,
         u"kitty"_s,
-        u"urxvt"_s,
-        u"rxvt"_s,
         u"st"_s,
         u"st-256color"_s,
         u"terminology"_s,
@@ -46,14 +55,14 @@ bool isTerminal(const RunningWindow &window)
         u"tilda"_s,
         u"cool-retro-term"_s,
     };
-    return terminals.contains(window.className.toLower()) ||
-           terminals.contains(window.instanceName.toLower());
+    if (classIsOneOf(window, primaryPasters))
+        return PasteKeystroke::ShiftInsert;
+    return classIsOneOf(window, terminals) ? PasteKeystroke::ControlShiftV : PasteKeystroke::ControlV;
 }
 
 bool postPaste(const RunningWindow &target)
 {
-    return platform().keyPoster().postPaste(isTerminal(target) ? PasteKeystroke::ControlShiftV
-                                                               : PasteKeystroke::ControlV);
+    return platform().keyPoster().postPaste(pasteKeystroke(target));
 }
 
 } // namespace gorvina::KeyPoster

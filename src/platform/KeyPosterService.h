@@ -2,9 +2,11 @@
 
 namespace gorvina {
 
-// The keystroke that pastes: Ctrl+V, or Ctrl+Shift+V in a terminal emulator, where Ctrl+V means
-// something else. Which one a window takes is decided above the backends (KeyPoster::isTerminal).
-enum class PasteKeystroke { ControlV, ControlShiftV };
+// The keystroke that pastes: Ctrl+V; Ctrl+Shift+V in a terminal emulator, where Ctrl+V means
+// something else; Shift+Insert in xterm and rxvt, which bind no key to the clipboard and paste the
+// PRIMARY selection with it. Which one a window takes is decided above the backends
+// (KeyPoster::pasteKeystroke).
+enum class PasteKeystroke { ControlV, ControlShiftV, ShiftInsert };
 
 // Synthetic key presses into another program, the last step of auto-paste.
 class KeyPosterService

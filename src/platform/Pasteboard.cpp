@@ -268,4 +268,15 @@ bool Pasteboard::write(QMimeData *content)
     return held;
 }
 
+bool Pasteboard::writeSelection(QMimeData *content)
+{
+    QClipboard *board = clipboard();
+    if (!board || !board->supportsSelection()) {
+        delete content;
+        return false;
+    }
+    board->setMimeData(content, QClipboard::Selection);
+    return board->mimeData(QClipboard::Selection) == content;
+}
+
 } // namespace gorvina

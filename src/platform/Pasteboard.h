@@ -73,6 +73,9 @@ public:
 
     // Replaces the content (the pasteboard takes `content`); true when the pasteboard now holds it.
     bool write(QMimeData *content);
+    // Puts `content` on the PRIMARY selection (the pasteboard takes it), which some terminals paste
+    // from instead; the change count does not move. False where there is no such selection.
+    bool writeSelection(QMimeData *content);
 
 Q_SIGNALS:
     // The content changed; changeCount() has already moved.

@@ -107,6 +107,9 @@ private Q_SLOTS:
             << QList<Copy>{{u"text/plain"_s, "plain bold"}, {u"text/html"_s, html}} << u"text"_s
             << HashString(u"text:plain bold:public.html:"_s + HashData(html)) << QSize()
             << QStringList{u"public.html"_s};
+        QTest::newRow("html alone") << QList<Copy>{{u"text/html"_s, html}} << u"text"_s
+                                    << HashString(u"text:plain bold:public.html:"_s + HashData(html))
+                                    << QSize() << QStringList{u"public.html"_s};
         QTest::newRow("text with rtf")
             << QList<Copy>{{u"text/plain"_s, "plain bold"}, {u"text/rtf"_s, rtf}} << u"text"_s
             << HashString(u"text:plain bold:public.rtf:"_s + HashData(rtf)) << QSize()
@@ -353,6 +356,81 @@ private Q_SLOTS:
         QCOMPARE(readClipboard(u"UTF8_STRING"_s), QByteArray("put away"));
     }
 
+    // A program that quit and started again may get the same window number back; the paste goes
+    // to the new process instead of being dropped with the old one.
+    void aRestartedTargetUnderTheSameWindowGetsThePaste()
+    {
+        QProcess *first = startPasteTarget();
+        const RunningWindow before = m_controller->previousApp().value_or(RunningWindow());
+        QCOMPARE(before.processIdentifier, first->processId());
+        first->kill();
+        first->waitForFinished();
+        QTRY_VERIFY_WITH_TIMEOUT(!FrontWindow::isRunning(before), 5000);
+        QProcess *second = startPasteTarget();
+        QCOMPARE(FrontWindow::activeWindow(), before.window);
+
+        ClipItem item = ClipboardStore::makeItemOfKind(ClipItem::Text, u"1"_s);
+        item.setText(u"after the restart"_s);
+        m_controller->choose(item, true, false);
+        QVERIFY(waitForOutput(second, "text:after the restart\n"));
+    }
+
+    // Real terminals without VTE: xterm and rxvt-unicode bind only Shift+Insert, which pastes the
+    // PRIMARY selection.
+    void aTerminalGetsThePasteItBinds_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("xterm") << u"xterm"_s;
+        QTest::newRow("rxvt-unicode") << u"urxvt"_s;
+    }
+
+    void aTerminalGetsThePasteItBinds()
+    {
+        QFETCH(QString, program);
+        if (QStandardPaths::findExecutable(program).isEmpty())
+            QSKIP("the terminal is not installed");
+        // The terminal's shell writes every key it reads into a file, unechoed and unbuffered.
+        const QString typed = m_home->filePath(u"typed"_s);
+        auto *terminal = new QProcess;
+        m_owners.append(terminal);
+        terminal->start(program,
+                        {u"-e"_s, u"sh"_s, u"-c"_s, u"stty -icanon -echo && exec cat > \"$0\""_s, typed});
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(typed), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(isShownInFront(terminal->processId()), 5000);
+        m_controller->rememberFrontApp();
+
+        ClipItem item = ClipboardStore::makeItemOfKind(ClipItem::Text, u"1"_s);
+        item.setText(u"echo pasted \u4f60\u597d"_s);
+        QSignalSpy pastes(m_controller.get(), &ClipboardController::pastePosted);
+        m_controller->choose(item, true, false);
+        QVERIFY(pastes.wait(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(contentOf(typed), u"echo pasted \u4f60\u597d"_s.toUtf8(), 5000);
+        QCOMPARE(readClipboard(u"UTF8_STRING"_s), u"echo pasted \u4f60\u597d"_s.toUtf8());
+    }
+
+    // A file list is text as its paths, one per line; its URI lists are percent-encoded.
+    void aFileListIsTextAsItsPaths()
+    {
+        ClipItem item = ClipboardStore::makeItemOfKind(ClipItem::Files, u"files"_s);
+        item.setFilePaths(QStringList{u"/home/user/report 2024.txt"_s, u"/tmp/\u62a5\u544a.txt"_s});
+        m_controller->choose(item, false, false);
+        QCOMPARE(readClipboard(u"UTF8_STRING"_s),
+                 u"/home/user/report 2024.txt\n/tmp/\u62a5\u544a.txt"_s.toUtf8());
+        QCOMPARE(readClipboard(u"text/uri-list"_s),
+                 QByteArray("file:///home/user/report%202024.txt\r\nfile:///tmp/%E6%8A%A5%E5%91%8A.txt\r\n"));
+        QCOMPARE(readClipboard(QString::fromLatin1(Pasteboard::GnomeFilesType)),
+                 QByteArray("copy\nfile:///home/user/report%202024.txt\nfile:///tmp/%E6%8A%A5%E5%91%8A.txt"));
+    }
+
+    void aFileIsPastedIntoATextFieldAsItsPath()
+    {
+        QProcess *target = startPasteTarget();
+        ClipItem item = ClipboardStore::makeItemOfKind(ClipItem::Files, u"files"_s);
+        item.setFilePaths(QStringList{u"/home/user/report 2024.txt"_s});
+        m_controller->choose(item, true, false);
+        QVERIFY(waitForOutput(target, "text:/home/user/report 2024.txt\n"));
+    }
+
 private:
     // Puts the copies on the clipboard from another program: xclip for one type, a Qt owner for
     // several. Returns the program that owns the clipboard now.
@@ -399,16 +477,27 @@ private:
         if (!waitForOutput(process, "ready\n"))
             qFatal("the paste target did not start");
         // The window manager makes the new window active; it becomes the paste target.
-        const bool inFront = QTest::qWaitFor(
-            [process] {
-                return FrontWindow::frontmost().value_or(RunningWindow()).processIdentifier ==
-                       process->processId();
-            },
-            5000);
+        const bool inFront =
+            QTest::qWaitFor([process] { return isShownInFront(process->processId()); }, 5000);
         if (!inFront)
             qFatal("the paste target did not come to the front");
         m_controller->rememberFrontApp();
         return process;
+    }
+
+    // The active window is a shown window of the process. Until the window manager has moved on,
+    // the active window may still be the number of a window that has gone, which a program started
+    // since can have reused for a window of its own that is never shown.
+    static bool isShownInFront(qint64 processIdentifier)
+    {
+        const std::optional<RunningWindow> front = FrontWindow::frontmost();
+        return front && front->processIdentifier == processIdentifier && FrontWindow::isShown(*front);
+    }
+
+    static QByteArray contentOf(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     // Collects the program's output (kept in its "output" property) until it holds `text`.

@@ -205,6 +205,26 @@ private Q_SLOTS:
         QTest::newRow("another hint")
             << QVariantMap{{PlainText, "hunter2"}, {u"x-kde-passwordManagerHint"_s, "none"}} << u"text"_s
             << u"text:hunter2"_s << QStringList() << QStringList();
+        // A copy offering only HTML keeps it, with the text a document makes of it.
+        const QByteArray htmlOnly = "<p>Hello <b>world</b> &amp; all</p><p>second&nbsp;line</p>";
+        QTest::newRow("html only") << QVariantMap{{u"text/html"_s, htmlOnly}} << u"text"_s
+                                   << u"text:Hello world & all\nsecond line:public.html:"_s +
+                                          HashData(htmlOnly)
+                                   << QStringList{u"public.html"_s} << QStringList();
+        QByteArray utf16Html("\xff\xfe", 2);
+        const QString utf16Source = u"<div>\u4f60\u597d</div>"_s;
+        utf16Html.append(reinterpret_cast<const char *>(utf16Source.utf16()), utf16Source.size() * 2);
+        QTest::newRow("html only, UTF-16 with a byte order mark")
+            << QVariantMap{{u"text/html"_s, utf16Html}} << u"text"_s
+            << u"text:\u4f60\u597d:public.html:"_s + HashData(utf16Html) << QStringList{u"public.html"_s}
+            << QStringList();
+        QTest::newRow("html only, nothing to read")
+            << QVariantMap{{u"text/html"_s, "<p> </p><img src=\"x.png\">"}} << QString() << QString()
+            << QStringList() << QStringList();
+        QTest::newRow("html next to a file is the file")
+            << QVariantMap{{u"text/html"_s, "<a href=\"file:///tmp/a.txt\">a.txt</a>"},
+                           {UriList, "file:///tmp/a.txt\r\n"}}
+            << u"files"_s << u"files:/tmp/a.txt"_s << QStringList() << QStringList{u"/tmp/a.txt"_s};
         QTest::newRow("owner gone, no formats")
             << QVariantMap() << QString() << QString() << QStringList() << QStringList();
     }
@@ -385,6 +405,15 @@ private Q_SLOTS:
         ingestAndSettle({{u"image/png"_s, picture}, {UriList, uriList}});
         QCOMPARE(m_store->items().size(), 1);
         QCOMPARE(m_store->items().front().kind(), kind);
+    }
+
+    // A browser's copied picture comes with an <img> tag as its HTML: it stays a picture.
+    void aPictureWithItsHtmlIsThePicture()
+    {
+        ingestAndSettle({{u"image/png"_s, encoded(gradient(40, 30), "PNG")},
+                         {u"text/html"_s, "<img src=\"https://example.invalid/p.png\" alt=\"p\">"}});
+        QCOMPARE(m_store->items().size(), 1);
+        QCOMPARE(m_store->items().front().kind(), qint64(ClipItem::Image));
     }
 
     // A text copied while a large picture is still being normalised comes after it.

@@ -71,9 +71,11 @@ private Q_SLOTS:
         QTest::newRow("text as plain text") << int(ClipItem::Text) << true << plain;
         QTest::newRow("image as png")
             << int(ClipItem::Image) << false << Content{{u"image/png"_s, smallPng()}};
-        QTest::newRow("files as uri list")
+        QTest::newRow("files as uri lists, their paths as the text")
             << int(ClipItem::Files) << false
-            << Content{{u"text/uri-list"_s, "file:///tmp/a%20b.txt\r\nfile:///tmp/c.txt\r\n"},
+            << Content{{u"text/plain"_s, "/tmp/a b.txt\n/tmp/c.txt"},
+                       {u"text/plain;charset=utf-8"_s, "/tmp/a b.txt\n/tmp/c.txt"},
+                       {u"text/uri-list"_s, "file:///tmp/a%20b.txt\r\nfile:///tmp/c.txt\r\n"},
                        {u"x-special/gnome-copied-files"_s, "copy\nfile:///tmp/a%20b.txt\nfile:///tmp/c.txt"}};
     }
 

@@ -115,7 +115,12 @@ private Q_SLOTS:
         QCOMPARE(front.className, u"gorvina-test-paste-target"_s);
         QVERIFY(FrontWindow::isRunning(front));
         QVERIFY(!FrontWindow::belongsToThisProcess(front));
-        QVERIFY(!KeyPoster::isTerminal(front));
+        QCOMPARE(int(KeyPoster::pasteKeystroke(front)), int(PasteKeystroke::ControlV));
+        // Another process that took the same number after this one ended is another program.
+        QVERIFY(front.processStartTime > 0);
+        RunningWindow successor = front;
+        ++successor.processStartTime;
+        QVERIFY(!FrontWindow::isRunning(successor));
 
         QWidget own;
         own.show();
@@ -135,23 +140,35 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!FrontWindow::isRunning(front), 5000);
     }
 
-    void terminalsAreKnownByTheirClass_data()
+    // Each terminal gets the keystroke it pastes the clipboard with; xterm and urxvt bind only
+    // Shift+Insert, which pastes the PRIMARY selection.
+    void terminalsGetTheirPasteKeystroke_data()
     {
         QTest::addColumn<QString>("instance");
         QTest::addColumn<QString>("className");
-        QTest::addColumn<bool>("terminal");
-        QTest::newRow("xterm") << u"xterm"_s << u"XTerm"_s << true;
-        QTest::newRow("gnome-terminal") << u"gnome-terminal-server"_s << u"Gnome-terminal"_s << true;
-        QTest::newRow("konsole") << u"konsole"_s << u"konsole"_s << true;
-        QTest::newRow("editor") << u"gedit"_s << u"Gedit"_s << false;
+        QTest::addColumn<int>("keystroke");
+        const int shiftInsert = int(PasteKeystroke::ShiftInsert);
+        const int controlShiftV = int(PasteKeystroke::ControlShiftV);
+        QTest::newRow("xterm") << u"xterm"_s << u"XTerm"_s << shiftInsert;
+        QTest::newRow("xterm started with -name") << u"work"_s << u"XTerm"_s << shiftInsert;
+        QTest::newRow("uxterm") << u"uxterm"_s << u"UXTerm"_s << shiftInsert;
+        QTest::newRow("urxvt") << u"urxvt"_s << u"URxvt"_s << shiftInsert;
+        QTest::newRow("gnome-terminal") << u"gnome-terminal-server"_s << u"Gnome-terminal"_s << controlShiftV;
+        QTest::newRow("konsole") << u"konsole"_s << u"konsole"_s << controlShiftV;
+        QTest::newRow("kitty") << u"kitty"_s << u"kitty"_s << controlShiftV;
+        QTest::newRow("alacritty") << u"Alacritty"_s << u"Alacritty"_s << controlShiftV;
+        QTest::newRow("wezterm") << u"org.wezfurlong.wezterm"_s << u"org.wezfurlong.wezterm"_s
+                                 << controlShiftV;
+        QTest::newRow("foot") << u"foot"_s << u"foot"_s << controlShiftV;
+        QTest::newRow("editor") << u"gedit"_s << u"Gedit"_s << int(PasteKeystroke::ControlV);
     }
 
-    void terminalsAreKnownByTheirClass()
+    void terminalsGetTheirPasteKeystroke()
     {
         QFETCH(QString, instance);
         QFETCH(QString, className);
-        QFETCH(bool, terminal);
-        QCOMPARE(KeyPoster::isTerminal(RunningWindow{1, 0, instance, className}), terminal);
+        QFETCH(int, keystroke);
+        QCOMPARE(int(KeyPoster::pasteKeystroke(RunningWindow{1, 0, 0, instance, className})), keystroke);
     }
 
     // A keyboard grab held by another client (a password prompt) counts as secure input.

@@ -43,7 +43,7 @@ public:
     bool primaryButtonHeld() override { return true; }
 
     std::uint32_t activeWindow() override { return kWindow; }
-    RunningWindow describe(std::uint32_t window) override { return {window, 7, u"xterm"_s, u"XTerm"_s}; }
+    RunningWindow describe(std::uint32_t window) override { return {window, 7, 0, u"xterm"_s, u"XTerm"_s}; }
     bool isOwnWindow(std::uint32_t) override { return false; }
     bool isRunning(const RunningWindow &) override { return true; }
     bool isShown(const RunningWindow &) override { return true; }
@@ -80,7 +80,7 @@ private Q_SLOTS:
     void theFallbackClaimsNothing_data()
     {
         QTest::addColumn<Question>("question");
-        const RunningWindow someWindow{42, 7, u"xterm"_s, u"XTerm"_s};
+        const RunningWindow someWindow{42, 7, 0, u"xterm"_s, u"XTerm"_s};
         QTest::newRow("session active") << Question([](Platform &p) { return p.session().isActive(); });
         QTest::newRow("keys can be posted")
             << Question([](Platform &p) { return p.session().canPostKeys(); });
@@ -88,7 +88,7 @@ private Q_SLOTS:
         QTest::newRow("a window is active")
             << Question([](Platform &p) { return p.frontWindow().activeWindow() != 0; });
         QTest::newRow("a window is described") << Question([](Platform &p) {
-            return p.frontWindow().describe(42) != RunningWindow{42, 0, {}, {}};
+            return p.frontWindow().describe(42) != RunningWindow{42, 0, 0, {}, {}};
         });
         QTest::newRow("a window is ours")
             << Question([](Platform &p) { return p.frontWindow().isOwnWindow(42); });
@@ -131,7 +131,7 @@ private Q_SLOTS:
         QCOMPARE(front->window, OneWindowPlatform::kWindow);
         QVERIFY(FrontWindow::isFrontmost(*front));
         QVERIFY(!FrontWindow::belongsToThisProcess(*front));
-        QVERIFY(KeyPoster::isTerminal(*front));
+        QCOMPARE(int(KeyPoster::pasteKeystroke(*front)), int(PasteKeystroke::ShiftInsert));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "X11FrontWindow.h"
 
+#include "ProcessStartTime.h"
 #include "X11Connection.h"
 #include "XcbReply.h"
 
@@ -72,6 +73,7 @@ RunningWindow X11FrontWindow::describe(std::uint32_t window)
     if (front.processIdentifier <= 0)
         front.processIdentifier =
             firstCardinal(property(c, front.window, "_NET_WM_PID", XCB_ATOM_CARDINAL, 1).get());
+    front.processStartTime = processStartTime(front.processIdentifier);
     const auto wmClass = property(c, front.window, "WM_CLASS", XCB_ATOM_STRING, 256);
     if (wmClass && wmClass->format == 8) {
         const QByteArray raw(static_cast<const char *>(xcb_get_property_value(wmClass.get())),
@@ -103,6 +105,9 @@ bool X11FrontWindow::isRunning(const RunningWindow &window)
         return false;
     if (window.processIdentifier <= 0)
         return true;
+    // A process started later under the same identifier is not the one the window belonged to.
+    if (window.processStartTime != 0 && processStartTime(window.processIdentifier) != window.processStartTime)
+        return false;
     return ::kill(static_cast<pid_t>(window.processIdentifier), 0) == 0 || errno == EPERM;
 }
 

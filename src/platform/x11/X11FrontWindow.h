@@ -13,6 +13,7 @@ public:
     RunningWindow describe(std::uint32_t window) override;
     // Windows carry the resource-id base of the client that created them.
     bool isOwnWindow(std::uint32_t window) override;
+    // The window exists and its process is alive with the start time it was described with.
     bool isRunning(const RunningWindow &window) override;
     // Viewable, without _NET_WM_STATE_HIDDEN, and on _NET_CURRENT_DESKTOP (or on all desktops).
     bool isShown(const RunningWindow &window) override;

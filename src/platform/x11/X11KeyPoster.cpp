@@ -18,6 +18,21 @@ namespace {
 constexpr std::uint32_t kControlL = 0xffe3;
 constexpr std::uint32_t kShiftL = 0xffe1;
 constexpr std::uint32_t kLetterV = 0x0076;
+constexpr std::uint32_t kInsert = 0xff63;
+
+// The keysyms of a paste keystroke, modifiers first.
+std::vector<std::uint32_t> chordOf(PasteKeystroke keystroke)
+{
+    switch (keystroke) {
+    case PasteKeystroke::ControlV:
+        return {kControlL, kLetterV};
+    case PasteKeystroke::ControlShiftV:
+        return {kControlL, kShiftL, kLetterV};
+    case PasteKeystroke::ShiftInsert:
+        return {kShiftL, kInsert};
+    }
+    return {};
+}
 
 std::uint8_t keycodeFor(xcb_key_symbols_t *symbols, std::uint32_t keysym)
 {
@@ -75,18 +90,15 @@ bool X11KeyPoster::postPaste(PasteKeystroke keystroke)
                                                                                 &xcb_key_symbols_free);
     if (!symbols)
         return false;
-    const std::uint8_t control = keycodeFor(symbols.get(), kControlL);
-    const std::uint8_t shift = keycodeFor(symbols.get(), kShiftL);
-    const std::uint8_t letter = keycodeFor(symbols.get(), kLetterV);
-    const bool withShift = keystroke == PasteKeystroke::ControlShiftV;
-    if (!control || !letter || (withShift && !shift))
-        return false;
+    std::vector<std::uint8_t> chord;
+    for (const std::uint32_t keysym : chordOf(keystroke)) {
+        const std::uint8_t code = keycodeFor(symbols.get(), keysym);
+        if (!code)
+            return false;
+        chord.push_back(code);
+    }
 
     releaseHeldModifiers(c);
-    std::vector<std::uint8_t> chord{control};
-    if (withShift)
-        chord.push_back(shift);
-    chord.push_back(letter);
     for (const std::uint8_t code : chord)
         fake(c, XCB_KEY_PRESS, code);
     for (auto it = chord.rbegin(); it != chord.rend(); ++it)
