@@ -16,29 +16,23 @@ QColor blended(const QColor &below, const QColor &above, double amount)
     return QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()), mix(a.blueF(), b.blueF()));
 }
 
-} // namespace
-
-GVControlStyle::GVControlStyle() : QProxyStyle() {}
-
-bool GVControlStyle::isDark(const QPalette &palette)
+bool isDark(const QPalette &palette)
 {
     return palette.color(QPalette::Window).lightness() < 128;
 }
 
-QColor GVControlStyle::checkedFill(const QPalette &palette)
+// Enough of the accent that the chosen segment stands apart, little enough that its label still reads.
+QColor checkedFill(const QPalette &palette)
 {
     return blended(palette.color(QPalette::Button), palette.color(QPalette::Highlight), 0.4);
 }
 
-QColor GVControlStyle::checkedFrame(const QPalette &palette)
-{
-    return palette.color(QPalette::Highlight);
-}
-
-QColor GVControlStyle::uncheckedBoxFrame(const QPalette &palette)
+QColor uncheckedBoxFrame(const QPalette &palette)
 {
     return blended(palette.color(QPalette::Window), palette.color(QPalette::WindowText), 0.55);
 }
+
+} // namespace
 
 void GVControlStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                                    const QWidget *widget) const
@@ -49,7 +43,7 @@ void GVControlStyle::drawPrimitive(PrimitiveElement element, const QStyleOption 
         (element == PE_PanelButtonTool || element == PE_PanelButtonCommand)) {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(QPen(checkedFrame(option->palette), 1));
+        painter->setPen(QPen(option->palette.color(QPalette::Highlight), 1));
         painter->setBrush(checkedFill(option->palette));
         painter->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
         painter->restore();

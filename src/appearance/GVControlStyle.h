@@ -6,23 +6,15 @@ namespace gorvina {
 
 // The desktop's widget style with selected and unselected states that read in the dark appearance:
 // a checked segment (a checkable tool or push button) is filled with the accent over its button
-// colour and framed in the accent, and an unchecked check box gets a frame in the secondary label
-// colour, where the style would draw both in shades of the dark surface. Light palettes are drawn as
-// the style draws them.
+// colour and framed in the accent, and an unchecked check box gets a frame halfway between the surface
+// and the label colour, where the style would draw both in shades of the dark surface. Light palettes
+// are drawn as the style draws them.
 class GVControlStyle : public QProxyStyle
 {
     Q_OBJECT
 public:
-    GVControlStyle();
-
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget = nullptr) const override;
-
-    // The fill and frame of a checked segment, and the frame of an unchecked check box, on a palette.
-    static QColor checkedFill(const QPalette &palette);
-    static QColor checkedFrame(const QPalette &palette);
-    static QColor uncheckedBoxFrame(const QPalette &palette);
-    static bool isDark(const QPalette &palette);
 };
 
 // Makes GVControlStyle the application's style once; later calls keep it.
