@@ -1,5 +1,6 @@
 #include "ApplicationTheme.h"
 
+#include "GVControlStyle.h"
 #include "GVTheme.h"
 #include "Preferences.h"
 
@@ -40,6 +41,7 @@ std::optional<GVAppearance> appearanceForTheme(qint64 theme)
 
 void applyApplicationTheme(qint64 theme)
 {
+    GVInstallControlStyle();
     const std::optional<GVAppearance> appearance = appearanceForTheme(theme);
     // An empty palette resolves to the desktop's own. Going back to it first also means a forced
     // palette is always built on the desktop's colours, never on the previously forced ones, and

@@ -54,6 +54,40 @@ private Q_SLOTS:
         QFETCH(bool, space);
         QCOMPARE(needsSpaceBetween(before.toStdString(), after.toStdString(), gap, 14, typicalGap), space);
     }
+
+    // A line at x 40 in a block whose left edge is 0: the monospaced one gets the spaces that fill the
+    // distance, each over its cell; the proportional one stays as recognised.
+    void indentationOfMonospacedLines()
+    {
+        const auto word = [](const std::vector<std::pair<char, int>> &letters) {
+            std::vector<OcrSymbol> symbols;
+            for (const auto &[letter, x] : letters)
+                symbols.push_back({std::string(1, letter), PixelBox{x, 0, 6, 14}});
+            return symbols;
+        };
+        OcrLine mono{{40, 0, 60, 14},
+                     word({{'r', 41}, {'e', 51}, {'t', 61}, {'u', 71}, {'r', 81}, {'n', 91}})};
+        indentMonospacedLine(mono, 0);
+        std::string text;
+        for (const OcrSymbol &symbol : mono.symbols)
+            text += symbol.text;
+        QCOMPARE(text, std::string("    return"));
+        QCOMPARE(mono.box.x, 1);
+        QCOMPARE(mono.box.width, 99);
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY(mono.symbols[size_t(i)].box);
+            QCOMPARE(mono.symbols[size_t(i)].box->x, 1 + 10 * i);
+            QCOMPARE(mono.symbols[size_t(i)].box->width, 10);
+        }
+
+        OcrLine proportional{
+            {40, 0, 60, 14},
+            word({{'m', 41}, {'i', 55}, {'n', 60}, {'i', 70}, {'m', 75}, {'u', 89}, {'m', 99}})};
+        const OcrLine recognised = proportional;
+        indentMonospacedLine(proportional, 0);
+        QCOMPARE(proportional.symbols.size(), recognised.symbols.size());
+        QCOMPARE(proportional.box.x, 40);
+    }
 };
 
 QTEST_APPLESS_MAIN(OcrSpacingTest)

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -132,6 +133,36 @@ private Q_SLOTS:
             QVERIFY(!observation.pieces.isEmpty());
             for (const TextObservationPiece &piece : observation.pieces)
                 QVERIFY(observation.box.adjusted(-0.01, -0.02, 0.01, 0.02).contains(piece.box.center()));
+        }
+    }
+
+    // Monospaced lines keep their indentation against the block's left edge; proportional text gets none.
+    void indentationIsKept_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("size");
+        for (const QString &size : {u"small"_s, u"1x"_s, u"2x"_s})
+            QTest::addRow("code, %s", qPrintable(size)) << u"code"_s << size;
+        QTest::newRow("English interface text") << u"english-ui"_s << u"1x"_s;
+    }
+    void indentationIsKept()
+    {
+        QFETCH(QString, category);
+        QFETCH(QString, size);
+        const OcrSample sample = ocrSample(category, size);
+        TextRecognizer recognizer(helperOptions());
+        QSignalSpy spy(&recognizer, &TextRecognizer::finished);
+        const TextRecognition result = waitForResult(spy, recognizer.recognize(sample.image));
+        QVERIFY2(result.succeeded, qPrintable(result.error));
+        const QStringList recognised = texts(result);
+        QCOMPARE(recognised.size(), sample.lines.size());
+        for (qsizetype i = 0; i < recognised.size(); ++i) {
+            const qsizetype wanted = sample.lines[i].indexOf(QRegularExpression(u"\\S"_s));
+            const qsizetype got = recognised[i].indexOf(QRegularExpression(u"\\S"_s));
+            QVERIFY2(got == wanted, qPrintable(u"line %1 \"%2\" starts at %3, wanted %4"_s.arg(i)
+                                                   .arg(recognised[i])
+                                                   .arg(got)
+                                                   .arg(wanted)));
         }
     }
 

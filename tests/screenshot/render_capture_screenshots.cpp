@@ -8,6 +8,7 @@
 #include "CaptureToolbar.h"
 #include "CaptureView.h"
 #include "GVAppearance.h"
+#include "GVControlStyle.h"
 #include "TextRecognizer.h"
 
 #include <QApplication>
@@ -135,6 +136,7 @@ bool save(QWidget &view, const QString &path)
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
+    GVInstallControlStyle();
     const QString output = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QLocale::setDefault(QLocale(u"en_US"_s));
     TextRecognizer::Options options;

@@ -98,7 +98,23 @@ private Q_SLOTS:
             << QList<TextObservationPiece>{{0, 2, normalised(0, 0, 30, 10)},
                                            {3, 2, normalised(60, 0, 40, 10)}}
             << QStringList{u"a"_s, u"b"_s, u" "_s, u"c"_s, u"d"_s}
-            << Boxes{{0, 0, 15, 10}, {15, 0, 15, 10}, {40, 0, 20, 10}, {60, 0, 20, 10}, {80, 0, 20, 10}};
+            << Boxes{{0, 0, 15, 10}, {15, 0, 15, 10}, {30, 0, 30, 10}, {60, 0, 20, 10}, {80, 0, 20, 10}};
+        QTest::newRow("overlapping neighbours meet halfway")
+            << u"ab"_s
+            << QList<TextObservationPiece>{{0, 1, normalised(0, 0, 30, 10)},
+                                           {1, 1, normalised(20, 0, 30, 10)}}
+            << QStringList{u"a"_s, u"b"_s} << Boxes{{0, 0, 25, 10}, {25, 0, 25, 10}};
+        // The recogniser's ideograph boxes stray; the run is laid out in equal cells measured between
+        // its outer ideographs, so full-width punctuation at its end gets a whole cell.
+        QTest::newRow("a run of ideographs in equal cells")
+            << u"好的，我。"_s
+            << QList<TextObservationPiece>{{0, 1, normalised(0, 0, 35, 10)},
+                                           {1, 1, normalised(30, 0, 8, 10)},
+                                           {2, 1, normalised(40, 0, 15, 10)},
+                                           {3, 1, normalised(55, 0, 25, 10)},
+                                           {4, 1, normalised(82, 0, 5, 10)}}
+            << QStringList{u"好"_s, u"的"_s, u"，"_s, u"我"_s, u"。"_s}
+            << Boxes{{0, 0, 20, 10}, {20, 0, 20, 10}, {40, 0, 20, 10}, {60, 0, 20, 10}, {80, 0, 20, 10}};
         // Equal boxes only join a run when they are neighbours.
         QTest::newRow("the same box apart is two runs")
             << u"aba"_s

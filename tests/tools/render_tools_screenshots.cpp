@@ -3,6 +3,7 @@
 // One picture shows a formatted result with folded blocks and a search, the other a text comparison.
 #include "GVAppearance.h"
 #include "GVCodeTextView.h"
+#include "GVControlStyle.h"
 #include "GVDeveloperTools.h"
 #include "GVToolsPanel.h"
 #include "TemporaryHome.h"
@@ -58,6 +59,7 @@ void render(GVDeveloperTools &tools, const QString &output, const QString &suffi
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
+    GVInstallControlStyle();
     const QString output = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QLocale::setDefault(QLocale(u"en_US"_s));
     TemporaryHome home(TemporaryHome::SharedPreferences);

@@ -249,18 +249,90 @@ double chooseScale(Pix *grey)
     return height >= comfortableGlyphHeight ? 1 : limit;
 }
 
+int codePointCount(const std::string &text)
+{
+    return static_cast<int>(std::count_if(
+        text.begin(), text.end(), [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; }));
+}
+
+} // namespace
+
+double monospacedAdvance(const std::vector<OcrSymbol> &symbols)
+{
+    // Words, not the whole line: how many spaces stand between two words is what is being guessed.
+    std::vector<std::vector<PixelBox>> words(1);
+    for (const OcrSymbol &symbol : symbols) {
+        if (!symbol.box) {
+            if (!words.back().empty())
+                words.emplace_back();
+        } else if (codePointCount(symbol.text) == 1) {
+            words.back().push_back(*symbol.box);
+        } else {
+            return 0;
+        }
+    }
+    // Centres, not edges: a monospaced glyph's ink sits in the middle of its cell however narrow it is.
+    std::vector<double> steps;
+    for (const std::vector<PixelBox> &word : words) {
+        for (size_t k = 1; k < word.size(); ++k)
+            steps.push_back((word[k].x + word[k].width / 2.0) - (word[k - 1].x + word[k - 1].width / 2.0));
+    }
+    // Too few steps fit one width by chance.
+    if (steps.size() < 4)
+        return 0;
+    std::vector<double> sorted = steps;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2),
+                     sorted.end());
+    const double advance = sorted[sorted.size() / 2];
+    if (advance <= 0)
+        return 0;
+    // The recogniser now and then gives one symbol a box far off its glyph; proportional letters differ by
+    // more than a quarter often.
+    const auto fitting = std::count_if(steps.begin(), steps.end(), [advance](double step) {
+        return std::abs(step - advance) <= 0.25 * advance;
+    });
+    if (10 * fitting < 9 * static_cast<std::ptrdiff_t>(steps.size()))
+        return 0;
+    return advance;
+}
+
+void indentMonospacedLine(OcrLine &line, int blockLeft)
+{
+    const double advance = monospacedAdvance(line.symbols);
+    if (advance <= 0)
+        return;
+    const int first = line.symbols.front().box ? line.symbols.front().box->x : line.box.x;
+    const long spaces = std::lround((first - blockLeft) / advance);
+    if (spaces <= 0)
+        return;
+    std::vector<OcrSymbol> indentation;
+    for (long i = 0; i < spaces; ++i) {
+        const int left = static_cast<int>(std::lround(first - (spaces - i) * advance));
+        const int right = static_cast<int>(std::lround(first - (spaces - i - 1) * advance));
+        indentation.push_back({" ", PixelBox{left, line.box.y, right - left, line.box.height}});
+    }
+    line.box.width += line.box.x - indentation.front().box->x;
+    line.box.x = indentation.front().box->x;
+    line.symbols.insert(line.symbols.begin(), indentation.begin(), indentation.end());
+}
+
+namespace {
+
 std::vector<OcrLine> collectLines(tesseract::TessBaseAPI &api, double scale)
 {
     std::vector<OcrLine> lines;
     std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
     if (!it || it->Empty(tesseract::RIL_SYMBOL))
         return lines;
+    using tesseract::RIL_BLOCK;
     using tesseract::RIL_SYMBOL;
     using tesseract::RIL_TEXTLINE;
     using tesseract::RIL_WORD;
     do {
         OcrLine line;
         int left = 0, top = 0, right = 0, bottom = 0;
+        it->BoundingBox(RIL_BLOCK, &left, &top, &right, &bottom);
+        const int blockLeft = unscaled(left, top, right, bottom, scale).x;
         it->BoundingBox(RIL_TEXTLINE, &left, &top, &right, &bottom);
         line.box = unscaled(left, top, right, bottom, scale);
         const double lineHeight = bottom - top;
@@ -305,8 +377,10 @@ std::vector<OcrLine> collectLines(tesseract::TessBaseAPI &api, double scale)
                 line.symbols.push_back({" ", std::nullopt});
             line.symbols.push_back({std::move(piece.text), piece.box});
         }
-        if (!line.symbols.empty())
+        if (!line.symbols.empty()) {
+            indentMonospacedLine(line, blockLeft);
             lines.push_back(std::move(line));
+        }
     } while (it->Next(RIL_TEXTLINE));
     return lines;
 }

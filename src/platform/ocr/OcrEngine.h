@@ -77,6 +77,14 @@ std::string availableLanguages(const std::string &wanted, const std::string &tes
 bool needsSpaceBetween(const std::string &before, const std::string &after, double gap, double lineHeight,
                        double typicalGap);
 
+// The advance of a monospaced line: the median step between the box centres of neighbouring symbols
+// of a word, when nine steps in ten lie within a quarter of it; 0 for proportional text.
+double monospacedAdvance(const std::vector<OcrSymbol> &symbols);
+
+// Code keeps its indentation: a monospaced line that starts right of its block's left edge gets the
+// spaces that fill the distance, each with the box of its cell, and its box takes them in.
+void indentMonospacedLine(OcrLine &line, int blockLeft);
+
 std::string toJson(const OcrResult &result, long long id);
 
 } // namespace gorvina::ocr

@@ -44,6 +44,120 @@ QRectF slice(const QRectF &box, qsizetype index, qsizetype count)
     return {box.x() + qreal(index) * width, box.y(), width, box.height()};
 }
 
+// Runs share one box (or share having none) and are cut into equal slices; a run without boxes gets
+// its characters' share of the line.
+QList<QRectF> sharedBoxesSliced(const QList<std::optional<QRectF>> &found, const QRectF &bounds)
+{
+    QList<QRectF> boxes;
+    const qsizetype n = found.size();
+    for (qsizetype start = 0; start < n;) {
+        qsizetype end = start + 1;
+        while (end < n && found[end].has_value() == found[start].has_value() &&
+               (!found[start] || *found[end] == *found[start]))
+            ++end;
+        const qsizetype k = end - start;
+        const QRectF run = found[start]
+                               ? *found[start]
+                               : QRectF(bounds.x() + bounds.width() * qreal(start) / qreal(n), bounds.y(),
+                                        bounds.width() * qreal(k) / qreal(n), bounds.height());
+        for (qsizetype m = 0; m < k; ++m)
+            boxes.append(slice(run, m, k));
+        start = end;
+    }
+    return boxes;
+}
+
+bool isWide(const QString &character)
+{
+    const char32_t c = character.isEmpty() ? 0 : character.toUcs4().first();
+    return (c >= 0x2E80 && c <= 0x9FFF)       // radicals, CJK punctuation, kana, unified ideographs
+           || (c >= 0xAC00 && c <= 0xD7AF)    // Hangul syllables
+           || (c >= 0xF900 && c <= 0xFAFF)    // compatibility ideographs
+           || (c >= 0xFE30 && c <= 0xFE4F)    // CJK compatibility forms
+           || (c >= 0xFF00 && c <= 0xFF60)    // full-width forms
+           || (c >= 0x20000 && c <= 0x3FFFF); // supplementary ideographs
+}
+
+bool isWidePunctuation(const QString &character)
+{
+    return !character.isEmpty() && character.front().isPunct();
+}
+
+// The recogniser's boxes of single ideographs and full-width punctuation stray by up to a character
+// (one spans two glyphs, its neighbour shrinks to a sliver), while a run of them as a whole is placed
+// well. Every such character is one em wide, so the run is laid out in equal cells, their pitch measured
+// between the outer ideographs: full-width punctuation inks only part of its cell.
+void evenOutWideRuns(const QStringList &characters, const QList<std::optional<QRectF>> &found,
+                     QList<QRectF> &boxes)
+{
+    const qsizetype n = boxes.size();
+    for (qsizetype start = 0; start < n;) {
+        if (!found[start] || !isWide(characters[start])) {
+            ++start;
+            continue;
+        }
+        qsizetype end = start + 1;
+        QRectF run = boxes[start];
+        while (end < n && found[end] && isWide(characters[end]) && boxes[end].left() >= run.left()) {
+            run = run.united(boxes[end]);
+            ++end;
+        }
+        qsizetype first = start;
+        while (first < end && isWidePunctuation(characters[first]))
+            ++first;
+        qsizetype last = end - 1;
+        while (last > first && isWidePunctuation(characters[last]))
+            --last;
+        qreal pitch = run.width() / qreal(end - start);
+        qreal origin = run.left();
+        if (first < end) {
+            pitch = (boxes[last].right() - boxes[first].left()) / qreal(last - first + 1);
+            origin = boxes[first].left() - qreal(first - start) * pitch;
+        }
+        for (qsizetype m = start; m < end; ++m)
+            boxes[m] = QRectF(origin + qreal(m - start) * pitch, run.top(), pitch, run.height());
+        start = end;
+    }
+}
+
+// A character without a box of its own (the space between two words) fills the gap between the boxes
+// beside it rather than a share of the line counted by index.
+void fillGapsBetweenBoxes(const QList<std::optional<QRectF>> &found, QList<QRectF> &boxes)
+{
+    const qsizetype n = boxes.size();
+    for (qsizetype start = 0; start < n;) {
+        if (found[start]) {
+            ++start;
+            continue;
+        }
+        qsizetype end = start + 1;
+        while (end < n && !found[end])
+            ++end;
+        if (start > 0 && end < n && boxes[start - 1].right() < boxes[end].left()) {
+            const QRectF gap(QPointF(boxes[start - 1].right(), boxes[start].top()),
+                             QPointF(boxes[end].left(), boxes[start].bottom()));
+            for (qsizetype m = start; m < end; ++m)
+                boxes[m] = slice(gap, m - start, end - start);
+        }
+        start = end;
+    }
+}
+
+// Neighbouring boxes in reading order that overlap meet halfway, so a highlight never covers a glyph
+// twice.
+void cutOverlaps(QList<QRectF> &boxes)
+{
+    for (qsizetype i = 1; i < boxes.size(); ++i) {
+        QRectF &before = boxes[i - 1];
+        QRectF &after = boxes[i];
+        if (before.left() >= after.left() || before.right() <= after.left())
+            continue;
+        const qreal cut = std::clamp((before.right() + after.left()) / 2, before.left(), after.right());
+        before.setRight(cut);
+        after.setLeft(cut);
+    }
+}
+
 } // namespace
 
 CaptureTextLine captureTextLine(const TextObservation &observation, const QRectF &viewRect)
@@ -57,25 +171,10 @@ CaptureTextLine captureTextLine(const TextObservation &observation, const QRectF
         const std::optional<QRectF> box = observation.boxForRange(cluster.start, cluster.length);
         found.append(box ? std::optional(toView(*box, viewRect)) : std::nullopt);
     }
-
-    // Runs share one box (or share having none) and are cut into equal slices; a run without boxes gets
-    // its characters' share of the line.
-    const qsizetype n = found.size();
-    for (qsizetype start = 0; start < n;) {
-        qsizetype end = start + 1;
-        while (end < n && found[end].has_value() == found[start].has_value() &&
-               (!found[start] || *found[end] == *found[start]))
-            ++end;
-        const qsizetype k = end - start;
-        const QRectF run =
-            found[start]
-                ? *found[start]
-                : QRectF(line.bounds.x() + line.bounds.width() * qreal(start) / qreal(n), line.bounds.y(),
-                         line.bounds.width() * qreal(k) / qreal(n), line.bounds.height());
-        for (qsizetype m = 0; m < k; ++m)
-            line.boxes.append(slice(run, m, k));
-        start = end;
-    }
+    line.boxes = sharedBoxesSliced(found, line.bounds);
+    evenOutWideRuns(line.characters, found, line.boxes);
+    fillGapsBetweenBoxes(found, line.boxes);
+    cutOverlaps(line.boxes);
     return line;
 }
 
