@@ -44,7 +44,8 @@ public:
     virtual QList<OnScreenWindow> onScreenWindows() = 0;
 
     // A capture window: covers its screen above everything, full-screen windows included, on every
-    // desktop. Called before the window is first shown.
+    // desktop. Called before each time the window is shown, as window managers drop these states
+    // from a window that hides.
     virtual void prepareCaptureWindow(QWindow *window) = 0;
     // Makes the keyboard really reach a shown capture window.
     virtual void focusCaptureWindow(QWindow *window) = 0;

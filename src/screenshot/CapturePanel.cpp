@@ -23,13 +23,16 @@ CapturePanel::CapturePanel(QScreen *screen, CaptureView *editor)
     setFocusProxy(editor);
     winId();
     windowHandle()->setScreen(screen);
-    platform().screenCapture().prepareCaptureWindow(windowHandle());
 }
 
 void CapturePanel::present(bool focus)
 {
-    if (isHidden())
+    if (isHidden()) {
+        // A window manager forgets the full-screen, above and every-desktop states of a window that
+        // hides (for the save dialog or a drag), so they are asked for again before each show.
+        platform().screenCapture().prepareCaptureWindow(windowHandle());
         show();
+    }
     raise();
     if (focus) {
         activateWindow();

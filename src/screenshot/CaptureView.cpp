@@ -206,6 +206,8 @@ void CaptureView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void CaptureView::press(QMouseEvent *event, int clickCount)
 {
+    if (onPointerArrived)
+        onPointerArrived(true);
     if (m_encoder.isEncoding() || event->button() != Qt::LeftButton)
         return;
     const QPointF p = clampedTo(event->position(), rect());
@@ -391,6 +393,12 @@ void CaptureView::selectAllText()
         return;
     updateTextControls();
     update();
+}
+
+void CaptureView::enterEvent(QEnterEvent *)
+{
+    if (onPointerArrived)
+        onPointerArrived(false);
 }
 
 void CaptureView::leaveEvent(QEvent *)

@@ -48,6 +48,9 @@ public:
     std::function<void(bool visible)> onDragVisibility;
     std::function<bool()> beginExport;
     std::function<void()> endExport;
+    // The pointer came over the canvas (false) or pressed on it (true): without a window manager
+    // nothing else moves the keyboard between the screens' canvases.
+    std::function<void(bool pressed)> onPointerArrived;
     // Recognition runs in one helper process shared by every canvas; without it the text tool
     // reports a failed recognition.
     void setTextRecognizer(TextRecognizer *recognizer) { m_recognition.setRecognizer(recognizer); }
@@ -89,6 +92,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;

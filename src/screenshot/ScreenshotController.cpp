@@ -172,6 +172,10 @@ CapturePanel *ScreenshotController::makePanel(const Frozen &frozen, const QList<
         if (live())
             setDragVisible(visible, guard);
     };
+    view->onPointerArrived = [this, live, guard](bool pressed) {
+        if (live())
+            pointerArrived(guard, pressed);
+    };
     return panel;
 }
 
@@ -261,7 +265,9 @@ void ScreenshotController::save(const QByteArray &png, CapturePanel *panel)
             m_session.endSave();
             return;
         }
-        showAlert(localized(u"Unable to Save Screenshot"_s, u"无法保存截图"_s), *error);
+        showAlert(localized(u"Unable to Save Screenshot"_s, u"无法保存截图"_s),
+                  localized(u"The screenshot could not be written to “%1”: %2"_s, u"截图无法写入“%1”：%2"_s)
+                      .arg(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()), *error));
     }
     m_session.endSave();
     if (owns(panel))
@@ -286,6 +292,19 @@ void ScreenshotController::setDragVisible(bool visible, CapturePanel *panel)
         return;
     }
     showPanels(panel);
+}
+
+void ScreenshotController::pointerArrived(CapturePanel *panel, bool pressed)
+{
+    if (!m_session.isShown() || panel->isHidden() || QApplication::activeWindow() == panel)
+        return;
+    if (!pressed) {
+        for (CapturePanel *shown : panels()) {
+            if (shown->editor() && !shown->editor()->selection().isEmpty())
+                return;
+        }
+    }
+    panel->present(true);
 }
 
 void ScreenshotController::applicationStateChanged(Qt::ApplicationState state)

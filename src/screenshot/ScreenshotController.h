@@ -54,6 +54,8 @@ private:
     void save(const QByteArray &png, CapturePanel *panel);
     void pin(const QImage &image, const QRectF &rect);
     void setDragVisible(bool visible, CapturePanel *panel);
+    // The panel holding the selection takes the keys; with no selection yet, the one under the pointer.
+    void pointerArrived(CapturePanel *panel, bool pressed);
     bool owns(const CapturePanel *panel) const;
     int indexOf(const CapturePanel *panel) const;
     void applicationStateChanged(Qt::ApplicationState state);

@@ -2,9 +2,12 @@
 #include "CaptureMarkText.h"
 #include "CaptureTextEditor.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -40,6 +43,8 @@ class TestCaptureTextEditor : public QObject
 private Q_SLOTS:
     void textSitsWhereTheMarkIsDrawn();
     void fontFollowsTheSizeStep();
+    void everyScriptIsDrawnInABoldFace_data();
+    void everyScriptIsDrawnInABoldFace();
     void keys_data();
     void keys();
     void inputMethodComposesInPlace();
@@ -101,6 +106,44 @@ void TestCaptureTextEditor::fontFollowsTheSizeStep()
     QVERIFY(!editor.acceptRichText());
     editor.setSizeStep(2);
     QCOMPARE(editor.document()->defaultFont().pixelSize(), 16);
+}
+
+void TestCaptureTextEditor::everyScriptIsDrawnInABoldFace_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("latin") << u"Bold"_s;
+    QTest::newRow("chinese") << u"粗体的文字"_s;
+    QTest::newRow("mixed") << u"Bold 粗体 text 文字"_s;
+}
+
+// The semibold text font falls back to another family for Chinese; that family's bold face must be
+// the one drawn, or the Chinese looks thin beside the Latin letters.
+void TestCaptureTextEditor::everyScriptIsDrawnInABoldFace()
+{
+    QFETCH(QString, text);
+    // As the drawn mark lays it out, and as the editor shows it while it is typed.
+    QTextDocument drawn;
+    configureTextDocument(drawn, captureTextFont(3), captureTextBoxLimit);
+    drawn.setPlainText(text);
+    CaptureTextEditor editor;
+    editor.resize(400, 100);
+    editor.setPlainText(text);
+    QList<QGlyphRun> runs;
+    for (QTextDocument *document : {&drawn, editor.document()}) {
+        document->documentLayout()->documentSize();
+        const QTextLayout *layout = document->firstBlock().layout();
+        for (int line = 0; line < layout->lineCount(); ++line)
+            runs += layout->lineAt(line).glyphRuns();
+    }
+    QVERIFY(!runs.isEmpty());
+    for (const QGlyphRun &run : runs) {
+        // The weight class of the face actually used, as its file declares it (700 for bold).
+        const QRawFont face = run.rawFont();
+        const QByteArray os2 = face.fontTable("OS/2");
+        QVERIFY(os2.size() > 6);
+        const int weightClass = uchar(os2.at(4)) << 8 | uchar(os2.at(5));
+        QVERIFY2(weightClass >= 600, qPrintable(face.familyName() + u" "_s + face.styleName()));
+    }
 }
 
 void TestCaptureTextEditor::keys_data()
