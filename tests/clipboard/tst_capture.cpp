@@ -2,6 +2,7 @@
 // content hashes, the size limits and the order of entries while pictures are being normalised.
 #include "ClipboardCapture.h"
 #include "ClipboardStore.h"
+#include "ForgedPng.h"
 #include "Pasteboard.h"
 #include "TemporaryHome.h"
 
@@ -57,32 +58,6 @@ QByteArray jpegHeadersClaiming(const QByteArray &jpeg, quint16 width, quint16 he
     headers[frame + 7] = char(width >> 8);
     headers[frame + 8] = char(width);
     return headers;
-}
-
-quint32 crc32(const QByteArray &bytes)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : bytes) {
-        crc ^= quint8(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-QByteArray bigEndian(quint32 value)
-{
-    const char bytes[] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
-    return QByteArray(bytes, sizeof bytes);
-}
-
-// A PNG that claims the given size in its header and holds no picture data.
-QByteArray pngHeaderClaiming(quint32 width, quint32 height)
-{
-    const QByteArray header =
-        "IHDR" + bigEndian(width) + bigEndian(height) + QByteArray("\x08\x02\x00\x00\x00", 5);
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + bigEndian(13) + header + bigEndian(crc32(header)) +
-           bigEndian(0) + "IEND" + bigEndian(crc32("IEND"));
 }
 
 void putOnPasteboard(const QVariantMap &formats)

@@ -1,3 +1,4 @@
+#include "ForgedPng.h"
 #include "OcrSamples.h"
 #include "TextRecognizer.h"
 #include "ocr/OcrLimits.h"
@@ -56,32 +57,6 @@ QStringList texts(const TextRecognition &result)
     for (const TextObservation &observation : result.observations)
         lines << observation.text;
     return lines;
-}
-
-quint32 crc32(const QByteArray &bytes)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : bytes) {
-        crc ^= quint8(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-QByteArray bigEndian(quint32 value)
-{
-    const char bytes[] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
-    return QByteArray(bytes, sizeof bytes);
-}
-
-// A grey PNG that claims the given size in its header and holds no picture data.
-QByteArray pngHeaderClaiming(quint32 width, quint32 height)
-{
-    const QByteArray header =
-        "IHDR" + bigEndian(width) + bigEndian(height) + QByteArray("\x08\x00\x00\x00\x00", 5);
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + bigEndian(13) + header + bigEndian(crc32(header)) +
-           bigEndian(0) + "IEND" + bigEndian(crc32("IEND"));
 }
 
 bool helperGone(qint64 pid)
