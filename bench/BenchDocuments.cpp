@@ -43,18 +43,16 @@ QString nestedObjects()
 {
     Sequence random;
     return grow(u"[\n"_s, u"\n]\n"_s, [&random](qsizetype i) {
-        return QStringLiteral(
-                   "  {\n    \"name\": \"user %1\",\n    \"id\": %1,\n    \"active\": %2,\n"
-                   "    \"address\": {\"zip\": \"%3\", \"city\": \"City %4\", \"street\": \"%5 Main St\"},\n"
-                   "    \"tags\": [\"alpha\", \"beta\", \"gamma\"],\n    \"score\": %6.%7,\n"
-                   "    \"homepage\": \"https://example.com/users/%1\",\n    \"note\": null\n  }")
-            .arg(i)
-            .arg(random.next(2) ? u"true" : u"false")
-            .arg(10000 + random.next(90000))
-            .arg(random.next(500))
-            .arg(random.next(9999))
-            .arg(random.next(100))
-            .arg(random.next(1000));
+        return u"  {\n    \"name\": \"user %1\",\n    \"id\": %1,\n    \"active\": %2,\n"
+               "    \"address\": {\"zip\": \"%3\", \"city\": \"City %4\", \"street\": \"%5 Main St\"},\n"
+               "    \"tags\": [\"alpha\", \"beta\", \"gamma\"],\n    \"score\": %6.%7,\n"
+               "    \"homepage\": \"https://example.com/users/%1\",\n    \"note\": null\n  }"_s.arg(i)
+                   .arg(random.next(2) ? u"true" : u"false")
+                   .arg(10000 + random.next(90000))
+                   .arg(random.next(500))
+                   .arg(random.next(9999))
+                   .arg(random.next(100))
+                   .arg(random.next(1000));
     });
 }
 
@@ -62,8 +60,7 @@ QString numberHeavy()
 {
     Sequence random;
     return grow(u"["_s, u"]"_s, [&random](qsizetype) {
-        return QStringLiteral("[%1,-%2.%3,%4e-%5,%6]")
-            .arg(random.next(1'000'000'000))
+        return u"[%1,-%2.%3,%4e-%5,%6]"_s.arg(random.next(1'000'000'000))
             .arg(random.next(100000))
             .arg(random.next(1'000'000))
             .arg(random.next(1000) + 1)
@@ -76,8 +73,7 @@ QString oneLongLine()
 {
     Sequence random;
     return grow(u"{\"items\":["_s, u"]}"_s, [&random](qsizetype i) {
-        return QStringLiteral("{\"k%1\":\"value \\\"%2\\\" \u4e2d\u6587 /path/%3\",\"n\":%4,\"ok\":true}")
-            .arg(i)
+        return u"{\"k%1\":\"value \\\"%2\\\" \u4e2d\u6587 /path/%3\",\"n\":%4,\"ok\":true}"_s.arg(i)
             .arg(random.next(100000))
             .arg(random.next(1000))
             .arg(random.next(1000));
@@ -101,8 +97,7 @@ QStringList numberedLines(const QString &prefix, qsizetype count)
     QStringList lines;
     lines.reserve(count);
     for (qsizetype i = 0; i < count; ++i)
-        lines.append(
-            QStringLiteral("%1 line %2: the quick brown fox jumps over the lazy dog").arg(prefix).arg(i));
+        lines.append(u"%1 line %2: the quick brown fox jumps over the lazy dog"_s.arg(prefix).arg(i));
     return lines;
 }
 
@@ -123,7 +118,7 @@ BenchTextPair largeCase()
     QStringList right = left;
     for (qsizetype change = 0; change < 20; ++change) {
         const qsizetype line = 2500 + change * 5000;
-        right[line] = QStringLiteral("changed line %1").arg(change);
+        right[line] = u"changed line %1"_s.arg(change);
     }
     return BenchTextPair{"large_100000_lines_20_changes", left.join(u'\n'), right.join(u'\n')};
 }

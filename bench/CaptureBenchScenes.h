@@ -11,6 +11,7 @@
 // A screen with some structure, so PNG encoding and the mosaic see something like a real desktop.
 inline QImage benchDesktop(QSize size)
 {
+    using namespace Qt::StringLiterals;
     QImage image(size, QImage::Format_RGB32);
     image.fill(qRgb(236, 238, 242));
     QPainter painter(&image);
@@ -21,8 +22,7 @@ inline QImage benchDesktop(QSize size)
         painter.fillRect(window, QColor::fromHsv(random.bounded(360), 40, 250));
         painter.setPen(Qt::darkGray);
         for (int line = window.top() + 20; line < window.bottom() - 10; line += 18)
-            painter.drawText(window.left() + 10, line,
-                             QStringLiteral("Lorem ipsum dolor sit amet, consectetur 12345"));
+            painter.drawText(window.left() + 10, line, u"Lorem ipsum dolor sit amet, consectetur 12345"_s);
     }
     return image;
 }

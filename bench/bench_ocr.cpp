@@ -54,7 +54,7 @@ QByteArray run(const QString &program, const QStringList &arguments)
 
 QStringList ours(const QString &file, const QStringList &options = {})
 {
-    return helperLines(run(QStringLiteral(GORVINA_OCR_HELPER), options + QStringList{file}));
+    return helperLines(run(QString::fromUtf8(GORVINA_OCR_HELPER), options + QStringList{file}));
 }
 
 QStringList tesseractCli(const QString &file)
@@ -103,7 +103,7 @@ void BM_HelperWarm(benchmark::State &state)
     const QByteArray bytes = png.readAll();
     QProcess helper;
     helper.setProcessEnvironment(singleThreaded());
-    helper.start(QStringLiteral(GORVINA_OCR_HELPER), {});
+    helper.start(QString::fromUtf8(GORVINA_OCR_HELPER), {});
     helper.waitForStarted();
     long long id = 0;
     const auto request = [&] {

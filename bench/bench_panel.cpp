@@ -28,6 +28,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace Qt::StringLiterals;
+
 using namespace gorvina;
 
 namespace {
@@ -42,12 +44,12 @@ QList<ClipItem> makeHistory()
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (int i = 0; i < kItems; ++i) {
         const qint64 kind = i % 50 == 7 ? ClipItem::Files : ClipItem::Text;
-        QString text = QStringLiteral("Entry %1: the quick brown fox jumps over the lazy dog").arg(i);
+        QString text = u"Entry %1: the quick brown fox jumps over the lazy dog"_s.arg(i);
         if (i % 10 == 3)
-            text += QStringLiteral("\nsecond line\n").repeated(40);
+            text += u"\nsecond line\n"_s.repeated(40);
         ClipItem item = ClipboardStore::makeItemOfKind(kind, HashString(text));
         if (kind == ClipItem::Files)
-            item.setFilePaths(QStringList{QStringLiteral("/home/user/Documents/report-%1.pdf").arg(i)});
+            item.setFilePaths(QStringList{u"/home/user/Documents/report-%1.pdf"_s.arg(i)});
         else
             item.setText(text);
         item.setCreatedAt(now.addSecs(-i * 97));
@@ -104,11 +106,11 @@ int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
     QTemporaryDir home;
-    Preferences::setShared(std::make_unique<Preferences>(home.filePath(QStringLiteral("p.conf"))));
+    Preferences::setShared(std::make_unique<Preferences>(home.filePath(u"p.conf"_s)));
     Preferences::shared().setValue(QString::fromLatin1(PreferenceKey::HistoryLimit), kItems);
     GVAccessibilityDisplay::shared().setReduceMotion(true);
 
-    ClipboardStore store(home.filePath(QStringLiteral("DidoZidad")));
+    ClipboardStore store(home.filePath(u"DidoZidad"_s));
     store.load();
     store.persistItems(makeHistory());
     std::printf("history entries: %lld\n", static_cast<long long>(store.items().size()));

@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace gorvina;
 
 namespace {
@@ -39,11 +41,9 @@ void grabEveryScreen(benchmark::State &state, X11ScreenGrabber::Method method, b
         }
     }
     state.SetBytesProcessed(pixels * 4);
-    state.SetLabel(
-        QStringLiteral("%1 screen(s), %2")
-            .arg(screens.size())
-            .arg(grabber.usedSharedMemory() ? QStringLiteral("MIT-SHM") : QStringLiteral("GetImage"))
-            .toStdString());
+    state.SetLabel(u"%1 screen(s), %2"_s.arg(screens.size())
+                       .arg(grabber.usedSharedMemory() ? u"MIT-SHM"_s : u"GetImage"_s)
+                       .toStdString());
 }
 
 void BM_GrabSharedMemory(benchmark::State &state)

@@ -179,7 +179,7 @@ struct GorvinaFigures
 GorvinaFigures measureGorvina(Screens &screens, int runs)
 {
     GorvinaFigures result;
-    AppProcess app(QStringLiteral(GORVINA_BINARY));
+    AppProcess app(QString::fromUtf8(GORVINA_BINARY));
     QProcess *gorvina = app.start();
     if (!AppProcess::waitForOutput(gorvina, u"Gorvina 已启动。"_s)) {
         std::fprintf(stderr, "gorvina did not start:\n%s\n", qPrintable(AppProcess::output(gorvina)));

@@ -88,7 +88,7 @@ AppController *AppController::shared()
 
 QString AppController::showPanelNotificationName() const
 {
-    return m_info.effectiveIdentifier() + QStringLiteral(".show");
+    return m_info.effectiveIdentifier() + u".show"_s;
 }
 
 void AppController::performRequest(LaunchChannel::Request request)
@@ -184,9 +184,9 @@ void AppController::applicationWillTerminate()
 
 QString AppController::launchLine() const
 {
-    return QStringLiteral("Gorvina 已启动。快捷键 %1。自动粘贴: %2。历史目录: %3\n")
-        .arg(shortcutTitle(), GorvinaPasteEventsTrusted() ? QStringLiteral("可用") : QStringLiteral("不可用"),
-             m_store ? m_store->supportDirectoryPath() : QString());
+    return u"Gorvina 已启动。快捷键 %1。自动粘贴: %2。历史目录: %3\n"_s.arg(
+        shortcutTitle(), GorvinaPasteEventsTrusted() ? u"可用"_s : u"不可用"_s,
+        m_store ? m_store->supportDirectoryPath() : QString());
 }
 
 QString AppController::shortcutTitleForAction(int action) const

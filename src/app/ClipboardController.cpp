@@ -10,6 +10,8 @@
 
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace gorvina {
 
 namespace {
@@ -18,11 +20,10 @@ namespace {
 QString restoreEvent(const ClipItem &item, bool paste, bool plainText)
 {
     if (item.phraseName())
-        return paste ? QStringLiteral("phrase_paste_requested") : QStringLiteral("phrase_copied");
+        return paste ? u"phrase_paste_requested"_s : u"phrase_copied"_s;
     if (!paste)
-        return QStringLiteral("clipboard_item_copied");
-    return plainText ? QStringLiteral("clipboard_plain_paste_requested")
-                     : QStringLiteral("clipboard_paste_requested");
+        return u"clipboard_item_copied"_s;
+    return plainText ? u"clipboard_plain_paste_requested"_s : u"clipboard_paste_requested"_s;
 }
 
 } // namespace
@@ -117,7 +118,7 @@ void ClipboardController::choose(const ClipItem &item, bool paste, bool plainTex
         return;
     }
     if (paste)
-        Analytics::track(QStringLiteral("paste_requested"));
+        Analytics::track(u"paste_requested"_s);
     Analytics::reportFeature(restoreEvent(item, paste, plainText));
     const QPointer<QPlainTextEdit> toolsTarget = std::exchange(m_developerPasteTarget, nullptr);
     if (paste && toolsTarget) {
@@ -157,7 +158,7 @@ void ClipboardController::typeIntoDeveloperTools(QPlainTextEdit &target, const C
     }
     // Typed, not loaded: it joins the undo history and starts processing like any edit.
     target.insertPlainText(*item.text());
-    Analytics::reportFeature(QStringLiteral("developer_tools_clipboard_pasted"));
+    Analytics::reportFeature(u"developer_tools_clipboard_pasted"_s);
 }
 
 bool ClipboardController::pasteStillWanted(const RunningWindow &target, quint64 generation,

@@ -196,7 +196,7 @@ void GorvinaInstallMainMenu()
     }
 
     auto *bar = new QMenuBar;
-    QMenu *app = bar->addMenu(QStringLiteral("Gorvina"));
+    QMenu *app = bar->addMenu(u"Gorvina"_s);
     QObject::connect(addItem(app, localized(u"Quit Gorvina"_s, u"退出 Gorvina"_s), QKeySequence(u"Ctrl+Q"_s)),
                      &QAction::triggered, qApp, &QCoreApplication::quit);
 

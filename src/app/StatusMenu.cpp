@@ -30,7 +30,7 @@ QString captureScreenshotTitle()
 // An item's title with its hot key, once one is registered.
 QString withShortcut(const QString &title, const QString &shortcut)
 {
-    return shortcut.isEmpty() ? title : QStringLiteral("%1  %2").arg(title, shortcut);
+    return shortcut.isEmpty() ? title : u"%1  %2"_s.arg(title, shortcut);
 }
 
 } // namespace
@@ -72,7 +72,7 @@ StatusMenu::StatusMenu(const InfoDictionary &info, QObject *parent)
     connect(m_statusItem, &StatusItem::menuAboutToShow, this, &StatusMenu::aboutToOpen);
     const QString tagline =
         localized(u"Clipboard history, JSON tools and screenshots"_s, u"剪贴板历史、JSON 工具与截图"_s);
-    m_statusItem->install(icon(), QStringLiteral("Gorvina · ") + tagline, m_menu.get());
+    m_statusItem->install(icon(), u"Gorvina · "_s + tagline, m_menu.get());
     connect(&GVAppearanceNotifier::shared(), &GVAppearanceNotifier::desktopAppearanceChanged, this,
             &StatusMenu::refreshIcon, Qt::UniqueConnection);
 }
@@ -99,8 +99,8 @@ void StatusMenu::setUpdateAvailable(bool available)
 QIcon StatusMenu::icon() const
 {
     // Installed, the same artwork is the icon theme's symbolic icon; only its shape is used.
-    const QIcon artwork = QIcon::fromTheme(m_identifier + u"-symbolic"_s,
-                                           QIcon(QStringLiteral(":/icons/StatusIconTemplate.svg")));
+    const QIcon artwork =
+        QIcon::fromTheme(m_identifier + u"-symbolic"_s, QIcon(u":/icons/StatusIconTemplate.svg"_s));
     return tintedStatusIcon(artwork, statusIconVariantFor(GVDesktopAppearance()));
 }
 

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+using namespace Qt::StringLiterals;
+
 namespace gorvina {
 
 namespace {
@@ -32,7 +34,7 @@ GVSearchField::GVSearchField(QWidget *parent) : QLineEdit(parent)
     setClearButtonEnabled(true);
     setAttribute(Qt::WA_MacShowFocusRect, false);
     setTextMargins(4, 0, 4, 0);
-    addAction(QIcon::fromTheme(QStringLiteral("edit-find"), magnifierIcon()), QLineEdit::LeadingPosition);
+    addAction(QIcon::fromTheme(u"edit-find"_s, magnifierIcon()), QLineEdit::LeadingPosition);
     // Only the base is set, so every other colour still comes from the panel's appearance; the
     // line edit then draws text, placeholder and buttons over the rounded fill.
     QPalette transparentBase;

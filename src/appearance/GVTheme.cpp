@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace gorvina {
 
 namespace {
@@ -57,12 +59,12 @@ GVDynamicColor GVTheme::notice()
 
 GVDynamicColor GVTheme::label()
 {
-    return {QStringLiteral("GV.label"), withAlpha(Qt::black, 0.85), withAlpha(Qt::white, 0.85)};
+    return {u"GV.label"_s, withAlpha(Qt::black, 0.85), withAlpha(Qt::white, 0.85)};
 }
 
 GVDynamicColor GVTheme::secondaryLabel()
 {
-    return {QStringLiteral("GV.secondaryLabel"), withAlpha(Qt::black, 0.5), withAlpha(Qt::white, 0.55)};
+    return {u"GV.secondaryLabel"_s, withAlpha(Qt::black, 0.5), withAlpha(Qt::white, 0.55)};
 }
 
 QColor GVTheme::panelColorForView(const QWidget *view)

@@ -25,7 +25,11 @@ struct InfoDictionary
     QString privacyUrl;
 
     // Used when the build sets no identifier.
-    static QString defaultIdentifier() { return QStringLiteral("app.gorvina.Gorvina"); }
+    static QString defaultIdentifier()
+    {
+        using namespace Qt::StringLiterals;
+        return u"app.gorvina.Gorvina"_s;
+    }
 
     static const InfoDictionary &compiled();
     // The identifier, or the default one when it is empty.

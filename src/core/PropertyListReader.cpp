@@ -8,6 +8,8 @@
 
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 namespace gorvina::PropertyList {
 
 namespace {
@@ -32,11 +34,11 @@ public:
             case QXmlStreamReader::StartDocument:
                 if (const QStringView encoding = m_xml.documentEncoding();
                     !encoding.isEmpty() && encoding.compare(u"UTF-8", Qt::CaseInsensitive) != 0)
-                    fail(QStringLiteral("encoding %1 is not UTF-8").arg(encoding));
+                    fail(u"encoding %1 is not UTF-8"_s.arg(encoding));
                 break;
             case QXmlStreamReader::StartElement:
                 if (sawPlist || m_xml.name() != u"plist") {
-                    fail(QStringLiteral("expected one <plist> element"));
+                    fail(u"expected one <plist> element"_s);
                     break;
                 }
                 sawPlist = true;
@@ -50,7 +52,7 @@ public:
             }
         }
         if (!m_failed && !sawPlist)
-            fail(QStringLiteral("no <plist> element"));
+            fail(u"no <plist> element"_s);
         if (m_failed) {
             setError(errorMessage, m_error);
             return {};
@@ -64,10 +66,7 @@ private:
         if (m_failed)
             return;
         m_failed = true;
-        m_error = QStringLiteral("line %1, column %2: %3")
-                      .arg(m_xml.lineNumber())
-                      .arg(m_xml.columnNumber())
-                      .arg(message);
+        m_error = u"line %1, column %2: %3"_s.arg(m_xml.lineNumber()).arg(m_xml.columnNumber()).arg(message);
     }
 
     // Moves to the next start or end element; anything but white space between elements is refused.
@@ -81,7 +80,7 @@ private:
                 return token;
             case QXmlStreamReader::Characters:
                 if (!m_xml.isWhitespace()) {
-                    fail(QStringLiteral("unexpected text"));
+                    fail(u"unexpected text"_s);
                     return QXmlStreamReader::Invalid;
                 }
                 break;
@@ -92,7 +91,7 @@ private:
                 break;
             }
         }
-        fail(QStringLiteral("unexpected end of document"));
+        fail(u"unexpected end of document"_s);
         return QXmlStreamReader::Invalid;
     }
 
@@ -100,12 +99,12 @@ private:
     {
         if (nextStructural() != QXmlStreamReader::StartElement) {
             if (!m_failed)
-                fail(QStringLiteral("empty <plist>"));
+                fail(u"empty <plist>"_s);
             return {};
         }
         QVariant root = value(0);
         if (!m_failed && nextStructural() != QXmlStreamReader::EndElement)
-            fail(QStringLiteral("more than one value in <plist>"));
+            fail(u"more than one value in <plist>"_s);
         return root;
     }
 
@@ -115,7 +114,7 @@ private:
         const QStringView name = m_xml.name();
         if (name == u"array" || name == u"dict") {
             if (depth >= MaximumDepth) {
-                fail(QStringLiteral("nesting deeper than %1").arg(MaximumDepth));
+                fail(u"nesting deeper than %1"_s.arg(MaximumDepth));
                 return {};
             }
             return name == u"array" ? array(depth + 1) : dict(depth + 1);
@@ -123,7 +122,7 @@ private:
         if (name == u"true" || name == u"false") {
             const bool flag = name == u"true";
             if (!text().isEmpty() && !m_failed)
-                fail(QStringLiteral("<true/> and <false/> take no content"));
+                fail(u"<true/> and <false/> take no content"_s);
             return flag;
         }
         if (name == u"string")
@@ -136,7 +135,7 @@ private:
             return data(text());
         if (name == u"date")
             return date(text().trimmed());
-        fail(QStringLiteral("unknown element <%1>").arg(name));
+        fail(u"unknown element <%1>"_s.arg(name));
         return {};
     }
 
@@ -166,14 +165,14 @@ private:
             if (nextStructural() != QXmlStreamReader::StartElement)
                 break;
             if (m_xml.name() != u"key") {
-                fail(QStringLiteral("expected <key> in <dict>"));
+                fail(u"expected <key> in <dict>"_s);
                 break;
             }
             const QString key = text();
             if (m_failed)
                 break;
             if (nextStructural() != QXmlStreamReader::StartElement) {
-                fail(QStringLiteral("<key> without a value"));
+                fail(u"<key> without a value"_s);
                 break;
             }
             map.insert(key, value(depth));
@@ -205,7 +204,7 @@ private:
         constexpr qulonglong limit = qulonglong(std::numeric_limits<qlonglong>::max()) + 1;
         if (ok && magnitude <= limit)
             return magnitude == limit ? std::numeric_limits<qlonglong>::min() : -qlonglong(magnitude);
-        fail(QStringLiteral("bad <integer> \"%1\"").arg(digits));
+        fail(u"bad <integer> \"%1\""_s.arg(digits));
         return {};
     }
 
@@ -224,7 +223,7 @@ private:
         const double number = digits.toDouble(&ok);
         if (ok)
             return number;
-        fail(QStringLiteral("bad <real> \"%1\"").arg(digits));
+        fail(u"bad <real> \"%1\""_s.arg(digits));
         return {};
     }
 
@@ -241,7 +240,7 @@ private:
         const auto decoded = QByteArray::fromBase64Encoding(compact, QByteArray::AbortOnBase64DecodingErrors);
         if (decoded)
             return *decoded;
-        fail(QStringLiteral("bad Base64 in <data>"));
+        fail(u"bad Base64 in <data>"_s);
         return {};
     }
 
@@ -250,7 +249,7 @@ private:
         if (m_failed)
             return {};
         static const QRegularExpression pattern(
-            QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})Z$"));
+            u"^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})Z$"_s);
         const auto match = pattern.match(text);
         if (match.hasMatch()) {
             const QDate day(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
@@ -258,7 +257,7 @@ private:
             if (day.isValid() && time.isValid())
                 return QDateTime(day, time, QTimeZone::utc());
         }
-        fail(QStringLiteral("bad <date> \"%1\"").arg(text));
+        fail(u"bad <date> \"%1\""_s.arg(text));
         return {};
     }
 
@@ -275,7 +274,7 @@ QVariant read(const QByteArray &xml, QString *errorMessage)
     // decodes to lone surrogates), and one that cannot block every later save is refused whole.
     // Without a declaration the XML reader would take a byte-order mark or zero bytes as UTF-16.
     if (xml.startsWith("\xfe\xff") || xml.startsWith("\xff\xfe") || xml.contains('\0')) {
-        setError(errorMessage, QStringLiteral("the document is not UTF-8"));
+        setError(errorMessage, u"the document is not UTF-8"_s);
         return {};
     }
     return Reader(xml).document(errorMessage);

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace gorvina::PropertyList {
 
 namespace {
@@ -43,8 +45,8 @@ private:
     bool escaped(const QString &text)
     {
         if (const auto character = firstUnsupportedCharacter(text)) {
-            m_error = QStringLiteral("string holds U+%1, which XML 1.0 cannot carry")
-                          .arg(uint(*character), 4, 16, QLatin1Char('0'));
+            m_error = u"string holds U+%1, which XML 1.0 cannot carry"_s.arg(uint(*character), 4, 16,
+                                                                             QLatin1Char('0'));
             return false;
         }
         QString out;
@@ -113,7 +115,7 @@ private:
     bool value(const QVariant &v, int depth)
     {
         if (depth > MaximumDepth) {
-            m_error = QStringLiteral("nesting deeper than %1").arg(MaximumDepth);
+            m_error = u"nesting deeper than %1"_s.arg(MaximumDepth);
             return false;
         }
         switch (v.typeId()) {
@@ -166,8 +168,8 @@ private:
         default:
             break;
         }
-        m_error = QStringLiteral("a %1 value has no property-list form")
-                      .arg(QString::fromLatin1(v.metaType().name() ? v.metaType().name() : "null"));
+        m_error = u"a %1 value has no property-list form"_s.arg(
+            QString::fromLatin1(v.metaType().name() ? v.metaType().name() : "null"));
         return false;
     }
 

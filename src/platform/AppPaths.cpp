@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 namespace gorvina::AppPaths {
 
 namespace {
@@ -22,7 +24,7 @@ QString location(QStandardPaths::StandardLocation kind)
 // alone. The user may have linked it to another disk, so a link is not moved aside.
 QString privateFolder(QStandardPaths::StandardLocation kind)
 {
-    const QString folder = location(kind) + QStringLiteral("/Gorvina");
+    const QString folder = location(kind) + u"/Gorvina"_s;
     const QString problem = PrivateFiles::prepareFolder(folder, PrivateFiles::LinkRule::FollowOwnTarget);
     if (problem.isEmpty())
         return folder;
@@ -35,7 +37,7 @@ QString privateFolder(QStandardPaths::StandardLocation kind)
 QString preferencesFile()
 {
     const QString folder = privateFolder(QStandardPaths::GenericConfigLocation);
-    return folder.isEmpty() ? folder : folder + QStringLiteral("/Gorvina.conf");
+    return folder.isEmpty() ? folder : folder + u"/Gorvina.conf"_s;
 }
 
 QString applicationSupportDirectory()
@@ -50,7 +52,7 @@ QString cachesDirectory()
 
 QString autostartDirectory()
 {
-    return location(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart");
+    return location(QStandardPaths::GenericConfigLocation) + u"/autostart"_s;
 }
 
 } // namespace gorvina::AppPaths

@@ -15,7 +15,11 @@ class RumLibraryLoader
 public:
     RumLibraryLoader() = delete;
 
-    static QString defaultFileName() { return QStringLiteral("libalibabacloud_rum.so"); }
+    static QString defaultFileName()
+    {
+        using namespace Qt::StringLiterals;
+        return u"libalibabacloud_rum.so"_s;
+    }
 
     // None when the library cannot be opened or lacks one of the functions (one log line then).
     static std::optional<RumEntryPoints> load(const QString &fileName = defaultFileName());

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace gorvina {
 
 namespace {
@@ -130,7 +132,7 @@ QIcon captureToolIcon(CaptureTool tool, const QColor &label)
             font.setPixelSize(14);
             font.setBold(true);
             p.setFont(font);
-            p.drawText(QRectF(0, 0, 18, 18), Qt::AlignCenter, QStringLiteral("T"));
+            p.drawText(QRectF(0, 0, 18, 18), Qt::AlignCenter, u"T"_s);
             break;
         }
         case CaptureTool::ocr:

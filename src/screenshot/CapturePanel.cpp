@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QWindow>
 
+using namespace Qt::StringLiterals;
+
 namespace gorvina {
 
 CapturePanel::CapturePanel(QScreen *screen, CaptureView *editor)
@@ -16,7 +18,7 @@ CapturePanel::CapturePanel(QScreen *screen, CaptureView *editor)
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
-    setWindowTitle(QStringLiteral("Gorvina Capture"));
+    setWindowTitle(u"Gorvina Capture"_s);
     editor->setParent(this);
     setGeometry(screen->geometry());
     editor->setGeometry(rect());

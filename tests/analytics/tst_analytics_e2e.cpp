@@ -37,7 +37,7 @@ private Q_SLOTS:
         LoopbackHttpServer server(EVENTS_PORT);
         if (!server.isListening())
             QSKIP("The keyed program's event port is taken by another program");
-        AppProcess app(QStringLiteral(GORVINA_KEYED_BINARY));
+        AppProcess app(QString::fromUtf8(GORVINA_KEYED_BINARY));
         QProcess *gorvina = app.start();
         QVERIFY2(AppProcess::waitForOutput(gorvina, u"Gorvina 已启动。"_s),
                  qPrintable(AppProcess::output(gorvina)));
@@ -73,7 +73,7 @@ private Q_SLOTS:
         LoopbackHttpServer server(EVENTS_PORT);
         if (!server.isListening())
             QSKIP("The keyed program's event port is taken by another program");
-        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        AppProcess app(QString::fromUtf8(GORVINA_BINARY));
         QProcess *gorvina = app.start();
         QVERIFY2(AppProcess::waitForOutput(gorvina, u"Gorvina 已启动。"_s),
                  qPrintable(AppProcess::output(gorvina)));

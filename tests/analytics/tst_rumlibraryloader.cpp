@@ -15,7 +15,7 @@ class RumLibraryLoaderTest : public QObject
 private Q_SLOTS:
     void callsReachTheLoadedLibrary()
     {
-        const std::optional<RumEntryPoints> rum = RumLibraryLoader::load(QStringLiteral(FAKE_RUM_LIBRARY));
+        const std::optional<RumEntryPoints> rum = RumLibraryLoader::load(QString::fromUtf8(FAKE_RUM_LIBRARY));
         QVERIFY(rum);
         void *options = rum->optionsNew();
         QVERIFY(options);
@@ -54,7 +54,7 @@ private Q_SLOTS:
     void incompleteOrMissingLibraryIsNotUsed_data()
     {
         QTest::addColumn<QString>("fileName");
-        QTest::newRow("a function missing") << QStringLiteral(INCOMPLETE_RUM_LIBRARY);
+        QTest::newRow("a function missing") << QString::fromUtf8(INCOMPLETE_RUM_LIBRARY);
         QTest::newRow("not installed") << u"libgorvina_no_such_library.so"_s;
     }
 

@@ -37,7 +37,7 @@ private Q_SLOTS:
 
     void copiesLandInTheHistoryFile()
     {
-        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        AppProcess app(QString::fromUtf8(GORVINA_BINARY));
         QProcess *gorvina = app.start();
         // Another copy running on this machine (the single-instance socket is machine-wide) would
         // take over; the output tells.
@@ -69,12 +69,12 @@ private Q_SLOTS:
     {
         if (QStandardPaths::findExecutable(u"xdotool"_s).isEmpty())
             QSKIP("xdotool is not installed");
-        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        AppProcess app(QString::fromUtf8(GORVINA_BINARY));
         QProcess *gorvina = app.start();
         QVERIFY2(AppProcess::waitForOutput(gorvina, u"Gorvina 已启动。"_s),
                  qPrintable(AppProcess::output(gorvina)));
         QProcess owner;
-        owner.start(QStringLiteral(ENDLESS_OWNER), {u"trickle"_s});
+        owner.start(QString::fromUtf8(ENDLESS_OWNER), {u"trickle"_s});
         QVERIFY(owner.waitForReadyRead(10000));
         QVERIFY2(AppProcess::waitForOutput(gorvina, u"reading pasteboard change"_s),
                  qPrintable(AppProcess::output(gorvina)));

@@ -452,7 +452,7 @@ private:
             process->start(u"xclip"_s, {u"-quiet"_s, u"-selection"_s, u"clipboard"_s, u"-t"_s,
                                         copies.front().type, u"-i"_s, arguments.front().mid(equals + 1)});
         } else {
-            process->start(QStringLiteral(CLIPBOARD_OWNER), arguments);
+            process->start(QString::fromUtf8(CLIPBOARD_OWNER), arguments);
             process->waitForReadyRead(5000);
         }
         process->waitForStarted(5000);
@@ -473,7 +473,7 @@ private:
     {
         auto *process = new QProcess;
         m_owners.append(process);
-        process->start(QStringLiteral(PASTE_TARGET));
+        process->start(QString::fromUtf8(PASTE_TARGET));
         if (!waitForOutput(process, "ready\n"))
             qFatal("the paste target did not start");
         // The window manager makes the new window active; it becomes the paste target.

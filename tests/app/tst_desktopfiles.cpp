@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kAppId = u"app.gorvina.Gorvina"_s;
-const QString kSourceDir = QStringLiteral(GORVINA_SOURCE_DIR);
+const QString kSourceDir = QString::fromUtf8(GORVINA_SOURCE_DIR);
 
 // A file of the source tree's data folder, named after the application: ".desktop", ".metainfo.xml".
 QString dataFile(const QString &suffix)
@@ -95,8 +95,8 @@ private Q_SLOTS:
     {
         QVERIFY(m_root.isValid());
         const Finished install =
-            run(QStringLiteral(CMAKE_COMMAND_PATH),
-                {u"--install"_s, QStringLiteral(GORVINA_BUILD_DIR), u"--prefix"_s, prefix()});
+            run(QString::fromUtf8(CMAKE_COMMAND_PATH),
+                {u"--install"_s, QString::fromUtf8(GORVINA_BUILD_DIR), u"--prefix"_s, prefix()});
         QVERIFY2(install.exitCode == 0, qPrintable(install.output));
     }
 
@@ -135,7 +135,7 @@ private Q_SLOTS:
         QCOMPARE(metadata.id, kAppId);
         QCOMPARE(metadata.launchable, kAppId + u".desktop"_s);
         QCOMPARE(metadata.icon, kAppId);
-        QCOMPARE(metadata.newestRelease, QStringLiteral(GORVINA_VERSION));
+        QCOMPARE(metadata.newestRelease, QString::fromUtf8(GORVINA_VERSION));
         QVERIFY(!metadata.screenshotFiles.isEmpty());
         for (const QString &file : metadata.screenshotFiles)
             QVERIFY2(QFile::exists(kSourceDir + u"/docs/screenshots/"_s + file), qPrintable(file));
@@ -192,7 +192,7 @@ private Q_SLOTS:
     // gorvina-tool's own usage text, and every switch the menu entry's actions run.
     void manualPagesCoverTheCommandLine()
     {
-        const Finished usage = run(QStringLiteral(GORVINA_TOOL_BINARY), {u"--help"_s});
+        const Finished usage = run(QString::fromUtf8(GORVINA_TOOL_BINARY), {u"--help"_s});
         QCOMPARE(usage.exitCode, 0);
         QStringList words;
         static const QRegularExpression usageLine(u"^  gorvina-tool (\\S+)(.*?)   "_s);
@@ -220,7 +220,7 @@ private Q_SLOTS:
         }
 
         const QString app = m_root.filePath(u"gorvina.1"_s);
-        const Finished appUsage = run(QStringLiteral(GORVINA_BINARY), {u"--help"_s});
+        const Finished appUsage = run(QString::fromUtf8(GORVINA_BINARY), {u"--help"_s});
         QCOMPARE(appUsage.exitCode, 0);
         QStringList appOptions;
         static const QRegularExpression optionLine(u"^  (-\\S+(, -\\S+)*)   "_s);

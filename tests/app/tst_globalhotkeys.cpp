@@ -27,7 +27,7 @@ class KeyGrabber
 public:
     KeyGrabber(std::uint32_t keysym, int mask)
     {
-        m_process.start(QStringLiteral(GRABKEY_BINARY), {QString::number(keysym), QString::number(mask)});
+        m_process.start(QString::fromUtf8(GRABKEY_BINARY), {QString::number(keysym), QString::number(mask)});
         m_process.waitForReadyRead(5000);
         m_answer = QString::fromUtf8(m_process.readAllStandardOutput()).trimmed();
     }

@@ -91,7 +91,7 @@ class LaunchTest : public QObject
 private Q_SLOTS:
     void launchLineAndSecondLaunch()
     {
-        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        AppProcess app(QString::fromUtf8(GORVINA_BINARY));
         QProcess *first = app.start();
         QVERIFY2(AppProcess::waitForOutput(first, u"Gorvina 已启动。"_s),
                  qPrintable(AppProcess::output(first)));
@@ -118,7 +118,7 @@ private Q_SLOTS:
 
     void showArgument()
     {
-        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        AppProcess app(QString::fromUtf8(GORVINA_BINARY));
         QProcess *process = app.start({u"--show"_s});
         QVERIFY(AppProcess::waitForOutput(process, u"opening the clipboard panel"_s));
     }
@@ -161,7 +161,7 @@ private Q_SLOTS:
         QFETCH(int, exitCode);
         QFETCH(QString, standardOutput);
         QFETCH(QString, standardError);
-        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        AppProcess app(QString::fromUtf8(GORVINA_BINARY));
         QProcessEnvironment environment = app.environment();
         environment.insert(u"LANG"_s, locale);
         environment.insert(u"LC_ALL"_s, locale);
@@ -169,7 +169,7 @@ private Q_SLOTS:
             environment.remove(u"DISPLAY"_s);
         QProcess process;
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(GORVINA_BINARY), arguments);
+        process.start(QString::fromUtf8(GORVINA_BINARY), arguments);
         QVERIFY(process.waitForFinished(30000));
         const QString out = QString::fromUtf8(process.readAllStandardOutput());
         const QString err = QString::fromUtf8(process.readAllStandardError());
@@ -192,7 +192,7 @@ private Q_SLOTS:
     {
         // trayer is an XEmbed tray host.
         SKIP_UNLESS_INSTALLED(u"trayer"_s);
-        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        AppProcess app(QString::fromUtf8(GORVINA_BINARY));
         QProcess *process = app.start();
         QVERIFY2(AppProcess::waitForOutput(process, u"Gorvina 已启动。"_s),
                  qPrintable(AppProcess::output(process)));
@@ -221,7 +221,7 @@ private Q_SLOTS:
     // Many copies started at once: exactly one stays, every other one hands off and exits 0.
     void simultaneousLaunchesLeaveOneCopy()
     {
-        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        AppProcess app(QString::fromUtf8(GORVINA_BINARY));
         QList<QProcess *> copies;
         for (int i = 0; i < 5; ++i)
             copies << app.start();
@@ -248,7 +248,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, ownRuntimeFolder);
         SKIP_UNLESS_INSTALLED(u"xclip"_s);
-        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        AppProcess app(QString::fromUtf8(GORVINA_BINARY));
         QProcess *holder = app.start();
         QVERIFY2(AppProcess::waitForOutput(holder, u"Gorvina 已启动。"_s),
                  qPrintable(AppProcess::output(holder)));
@@ -265,7 +265,7 @@ private Q_SLOTS:
         QProcess second;
         second.setProcessEnvironment(environment);
         second.setProcessChannelMode(QProcess::MergedChannels);
-        second.start(QStringLiteral(GORVINA_BINARY));
+        second.start(QString::fromUtf8(GORVINA_BINARY));
         QVERIFY(second.waitForFinished(30000));
         const QString secondOutput = QString::fromUtf8(second.readAll());
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
@@ -299,7 +299,7 @@ private Q_SLOTS:
         QFETCH(bool, runtimeOfAnotherUser);
         if (::geteuid() != 0)
             QSKIP("only the super-user can run a listener as another user");
-        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        AppProcess app(QString::fromUtf8(GORVINA_BINARY));
         QProcessEnvironment environment = app.environment();
         if (runtimeOfAnotherUser) {
             const QString runtime = app.home() + u"/their-runtime"_s;
@@ -331,14 +331,14 @@ private Q_SLOTS:
         QProcess first;
         first.setProcessEnvironment(environment);
         first.setProcessChannelMode(QProcess::MergedChannels);
-        first.start(QStringLiteral(GORVINA_BINARY));
+        first.start(QString::fromUtf8(GORVINA_BINARY));
         QVERIFY2(AppProcess::waitForOutput(&first, u"Gorvina 已启动。"_s),
                  qPrintable(AppProcess::output(&first)));
 
         QProcess second;
         second.setProcessEnvironment(environment);
         second.setProcessChannelMode(QProcess::MergedChannels);
-        second.start(QStringLiteral(GORVINA_BINARY), {u"--tools"_s});
+        second.start(QString::fromUtf8(GORVINA_BINARY), {u"--tools"_s});
         QVERIFY(second.waitForFinished(30000));
         QCOMPARE(second.exitCode(), 0);
         QVERIFY2(AppProcess::waitForOutput(&first, u"tools window requested from the command line"_s),
@@ -360,7 +360,7 @@ private Q_SLOTS:
     // folder is left alone; once the holder is gone, the next launch takes the folder over.
     void unreachableHolderIsReported()
     {
-        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        AppProcess app(QString::fromUtf8(GORVINA_BINARY));
         const QString folder = app.historyFolder();
         QVERIFY(QDir().mkpath(folder));
         QProcess holder;

@@ -40,7 +40,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("arguments");
         const QMap<QString, QString> actions =
-            desktopActionCommands(readDesktopEntry(QStringLiteral(GORVINA_DESKTOP_ENTRY)));
+            desktopActionCommands(readDesktopEntry(QString::fromUtf8(GORVINA_DESKTOP_ENTRY)));
         QVERIFY(!actions.isEmpty());
         for (auto it = actions.cbegin(); it != actions.cend(); ++it) {
             QStringList command = it.value().split(u' ', Qt::SkipEmptyParts);
@@ -55,7 +55,7 @@ private Q_SLOTS:
         const QString expected = actionLine(arguments.value(0));
         QVERIFY2(!expected.isEmpty(), qPrintable(arguments.join(u' ')));
 
-        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        AppProcess app(QString::fromUtf8(GORVINA_BINARY));
         QProcess *first = app.start();
         QVERIFY2(AppProcess::waitForOutput(first, kLaunchLine), qPrintable(AppProcess::output(first)));
 
@@ -73,7 +73,7 @@ private Q_SLOTS:
     // The tools request opens the window in front, as its hot key does, and leaves the clipboard panel alone.
     void toolsRequestOpensTheToolsWindow()
     {
-        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        AppProcess app(QString::fromUtf8(GORVINA_BINARY));
         QProcess *first = app.start();
         QVERIFY2(AppProcess::waitForOutput(first, kLaunchLine), qPrintable(AppProcess::output(first)));
         QVERIFY(activeWindowName() != kToolsTitle);
@@ -99,7 +99,7 @@ private Q_SLOTS:
     void firstCopyActsOnItsSwitch()
     {
         QFETCH(QString, option);
-        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        AppProcess app(QString::fromUtf8(GORVINA_BINARY));
         QProcess *process = app.start({option});
         QVERIFY2(AppProcess::waitForOutput(process, kLaunchLine), qPrintable(AppProcess::output(process)));
         QVERIFY2(AppProcess::waitForOutput(process, actionLine(option)),

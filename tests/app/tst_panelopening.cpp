@@ -40,7 +40,7 @@ private Q_SLOTS:
         QVERIFY(controller.applicationDidFinishLaunching({}));
 
         QProcess owner;
-        owner.start(QStringLiteral(ENDLESS_OWNER), {u"trickle"_s});
+        owner.start(QString::fromUtf8(ENDLESS_OWNER), {u"trickle"_s});
         QVERIFY(owner.waitForReadyRead(10000));
         connect(
             &Pasteboard::general(), &Pasteboard::changed, &controller,

@@ -23,7 +23,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: tray-icon-screenshot FILE\n");
         return 2;
     }
-    const QIcon artwork(QStringLiteral(GORVINA_STATUS_ARTWORK));
+    const QIcon artwork(QString::fromUtf8(GORVINA_STATUS_ARTWORK));
     const int strip = 64;
     const int sides[] = {16, 22, 24, 32};
     QImage sheet(2 * 4 * 44 + 3 * 16, 2 * strip, QImage::Format_ARGB32_Premultiplied);

@@ -139,7 +139,7 @@ private Q_SLOTS:
         QFETCH(GVAppearance, appearance);
         ControlsRow row(appearance);
         const QImage image = row.picture();
-        const QString path = QStringLiteral(APPEARANCE_GOLDEN_DIR "/") +
+        const QString path = QString::fromUtf8(APPEARANCE_GOLDEN_DIR "/") +
                              QString::fromLatin1(QTest::currentDataTag()) + u".png"_s;
         if (qEnvironmentVariableIsSet("APPEARANCE_GOLDEN_UPDATE"))
             QVERIFY(image.save(path));

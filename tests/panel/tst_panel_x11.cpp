@@ -138,7 +138,7 @@ private Q_SLOTS:
     void secondLaunchOpensThePanelAndEscapeHidesIt()
     {
         // On the 1600 x 1000 test screen the panel opens at x 550, y 500 - 260 - 30.
-        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        AppProcess app(QString::fromUtf8(GORVINA_BINARY));
         QProcess *first = app.start();
         QVERIFY2(AppProcess::waitForOutput(first, u"Gorvina 已启动。"_s),
                  qPrintable(AppProcess::output(first)));
@@ -170,7 +170,7 @@ private Q_SLOTS:
     // hints without the minimise function, which openbox alone overrides).
     void fixedWindowsOfferNeitherMinimiseNorMaximise()
     {
-        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        AppProcess app(QString::fromUtf8(GORVINA_BINARY));
         QProcess *gorvina = app.start({u"--settings"_s});
         QVERIFY2(AppProcess::waitForOutput(gorvina, u"Gorvina 已启动。"_s),
                  qPrintable(AppProcess::output(gorvina)));
@@ -207,10 +207,10 @@ private Q_SLOTS:
         QFETCH(QString, keys);
         QFETCH(QString, pasted);
 
-        Helper target(QStringLiteral(PASTE_TARGET), {});
+        Helper target(QString::fromUtf8(PASTE_TARGET), {});
         QVERIFY2(AppProcess::waitForOutput(target.get(), u"ready"_s),
                  qPrintable(target->readAllStandardError()));
-        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        AppProcess app(QString::fromUtf8(GORVINA_BINARY));
         QProcess *gorvina = app.start();
         QVERIFY2(AppProcess::waitForOutput(gorvina, u"Gorvina 已启动。"_s),
                  qPrintable(AppProcess::output(gorvina)));
@@ -274,7 +274,7 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size());
         file.close();
 
-        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        AppProcess app(QString::fromUtf8(GORVINA_BINARY));
         QProcess *gorvina = app.start();
         QVERIFY2(AppProcess::waitForOutput(gorvina, u"Gorvina 已启动。"_s),
                  qPrintable(AppProcess::output(gorvina)));
@@ -283,7 +283,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(newestText(app), u"text in history"_s, 20000);
 
         // The drag source sits left of where the panel opens.
-        Helper source(QStringLiteral(DRAG_SOURCE), {path});
+        Helper source(QString::fromUtf8(DRAG_SOURCE), {path});
         QVERIFY2(AppProcess::waitForOutput(source.get(), u"ready"_s),
                  qPrintable(source->readAllStandardError()));
         QString sourceWindow;
@@ -350,7 +350,7 @@ private Q_SLOTS:
         file.close();
         const QString url = QString::fromUtf8(QUrl::fromLocalFile(path).toEncoded());
 
-        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        AppProcess app(QString::fromUtf8(GORVINA_BINARY));
         QProcess *gorvina = app.start();
         QVERIFY2(AppProcess::waitForOutput(gorvina, u"Gorvina 已启动。"_s),
                  qPrintable(AppProcess::output(gorvina)));
@@ -363,7 +363,7 @@ private Q_SLOTS:
                                          1,
                                  20000);
 
-        Helper target(QStringLiteral(DRAG_SOURCE), {path});
+        Helper target(QString::fromUtf8(DRAG_SOURCE), {path});
         QVERIFY2(AppProcess::waitForOutput(target.get(), u"ready"_s),
                  qPrintable(target->readAllStandardError()));
         QString targetWindow;

@@ -106,7 +106,7 @@ private Q_SLOTS:
     {
         auto *target = new QProcess;
         m_owners.append(target);
-        target->start(QStringLiteral(PASTE_TARGET));
+        target->start(QString::fromUtf8(PASTE_TARGET));
         QVERIFY(target->waitForReadyRead(5000));
         QTRY_VERIFY_WITH_TIMEOUT(FrontWindow::frontmost().has_value() &&
                                      FrontWindow::frontmost()->processIdentifier == target->processId(),
@@ -211,7 +211,7 @@ private:
         }
         auto *process = new QProcess;
         m_owners.append(process);
-        process->start(QStringLiteral(CLIPBOARD_OWNER), arguments);
+        process->start(QString::fromUtf8(CLIPBOARD_OWNER), arguments);
         QVERIFY(process->waitForReadyRead(5000));
         QTRY_VERIFY_WITH_TIMEOUT(Pasteboard::general().types().contains(u"text/html"_s), 5000);
     }

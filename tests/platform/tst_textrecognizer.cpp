@@ -24,7 +24,7 @@ namespace {
 TextRecognizer::Options helperOptions()
 {
     TextRecognizer::Options options;
-    options.helperPath = QStringLiteral(GORVINA_OCR_HELPER);
+    options.helperPath = QString::fromUtf8(GORVINA_OCR_HELPER);
     return options;
 }
 
@@ -230,10 +230,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("withoutLanguageData");
         QTest::addColumn<QImage>("image");
         const QImage text = ocrSample(u"english-ui"_s, u"1x"_s).image;
-        QTest::newRow("empty image") << QStringLiteral(GORVINA_OCR_HELPER) << false << QImage();
-        QTest::newRow("one pixel") << QStringLiteral(GORVINA_OCR_HELPER) << false << noise(QSize(1, 1));
+        QTest::newRow("empty image") << QString::fromUtf8(GORVINA_OCR_HELPER) << false << QImage();
+        QTest::newRow("one pixel") << QString::fromUtf8(GORVINA_OCR_HELPER) << false << noise(QSize(1, 1));
         QTest::newRow("missing helper") << u"/nonexistent/gorvina-ocr"_s << false << text;
-        QTest::newRow("missing language data") << QStringLiteral(GORVINA_OCR_HELPER) << true << text;
+        QTest::newRow("missing language data") << QString::fromUtf8(GORVINA_OCR_HELPER) << true << text;
     }
     void failuresAreReportedLater()
     {
@@ -280,7 +280,8 @@ private Q_SLOTS:
             QProcess helper;
             if (fromStandardInput)
                 helper.setStandardInputFile(file.fileName());
-            helper.start(QStringLiteral(GORVINA_OCR_HELPER), {fromStandardInput ? u"-"_s : file.fileName()});
+            helper.start(QString::fromUtf8(GORVINA_OCR_HELPER),
+                         {fromStandardInput ? u"-"_s : file.fileName()});
             QVERIFY(helper.waitForFinished(60000));
             QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
             QCOMPARE(helper.exitCode(), 1);

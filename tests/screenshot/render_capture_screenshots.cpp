@@ -36,7 +36,7 @@ QImage desktop(bool dark)
     sky.setColorAt(0, dark ? QColor(0x1B2735) : QColor(0x8EC5FC));
     sky.setColorAt(1, dark ? QColor(0x3A2D4F) : QColor(0xE0C3FC));
     painter.fillRect(image.rect(), sky);
-    const QImage window(QStringLiteral(SCREENSHOTS_DIR) +
+    const QImage window(QString::fromUtf8(SCREENSHOTS_DIR) +
                         (dark ? u"/tools-format-dark.png"_s : u"/tools-format-light.png"_s));
     painter.drawImage(QPoint(160, 70), window);
     return image;
@@ -140,7 +140,7 @@ int main(int argc, char **argv)
     const QString output = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QLocale::setDefault(QLocale(u"en_US"_s));
     TextRecognizer::Options options;
-    options.helperPath = QStringLiteral(OCR_HELPER);
+    options.helperPath = QString::fromUtf8(OCR_HELPER);
     TextRecognizer recognizer(options);
     bool ok = true;
     for (const bool dark : {false, true}) {

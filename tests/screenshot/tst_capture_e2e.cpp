@@ -175,7 +175,7 @@ private Q_SLOTS:
 
     void init()
     {
-        m_app = std::make_unique<AppProcess>(QStringLiteral(GORVINA_BINARY));
+        m_app = std::make_unique<AppProcess>(QString::fromUtf8(GORVINA_BINARY));
         m_gorvina = m_app->start();
         QVERIFY2(AppProcess::waitForOutput(m_gorvina, u"Gorvina 已启动。"_s),
                  qPrintable(AppProcess::output(m_gorvina)));
@@ -222,7 +222,7 @@ private Q_SLOTS:
     // Dragging 400 × 300 and pressing Return puts exactly those screen pixels on the clipboard.
     void dragAndReturnCopiesTheSelectedPixels()
     {
-        Helper window(QStringLiteral(PASTE_TARGET), {});
+        Helper window(QString::fromUtf8(PASTE_TARGET), {});
         QVERIFY(AppProcess::waitForOutput(window.get(), u"ready"_s));
         QVERIFY(AppProcess::waitForOutput(window.get(), u"painted"_s));
         const QRect area(150, 120, 400, 300);
@@ -241,7 +241,7 @@ private Q_SLOTS:
     // A click on another program's window, without dragging, selects exactly its outer frame.
     void clickOnAWindowSelectsItsFrame()
     {
-        Helper window(QStringLiteral(PASTE_TARGET), {});
+        Helper window(QString::fromUtf8(PASTE_TARGET), {});
         QVERIFY(AppProcess::waitForOutput(window.get(), u"ready"_s));
         QString id;
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -277,7 +277,7 @@ private Q_SLOTS:
     // The drag button hands a PNG file to another program by a real drag and drop.
     void dragButtonDropsAPngFile()
     {
-        Helper target(QStringLiteral(DRAG_SOURCE), {QCoreApplication::applicationFilePath()});
+        Helper target(QString::fromUtf8(DRAG_SOURCE), {QCoreApplication::applicationFilePath()});
         QVERIFY(AppProcess::waitForOutput(target.get(), u"ready"_s));
         QString id;
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -381,7 +381,7 @@ private Q_SLOTS:
     // the screen's own pixels, one for one, with the mark over them.
     void annotatedCopyOnAScaledScreenKeepsEveryPixel()
     {
-        m_app = std::make_unique<AppProcess>(QStringLiteral(GORVINA_BINARY));
+        m_app = std::make_unique<AppProcess>(QString::fromUtf8(GORVINA_BINARY));
         qputenv("QT_SCALE_FACTOR", "2");
         m_gorvina = m_app->start();
         qunsetenv("QT_SCALE_FACTOR");
@@ -491,7 +491,7 @@ private:
     QRect showTextWindow(const QStringList &lines)
     {
         const QString title = u"capture text %1"_s.arg(++m_textWindows);
-        m_textWindow = std::make_unique<Helper>(QStringLiteral(TEXT_WINDOW), QStringList{title} + lines);
+        m_textWindow = std::make_unique<Helper>(QString::fromUtf8(TEXT_WINDOW), QStringList{title} + lines);
         if (!AppProcess::waitForOutput(m_textWindow->get(), u"ready"_s))
             return {};
         QString id;

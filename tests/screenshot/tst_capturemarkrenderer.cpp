@@ -139,7 +139,7 @@ void TestCaptureMarkRenderer::matchesReferenceImages()
 
     const QImage image = render(marks).convertToFormat(QImage::Format_ARGB32);
     const QString path =
-        QStringLiteral(CAPTURE_GOLDEN_DIR "/") + QString::fromLatin1(QTest::currentDataTag()) + u".png"_s;
+        QString::fromUtf8(CAPTURE_GOLDEN_DIR "/") + QString::fromLatin1(QTest::currentDataTag()) + u".png"_s;
     if (qEnvironmentVariableIsSet("CAPTURE_GOLDEN_UPDATE")) {
         QVERIFY(image.save(path));
         return;

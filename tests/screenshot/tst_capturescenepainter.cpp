@@ -166,7 +166,7 @@ void TestCaptureScenePainter::matchesReferenceImages()
 
     const QImage image = render(scene, screenshot(scene.size));
     const QString path =
-        QStringLiteral(CAPTURE_GOLDEN_DIR "/") + QString::fromLatin1(QTest::currentDataTag()) + u".png"_s;
+        QString::fromUtf8(CAPTURE_GOLDEN_DIR "/") + QString::fromLatin1(QTest::currentDataTag()) + u".png"_s;
     if (qEnvironmentVariableIsSet("CAPTURE_GOLDEN_UPDATE")) {
         QVERIFY(image.save(path));
         return;

@@ -58,7 +58,7 @@ RenderedLine renderLine(const QString &text, const QStringList &families)
 CaptureTextLines recognise(const QImage &image)
 {
     TextRecognizer::Options options;
-    options.helperPath = QStringLiteral(GORVINA_OCR_HELPER);
+    options.helperPath = QString::fromUtf8(GORVINA_OCR_HELPER);
     options.languages = u"chi_sim+eng"_s;
     TextRecognizer recognizer(options);
     QSignalSpy spy(&recognizer, &TextRecognizer::finished);

@@ -262,7 +262,7 @@ private Q_SLOTS:
     void unreadableScreenShowsTheCaptureAlert()
     {
         QProcess other;
-        other.start(QStringLiteral(TEXT_WINDOW), {u"another application"_s, u"busy"_s});
+        other.start(QString::fromUtf8(TEXT_WINDOW), {u"another application"_s, u"busy"_s});
         QVERIFY(other.waitForReadyRead(10000));
         const QString otherId = run(u"xdotool"_s, {u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s,
                                                    u"^another application$"_s});

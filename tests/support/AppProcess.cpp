@@ -3,10 +3,12 @@
 #include <QDeadlineTimer>
 #include <QDir>
 
+using namespace Qt::StringLiterals;
+
 AppProcess::AppProcess(const QString &binary) : m_binary(binary)
 {
-    QDir(m_home.path()).mkpath(QStringLiteral("runtime"));
-    QFile::setPermissions(m_home.filePath(QStringLiteral("runtime")),
+    QDir(m_home.path()).mkpath(u"runtime"_s);
+    QFile::setPermissions(m_home.filePath(u"runtime"_s),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
@@ -26,11 +28,11 @@ AppProcess::~AppProcess()
 QProcessEnvironment AppProcess::environment() const
 {
     QProcessEnvironment env = m_home.environment();
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("runtime")));
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("gorvina.*.info=true;qt.qpa.*=false"));
-    env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+    env.insert(u"XDG_RUNTIME_DIR"_s, m_home.filePath(u"runtime"_s));
+    env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"disabled:"_s);
+    env.insert(u"QT_LOGGING_RULES"_s, u"gorvina.*.info=true;qt.qpa.*=false"_s);
+    env.insert(u"LANG"_s, u"en_US.UTF-8"_s);
+    env.insert(u"LC_ALL"_s, u"en_US.UTF-8"_s);
     return env;
 }
 

@@ -31,12 +31,11 @@ inline DesktopEntryGroups readDesktopEntry(const QString &path)
 // The actions a launcher offers beside the program itself: their group names and Exec lines.
 inline QMap<QString, QString> desktopActionCommands(const DesktopEntryGroups &groups)
 {
+    using namespace Qt::StringLiterals;
     QMap<QString, QString> commands;
-    const QStringList actions = groups.value(QStringLiteral("Desktop Entry"))
-                                    .value(QStringLiteral("Actions"))
-                                    .split(u';', Qt::SkipEmptyParts);
+    const QStringList actions =
+        groups.value(u"Desktop Entry"_s).value(u"Actions"_s).split(u';', Qt::SkipEmptyParts);
     for (const QString &action : actions)
-        commands[action] =
-            groups.value(QStringLiteral("Desktop Action ") + action).value(QStringLiteral("Exec"));
+        commands[action] = groups.value(u"Desktop Action "_s + action).value(u"Exec"_s);
     return commands;
 }

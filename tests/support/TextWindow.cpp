@@ -11,6 +11,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -21,7 +23,7 @@ int main(int argc, char *argv[])
     }
     QLabel label(arguments.mid(1).join(u'\n'));
     label.setWindowTitle(arguments.first());
-    QFont font(QStringLiteral("DejaVu Sans"));
+    QFont font(u"DejaVu Sans"_s);
     font.setPixelSize(30);
     label.setFont(font);
     label.setMargin(24);

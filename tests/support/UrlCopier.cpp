@@ -8,11 +8,13 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     QStringList arguments = QCoreApplication::arguments().mid(1);
-    const bool urisAsText = arguments.removeAll(QStringLiteral("--uris-as-text")) > 0;
+    const bool urisAsText = arguments.removeAll(u"--uris-as-text"_s) > 0;
     QList<QUrl> urls;
     QStringList uris;
     for (const QString &path : std::as_const(arguments)) {

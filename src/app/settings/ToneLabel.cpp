@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+using namespace Qt::StringLiterals;
+
 namespace gorvina {
 
 ToneLabel::ToneLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
@@ -20,7 +22,7 @@ void ToneLabel::setTone(Tone tone)
 GVDynamicColor ToneLabel::errorColor()
 {
     // The desktop's alert red, a little lighter on dark backgrounds.
-    return {QStringLiteral("GV.systemRed"), QColor(0xFF3B30), QColor(0xFF453A)};
+    return {u"GV.systemRed"_s, QColor(0xFF3B30), QColor(0xFF453A)};
 }
 
 QColor ToneLabel::textColor() const
