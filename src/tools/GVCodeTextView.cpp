@@ -13,6 +13,8 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace gorvina {
@@ -21,6 +23,7 @@ namespace {
 
 constexpr int kNumberRight = 27;
 constexpr int kArrowLeft = 30;
+constexpr int kNumberFontSize = 11;
 
 QFont codeFont(int pixelSize)
 {
@@ -123,9 +126,7 @@ QString GVCodeTextView::sourceText() const
 void GVCodeTextView::refreshLines()
 {
     m_lineOffsets = GVLineOffsets(displayedText());
-    m_sourceLineNumbers.resize(m_lineOffsets.size());
-    for (qsizetype i = 0; i < m_sourceLineNumbers.size(); ++i)
-        m_sourceLineNumbers[i] = i + 1;
+    numberLines(m_lineOffsets.size());
     refreshSyntax();
     m_gutter->update();
 }
@@ -160,9 +161,7 @@ void GVCodeTextView::documentChanged(int position, int removed, int added)
     }
     const QString text = displayedText();
     m_lineOffsets = GVLineOffsets(text);
-    m_sourceLineNumbers.resize(m_lineOffsets.size());
-    for (qsizetype i = 0; i < m_sourceLineNumbers.size(); ++i)
-        m_sourceLineNumbers[i] = i + 1;
+    numberLines(m_lineOffsets.size());
     m_syntax = m_jsonSyntax ? GVJSONSyntaxSpans(text) : QList<GVSyntaxSpan>{};
     applyFormats(position, position + added);
     m_gutter->update();
@@ -176,6 +175,31 @@ void GVCodeTextView::renderFolds()
     loadDisplay(folded.displayed);
     refreshLines();
     m_sourceLineNumbers = folded.sourceLineNumbers;
+    fitGutter();
+}
+
+void GVCodeTextView::numberLines(qsizetype count)
+{
+    m_sourceLineNumbers.resize(count);
+    for (qsizetype i = 0; i < count; ++i)
+        m_sourceLineNumbers[i] = i + 1;
+    fitGutter();
+}
+
+void GVCodeTextView::fitGutter()
+{
+    // Numbers grow to the left of their fixed right edge; the fold zone and the text move right by
+    // as much as the widest number would otherwise cross the gutter's left edge.
+    const qsizetype largest = m_sourceLineNumbers.isEmpty() ? 1 : m_sourceLineNumbers.constLast();
+    const qreal digitsWidth = QFontMetricsF(codeFont(kNumberFontSize))
+                                  .horizontalAdvance(QString(QString::number(largest).size(), u'8'));
+    const int growth = qMax(0, int(std::ceil(digitsWidth)) - kNumberRight);
+    if (growth == m_gutterGrowth)
+        return;
+    m_gutterGrowth = growth;
+    setViewportMargins(gutterWidth(), 0, 0, 0);
+    const QRect area = contentsRect();
+    m_gutter->setGeometry(area.left(), area.top(), gutterWidth(), area.height());
 }
 
 void GVCodeTextView::fitWrapping(bool hasLongLine)
@@ -271,7 +295,7 @@ void GVCodeTextView::resizeEvent(QResizeEvent *event)
 {
     QPlainTextEdit::resizeEvent(event);
     const QRect area = contentsRect();
-    m_gutter->setGeometry(area.left(), area.top(), GutterWidth, area.height());
+    m_gutter->setGeometry(area.left(), area.top(), gutterWidth(), area.height());
 }
 
 void GVCodeTextView::paintEvent(QPaintEvent *event)
@@ -321,7 +345,7 @@ void GVCodeTextView::paintGutter(QPaintEvent *event)
     painter.fillRect(event->rect(), viewport()->palette().base());
     if (!m_showsLineNumbers && !m_foldingEnabled)
         return;
-    const QFont gutterFont = codeFont(11);
+    const QFont gutterFont = codeFont(kNumberFontSize);
     painter.setFont(gutterFont);
     painter.setPen(GVTheme::secondaryLabel().resolved(this));
     const int lineHeight = QFontMetrics(gutterFont).height();
@@ -336,12 +360,12 @@ void GVCodeTextView::paintGutter(QPaintEvent *event)
         const qsizetype number = index < m_sourceLineNumbers.size() ? m_sourceLineNumbers[index] : index + 1;
         const qreal top = bounds.top() + rectForLine(index).top() - bounds.top();
         if (m_showsLineNumbers) {
-            painter.drawText(QRectF(0, top + 1, kNumberRight, lineHeight), Qt::AlignRight | Qt::AlignTop,
-                             QString::number(number));
+            painter.drawText(QRectF(0, top + 1, kNumberRight + m_gutterGrowth, lineHeight),
+                             Qt::AlignRight | Qt::AlignTop, QString::number(number));
         }
         if (m_foldingEnabled && m_foldRanges.contains(number - 1)) {
             const QString arrow = m_collapsedLines.contains(number - 1) ? u"▸"_s : u"▾"_s;
-            painter.drawText(QRectF(kArrowLeft, top, GutterWidth - kArrowLeft, lineHeight),
+            painter.drawText(QRectF(kArrowLeft + m_gutterGrowth, top, GutterWidth - kArrowLeft, lineHeight),
                              Qt::AlignLeft | Qt::AlignTop, arrow);
         }
     }
@@ -349,7 +373,7 @@ void GVCodeTextView::paintGutter(QPaintEvent *event)
 
 void GVCodeTextView::gutterClicked(const QPoint &position)
 {
-    if (!m_foldingEnabled || position.x() < FoldZoneStart || position.x() >= GutterWidth)
+    if (!m_foldingEnabled || position.x() < FoldZoneStart + m_gutterGrowth || position.x() >= gutterWidth())
         return;
     const QPointF offset = contentOffset();
     for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {

@@ -22,6 +22,7 @@ class GVCodeTextView : public QPlainTextEdit
 {
     Q_OBJECT
 public:
+    // The gutter's width and fold zone up to four-digit line numbers; longer numbers widen both.
     static constexpr int GutterWidth = 44;
     static constexpr int FoldZoneStart = 28;
     // Qt wraps a line in time that grows with the square of its length (a 2 MiB line takes minutes),
@@ -74,6 +75,7 @@ public:
     QColor changeColor() const { return m_changeColor; }
     bool isComposing() const;
 
+    int gutterWidth() const { return GutterWidth + m_gutterGrowth; }
     // Paints the gutter for the part of it given (called by the gutter widget).
     void paintGutter(QPaintEvent *event);
     void gutterClicked(const QPoint &position);
@@ -95,8 +97,11 @@ private:
     void applyFormats(qsizetype touchedFrom = -1, qsizetype touchedTo = -1);
     void updateColors();
     void fitWrapping(bool hasLongLine);
+    void numberLines(qsizetype count);
+    void fitGutter();
 
     GVCodeGutter *m_gutter = nullptr;
+    int m_gutterGrowth = 0;
     GVCodeFormats m_formats;
     bool m_showsLineNumbers = true;
     bool m_showsGuides = false;
