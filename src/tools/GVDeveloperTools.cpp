@@ -33,6 +33,8 @@ namespace gorvina {
 
 namespace {
 
+constexpr int kSearchBarInset = 8;
+
 // Two overlapping sheets, drawn here because icon themes are not installed everywhere.
 QIcon copyIcon(const QColor &color)
 {
@@ -206,7 +208,10 @@ void GVDeveloperTools::placeSearchBar()
     m_content.searchBar->adjustSize();
     const QRect column =
         m_content.column->geometry().marginsRemoved(m_content.column->layout()->contentsMargins());
-    m_content.searchBar->move(column.right() + 1 - m_content.searchBar->width(), column.top() + 40);
+    // Over the top of the right pane's text, below its title row, so the title and the copy button
+    // stay in sight and within reach.
+    const int top = m_content.right->mapTo(m_panel.get(), QPoint(0, 0)).y() + kSearchBarInset;
+    m_content.searchBar->move(column.right() + 1 - m_content.searchBar->width(), top);
     m_content.searchBar->raise();
 }
 
@@ -483,7 +488,8 @@ void GVDeveloperTools::jumpMatch(int step)
     cursor.setPosition(int(match->range.start));
     cursor.setPosition(int(match->range.start + match->range.length), QTextCursor::KeepAnchor);
     pane->setTextCursor(cursor);
-    pane->ensureCursorVisible();
+    // In the middle, so the lines around the match are in sight on both sides.
+    pane->centerCursor();
     m_content.searchBar->countLabel()->setText(m_matches.countText());
 }
 

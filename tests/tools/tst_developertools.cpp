@@ -44,6 +44,27 @@ bool waitForResult(GVDeveloperTools &tools)
     return shown.wait(10000);
 }
 
+// Whether the pane shows the search colour behind the text from `start` to `end` on screen: a pixel
+// there tinted towards yellow, which neither the text nor the selection colour is.
+bool showsMark(GVCodeTextView *pane, qsizetype start, qsizetype end)
+{
+    QTextCursor cursor(pane->document());
+    cursor.setPosition(int(start));
+    const QRect from = pane->cursorRect(cursor);
+    cursor.setPosition(int(end));
+    const QRect to = pane->cursorRect(cursor);
+    const QImage image = pane->viewport()->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    for (int y = from.top(); y <= from.bottom(); ++y) {
+        for (int x = from.left() + 1; x < to.left(); ++x) {
+            const QColor pixel = image.pixelColor(int(x * ratio), int(y * ratio));
+            if (pixel.red() > 150 && pixel.green() > 120 && pixel.blue() < pixel.red() - 60)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 class DeveloperToolsTest : public QObject
@@ -240,6 +261,104 @@ private Q_SLOTS:
         QVERIFY(tools.content().left->marks().isEmpty());
         QVERIFY(tools.content().right->marks().isEmpty());
         QVERIFY(tools.window()->isVisible());
+    }
+
+    // Every match is drawn in the search colour, in both panes and on every visible line, the
+    // current one included, over plain text and over JSON colours.
+    void searchMarksAreDrawn_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("Format JSON") << 0;
+        QTest::newRow("Compare Text") << 2;
+    }
+
+    void searchMarksAreDrawn()
+    {
+        QFETCH(int, mode);
+        GVDeveloperTools tools;
+        tools.showMode(mode);
+        QString left = u"["_s;
+        for (int i = 0; i < 1500; ++i)
+            left += u"{\"needle\": %1},\n"_s.arg(i);
+        left += u"{}]"_s;
+        replaceText(tools.content().left, left);
+        if (mode == 0)
+            QVERIFY(waitForResult(tools));
+        else
+            replaceText(tools.content().right, u"one needle\n"_s);
+        QVERIFY(QTest::qWaitForWindowExposed(tools.window()));
+        tools.focusSearch();
+        QTest::keyClicks(tools.content().searchBar->field(), u"needle"_s);
+        const QList<GVTextRange> leftMarks = tools.content().left->marks();
+        QCOMPARE(leftMarks.size(), 1500);
+        for (const qsizetype index : {1, 2, 3}) {
+            const GVTextRange mark = leftMarks[index];
+            QVERIFY2(showsMark(tools.content().left, mark.start, mark.start + mark.length),
+                     qPrintable(u"match %1"_s.arg(index)));
+        }
+        for (int step = 0; step < 1000; ++step)
+            tools.nextMatch();
+        QCoreApplication::processEvents();
+        for (const qsizetype index : {998, 999}) {
+            const GVTextRange mark = leftMarks[index];
+            QVERIFY2(showsMark(tools.content().left, mark.start, mark.start + mark.length),
+                     qPrintable(u"match %1"_s.arg(index)));
+        }
+        if (mode == 0) {
+            type(tools.content().left, u" "_s);
+            QVERIFY(waitForResult(tools));
+            QCoreApplication::processEvents();
+            const QList<GVTextRange> rightMarks = tools.content().right->marks();
+            for (const qsizetype index : {0, 1, 2}) {
+                const GVTextRange mark = rightMarks[index];
+                QVERIFY2(showsMark(tools.content().right, mark.start, mark.start + mark.length),
+                         qPrintable(u"right match %1"_s.arg(index)));
+            }
+        }
+        const GVTextRange right = tools.content().right->marks().value(0);
+        QVERIFY(showsMark(tools.content().right, right.start, right.start + right.length));
+    }
+
+    // The open search bar leaves the right pane's title and copy button visible and clickable.
+    void searchBarLeavesThePaneHeadersFree()
+    {
+        GVDeveloperTools tools;
+        tools.showMode(0);
+        QVERIFY(QTest::qWaitForWindowExposed(tools.window()));
+        tools.focusSearch();
+        QWidget *window = tools.window();
+        const QRect bar = tools.content().searchBar->geometry();
+        for (QWidget *header : {static_cast<QWidget *>(tools.content().rightTitle),
+                                static_cast<QWidget *>(tools.content().copyButton)}) {
+            const QRect place(header->mapTo(window, QPoint(0, 0)), header->size());
+            QVERIFY2(!bar.intersects(place), header->metaObject()->className());
+        }
+        const QRect pane(tools.content().right->mapTo(window, QPoint(0, 0)), tools.content().right->size());
+        QVERIFY(pane.contains(bar.bottomRight() - QPoint(1, 1)));
+    }
+
+    // Stepping to a match far away scrolls it to the middle of its pane, forwards and backwards.
+    void aFoundMatchIsScrolledToTheMiddle()
+    {
+        GVDeveloperTools tools;
+        tools.showMode(2);
+        QString left;
+        for (int i = 0; i < 400; ++i)
+            left += (i == 200 || i == 350 ? u"the target\n"_s : u"filler line\n"_s);
+        replaceText(tools.content().left, left);
+        QVERIFY(QTest::qWaitForWindowExposed(tools.window()));
+        tools.focusSearch();
+        GVCodeTextView *pane = tools.content().left;
+        const auto offMiddle = [pane] {
+            return qAbs(pane->cursorRect().center().y() - pane->viewport()->height() / 2);
+        };
+        const int lineHeight = pane->fontMetrics().height();
+        QTest::keyClicks(tools.content().searchBar->field(), u"target"_s);
+        QVERIFY2(offMiddle() <= lineHeight, qPrintable(QString::number(offMiddle())));
+        tools.nextMatch();
+        QVERIFY2(offMiddle() <= lineHeight, qPrintable(QString::number(offMiddle())));
+        tools.nextMatch();
+        QVERIFY2(offMiddle() <= lineHeight, qPrintable(QString::number(offMiddle())));
     }
 
     void searchUnfoldsAFoldedResult()
