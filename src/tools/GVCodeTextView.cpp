@@ -234,6 +234,7 @@ void GVCodeTextView::toggleFoldAtLine(qsizetype sourceLine)
     if (!m_collapsedLines.remove(sourceLine))
         m_collapsedLines.insert(sourceLine);
     renderFolds();
+    Q_EMIT foldToggled();
 }
 
 void GVCodeTextView::expandAll()

@@ -83,6 +83,8 @@ public:
 Q_SIGNALS:
     // The user changed the text (typing, pasting, undo); loading with `setContent` does not count.
     void edited();
+    // A block was folded or opened by its arrow; what is shown, and every offset in it, changed.
+    void foldToggled();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -103,6 +103,7 @@ void GVDeveloperTools::connectContent()
         connect(pane, &GVCodeTextView::edited, this, [this, pane] { paneEdited(pane); });
         pane->installEventFilter(this);
     }
+    connect(c.right, &GVCodeTextView::foldToggled, this, &GVDeveloperTools::findMatches);
 
     const std::pair<QAction *, void (GVDeveloperTools::*)()> moreItems[] = {
         {c.more.compact, &GVDeveloperTools::toggleCompact},
@@ -468,6 +469,12 @@ void GVDeveloperTools::updateSearch()
     const QString query = m_content.searchBar->field()->text();
     if (!query.isEmpty() && m_content.right->foldingEnabled() && !m_content.right->collapsedLines().isEmpty())
         m_content.right->expandAll();
+    findMatches();
+}
+
+void GVDeveloperTools::findMatches()
+{
+    const QString query = m_content.searchBar->field()->text();
     // Without a query there is nothing to find; skipping the texts keeps every keystroke cheap.
     if (query.isEmpty())
         m_matches.clear();

@@ -66,6 +66,8 @@ public:
     void focusSearch();
     void closeSearch();
     void updateSearch();
+    // Finds the query again in what both panes show, without opening folded blocks.
+    void findMatches();
     void jumpMatch(int step);
     void nextMatch();
     void previousMatch();

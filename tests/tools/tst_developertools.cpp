@@ -374,6 +374,28 @@ private Q_SLOTS:
         QCOMPARE(tools.content().right->marks().size(), 1);
     }
 
+    // Folding a block by its arrow while a search is open finds the query again in what is shown,
+    // so no mark lands on text that moved.
+    void foldingDuringASearchRefreshesTheMatches()
+    {
+        GVDeveloperTools tools;
+        tools.showMode(0);
+        replaceText(tools.content().left, u"{\"a\":{\"x\":1,\"y\":2},\"b\":{\"x\":3}}"_s);
+        QVERIFY(waitForResult(tools));
+        tools.focusSearch();
+        QTest::keyClicks(tools.content().searchBar->field(), u"x"_s);
+        GVCodeTextView *right = tools.content().right;
+        QCOMPARE(right->marks().size(), 2);
+        right->toggleFoldAtLine(1);
+        QVERIFY(right->displayedText() != tools.formattedOutput());
+        QCOMPARE(right->marks(), GVFindAll(right->displayedText(), u"x"_s));
+        QCOMPARE(right->marks().size(), 1);
+        QCOMPARE(tools.content().searchBar->countLabel()->text(), u"3 match(es)"_s);
+        right->toggleFoldAtLine(1);
+        QCOMPARE(right->marks(), GVFindAll(right->displayedText(), u"x"_s));
+        QCOMPARE(right->marks().size(), 2);
+    }
+
     void badInputNeitherFreezesNorCrashes_data()
     {
         QTest::addColumn<int>("mode");
