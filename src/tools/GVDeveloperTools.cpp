@@ -19,7 +19,6 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
-#include <QLayout>
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
@@ -32,8 +31,6 @@ using namespace Qt::StringLiterals;
 namespace gorvina {
 
 namespace {
-
-constexpr int kSearchBarInset = 8;
 
 // Two overlapping sheets, drawn here because icon themes are not installed everywhere.
 QIcon copyIcon(const QColor &color)
@@ -80,7 +77,6 @@ void GVDeveloperTools::buildWindow()
             close();
     };
     connect(m_panel.get(), &GVToolsPanel::closed, this, &GVDeveloperTools::windowClosed);
-    connect(m_panel.get(), &GVToolsPanel::resized, this, &GVDeveloperTools::placeSearchBar);
     connect(&GVAppearanceNotifier::shared(), &GVAppearanceNotifier::appearanceChanged, this,
             &GVDeveloperTools::applyAppearance);
     connectContent();
@@ -154,7 +150,6 @@ void GVDeveloperTools::showMode(int mode)
     m_panel->raise();
     m_panel->activateWindow();
     placeDivider();
-    placeSearchBar();
     m_content.left->setFocus();
 }
 
@@ -202,18 +197,6 @@ void GVDeveloperTools::placeDivider()
     position = std::clamp(position, GVToolsMinimumPaneWidth,
                           qMax(GVToolsMinimumPaneWidth, total - GVToolsMinimumPaneWidth));
     m_content.split->setSizes({position, total - position});
-}
-
-void GVDeveloperTools::placeSearchBar()
-{
-    m_content.searchBar->adjustSize();
-    const QRect column =
-        m_content.column->geometry().marginsRemoved(m_content.column->layout()->contentsMargins());
-    // Over the top of the right pane's text, below its title row, so the title and the copy button
-    // stay in sight and within reach.
-    const int top = m_content.right->mapTo(m_panel.get(), QPoint(0, 0)).y() + kSearchBarInset;
-    m_content.searchBar->move(column.right() + 1 - m_content.searchBar->width(), top);
-    m_content.searchBar->raise();
 }
 
 void GVDeveloperTools::changeMode(int index, bool byUser)
@@ -449,9 +432,7 @@ void GVDeveloperTools::showMore()
 
 void GVDeveloperTools::focusSearch()
 {
-    placeSearchBar();
     m_content.searchBar->show();
-    m_content.searchBar->raise();
     m_content.searchBar->field()->setFocus();
     m_content.searchBar->field()->selectAll();
 }

@@ -89,7 +89,6 @@ private:
     void paneEdited(GVCodeTextView *pane);
     void showResult(const GVToolsResult &result);
     void setStatus(const QString &text);
-    void placeSearchBar();
     void placeDivider();
     void windowClosed();
 

@@ -13,6 +13,7 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QLabel>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTextBlock>
@@ -45,7 +46,8 @@ bool waitForResult(GVDeveloperTools &tools)
 }
 
 // Whether the pane shows the search colour behind the text from `start` to `end` on screen: a pixel
-// there tinted towards yellow, which neither the text nor the selection colour is.
+// there tinted towards yellow, which neither the text nor the selection colour is. The window's
+// pixels are read as last painted, so a mark set without a repaint does not count.
 bool showsMark(GVCodeTextView *pane, qsizetype start, qsizetype end)
 {
     QTextCursor cursor(pane->document());
@@ -53,11 +55,14 @@ bool showsMark(GVCodeTextView *pane, qsizetype start, qsizetype end)
     const QRect from = pane->cursorRect(cursor);
     cursor.setPosition(int(end));
     const QRect to = pane->cursorRect(cursor);
-    const QImage image = pane->viewport()->grab().toImage();
+    QWidget *window = pane->window();
+    const QImage image = window->screen()->grabWindow(window->winId()).toImage();
     const qreal ratio = image.devicePixelRatio();
+    const QPoint origin = pane->viewport()->mapTo(window, QPoint(0, 0));
     for (int y = from.top(); y <= from.bottom(); ++y) {
         for (int x = from.left() + 1; x < to.left(); ++x) {
-            const QColor pixel = image.pixelColor(int(x * ratio), int(y * ratio));
+            const QPoint at = (origin + QPoint(x, y)) * ratio;
+            const QColor pixel = image.pixelColor(at);
             if (pixel.red() > 150 && pixel.green() > 120 && pixel.blue() < pixel.red() - 60)
                 return true;
         }
@@ -285,7 +290,7 @@ private Q_SLOTS:
         if (mode == 0)
             QVERIFY(waitForResult(tools));
         else
-            replaceText(tools.content().right, u"one needle\n"_s);
+            replaceText(tools.content().right, u"one needle, two needles\n"_s);
         QVERIFY(QTest::qWaitForWindowExposed(tools.window()));
         tools.focusSearch();
         QTest::keyClicks(tools.content().searchBar->field(), u"needle"_s);
@@ -293,48 +298,46 @@ private Q_SLOTS:
         QCOMPARE(leftMarks.size(), 1500);
         for (const qsizetype index : {1, 2, 3}) {
             const GVTextRange mark = leftMarks[index];
-            QVERIFY2(showsMark(tools.content().left, mark.start, mark.start + mark.length),
-                     qPrintable(u"match %1"_s.arg(index)));
+            QTRY_VERIFY2(showsMark(tools.content().left, mark.start, mark.start + mark.length),
+                         qPrintable(u"match %1"_s.arg(index)));
         }
+        const GVTextRange right = tools.content().right->marks().value(1);
+        QTRY_VERIFY(showsMark(tools.content().right, right.start, right.start + right.length));
         for (int step = 0; step < 1000; ++step)
             tools.nextMatch();
-        QCoreApplication::processEvents();
         for (const qsizetype index : {998, 999}) {
             const GVTextRange mark = leftMarks[index];
-            QVERIFY2(showsMark(tools.content().left, mark.start, mark.start + mark.length),
-                     qPrintable(u"match %1"_s.arg(index)));
+            QTRY_VERIFY2(showsMark(tools.content().left, mark.start, mark.start + mark.length),
+                         qPrintable(u"match %1"_s.arg(index)));
         }
         if (mode == 0) {
             type(tools.content().left, u" "_s);
             QVERIFY(waitForResult(tools));
-            QCoreApplication::processEvents();
             const QList<GVTextRange> rightMarks = tools.content().right->marks();
             for (const qsizetype index : {0, 1, 2}) {
                 const GVTextRange mark = rightMarks[index];
-                QVERIFY2(showsMark(tools.content().right, mark.start, mark.start + mark.length),
-                         qPrintable(u"right match %1"_s.arg(index)));
+                QTRY_VERIFY2(showsMark(tools.content().right, mark.start, mark.start + mark.length),
+                             qPrintable(u"right match %1"_s.arg(index)));
             }
         }
-        const GVTextRange right = tools.content().right->marks().value(0);
-        QVERIFY(showsMark(tools.content().right, right.start, right.start + right.length));
     }
 
-    // The open search bar leaves the right pane's title and copy button visible and clickable.
-    void searchBarLeavesThePaneHeadersFree()
+    // The open search bar covers neither the right pane's title and copy button nor any text.
+    void searchBarLeavesThePanesFree()
     {
         GVDeveloperTools tools;
         tools.showMode(0);
         QVERIFY(QTest::qWaitForWindowExposed(tools.window()));
         tools.focusSearch();
         QWidget *window = tools.window();
-        const QRect bar = tools.content().searchBar->geometry();
-        for (QWidget *header : {static_cast<QWidget *>(tools.content().rightTitle),
-                                static_cast<QWidget *>(tools.content().copyButton)}) {
-            const QRect place(header->mapTo(window, QPoint(0, 0)), header->size());
-            QVERIFY2(!bar.intersects(place), header->metaObject()->className());
+        const GVDeveloperToolsContent &c = tools.content();
+        QTRY_VERIFY(c.searchBar->isVisible());
+        const QRect bar(c.searchBar->mapTo(window, QPoint(0, 0)), c.searchBar->size());
+        for (QWidget *covered :
+             std::initializer_list<QWidget *>{c.rightTitle, c.copyButton, c.left, c.right}) {
+            const QRect place(covered->mapTo(window, QPoint(0, 0)), covered->size());
+            QVERIFY2(!bar.intersects(place), covered->metaObject()->className());
         }
-        const QRect pane(tools.content().right->mapTo(window, QPoint(0, 0)), tools.content().right->size());
-        QVERIFY(pane.contains(bar.bottomRight() - QPoint(1, 1)));
     }
 
     // Stepping to a match far away scrolls it to the middle of its pane, forwards and backwards.
