@@ -32,13 +32,16 @@ QFont codeFont(int pixelSize)
     return font;
 }
 
+// Read character by character, as copying the block's text would copy megabytes on every paint.
 qsizetype leadingSpaces(const QTextBlock &block)
 {
-    const QString text = block.text();
-    qsizetype count = 0;
-    while (count < text.size() && text[count] == u' ')
-        ++count;
-    return count;
+    const QTextDocument *document = block.document();
+    const int start = block.position();
+    const int end = start + block.length() - 1;
+    int position = start;
+    while (position < end && document->characterAt(position) == u' ')
+        ++position;
+    return position - start;
 }
 
 } // namespace
@@ -148,7 +151,7 @@ void GVCodeTextView::documentChanged(int position, int removed, int added)
     if (m_formats.isApplying() || m_loading)
         return;
     // The document is told before its layout, so switching here spares the new text the slow wrap.
-    if (lineWrapMode() != NoWrap) {
+    if (wordWrapMode() != QTextOption::WrapAnywhere) {
         const QTextBlock last = document()->findBlock(position + added);
         for (QTextBlock block = document()->findBlock(position); block.isValid(); block = block.next()) {
             if (block.length() > LongLineLimit) {
@@ -159,6 +162,8 @@ void GVCodeTextView::documentChanged(int position, int removed, int added)
                 break;
         }
     }
+    if (wordWrapMode() == QTextOption::WrapAnywhere)
+        keepLongLinesShaped(document()->findBlock(position), document()->findBlock(position + added).next());
     const QString text = displayedText();
     m_lineOffsets = GVLineOffsets(text);
     numberLines(m_lineOffsets.size());
@@ -176,6 +181,17 @@ void GVCodeTextView::renderFolds()
     refreshLines();
     m_sourceLineNumbers = folded.sourceLineNumbers;
     fitGutter();
+}
+
+void GVCodeTextView::keepLongLinesShaped(QTextBlock from, const QTextBlock &to)
+{
+    // A layout drops its shaped glyphs once laid out unless told to keep them, and then shapes the
+    // whole line again for every paint and cursor blink: for a line of megabytes that is a large
+    // share of a core. Long lines keep them.
+    for (; from.isValid() && from != to; from = from.next()) {
+        if (from.length() > LongLineLimit)
+            from.layout()->setCacheEnabled(true);
+    }
 }
 
 void GVCodeTextView::numberLines(qsizetype count)
@@ -204,8 +220,7 @@ void GVCodeTextView::fitGutter()
 
 void GVCodeTextView::fitWrapping(bool hasLongLine)
 {
-    setLineWrapMode(hasLongLine ? NoWrap : WidgetWidth);
-    setHorizontalScrollBarPolicy(hasLongLine ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setWordWrapMode(hasLongLine ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 void GVCodeTextView::loadDisplay(const QString &displayed)
@@ -222,6 +237,8 @@ void GVCodeTextView::loadDisplay(const QString &displayed)
     const int scroll = verticalScrollBar()->value();
     m_loading = true;
     setPlainText(displayed);
+    if (longest > LongLineLimit)
+        keepLongLinesShaped(document()->begin(), document()->end());
     m_loading = false;
     verticalScrollBar()->setValue(scroll);
 }

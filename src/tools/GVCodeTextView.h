@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QPlainTextEdit>
 #include <QSet>
+#include <QTextBlock>
 
 #include <optional>
 
@@ -25,8 +26,9 @@ public:
     // The gutter's width and fold zone up to four-digit line numbers; longer numbers widen both.
     static constexpr int GutterWidth = 44;
     static constexpr int FoldZoneStart = 28;
-    // Qt wraps a line in time that grows with the square of its length (a 2 MiB line takes minutes),
-    // so a text holding a line longer than this scrolls sideways instead.
+    // Qt wraps a line at word boundaries in time that grows with the square of its length (a 2 MiB
+    // line takes minutes), so a text holding a line longer than this wraps anywhere instead, which
+    // is linear and, unlike one endless line, lets every paint draw only the visual lines in sight.
     static constexpr qsizetype LongLineLimit = 10'000;
 
     explicit GVCodeTextView(QWidget *parent = nullptr);
@@ -99,6 +101,7 @@ private:
     void applyFormats(qsizetype touchedFrom = -1, qsizetype touchedTo = -1);
     void updateColors();
     void fitWrapping(bool hasLongLine);
+    void keepLongLinesShaped(QTextBlock from, const QTextBlock &to);
     void numberLines(qsizetype count);
     void fitGutter();
 

@@ -139,17 +139,18 @@ private Q_SLOTS:
         QVERIFY(view.document()->lastBlock().layout()->formats().isEmpty());
     }
 
-    // A line too long to wrap in reasonable time makes the view scroll sideways, whether loaded or
-    // typed; a new text of short lines wraps again.
-    void veryLongLinesDoNotWrap()
+    // A line too long to wrap at word boundaries in reasonable time makes the view wrap anywhere,
+    // whether loaded or typed; a new text of short lines wraps at words again.
+    void veryLongLinesWrapAnywhere()
     {
         GVCodeTextView view;
         view.setContent(QString(GVCodeTextView::LongLineLimit + 1, u'x'));
-        QCOMPARE(view.lineWrapMode(), QPlainTextEdit::NoWrap);
+        QCOMPARE(view.wordWrapMode(), QTextOption::WrapAnywhere);
         view.setContent(u"short"_s);
-        QCOMPARE(view.lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(view.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
         view.insertPlainText(u"\n"_s + QString(GVCodeTextView::LongLineLimit + 1, u'y'));
-        QCOMPARE(view.lineWrapMode(), QPlainTextEdit::NoWrap);
+        QCOMPARE(view.wordWrapMode(), QTextOption::WrapAnywhere);
+        QCOMPARE(view.lineWrapMode(), QPlainTextEdit::WidgetWidth);
         QCOMPARE(view.displayedText().size(), 5 + 1 + GVCodeTextView::LongLineLimit + 1);
     }
 
