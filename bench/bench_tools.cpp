@@ -238,8 +238,9 @@ int main(int argc, char **argv)
                            paint(&view);
                        }),
                16);
-        // The cursor blinks meanwhile; nothing else happens.
-        const double cpu = cpuShareWhileIdle(3000);
+        // What the typing left queued settles first; then only the cursor blinks.
+        QTest::qWait(1000);
+        const double cpu = cpuShareWhileIdle(5000);
         std::printf("%-48s %8.1f %%     (goal < 1 %%)\n", "idle CPU with a 2 MiB single line focused", cpu);
     }
 
