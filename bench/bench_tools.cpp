@@ -1,6 +1,7 @@
 // The tools window with inputs at the size people paste: a 500,000-character pretty JSON and two
 // 20,000-line texts with 200 changed lines. Reported as the median (and worst) of repeated runs:
 //   one typed character in the full pane, from the key event to the repainted view  (goal < 16 ms)
+//   the same in a pane holding one 2 MiB line, and the idle CPU it then costs        (goal < 16 ms, < 1 %)
 //   the format result on screen after the debounce timer fires                       (goal < 250 ms)
 //   compare-text highlights painted on both panes                                     (goal < 300 ms)
 //   one page of scrolling painted                                                     (goal < 8 ms)
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 using namespace gorvina;
 using namespace Qt::StringLiterals;
@@ -109,6 +111,17 @@ qint64 residentKiB()
             return line.mid(6).trimmed().split(' ').first().toLongLong();
     }
     return 0;
+}
+
+// The share of one core the process used while its event loop ran for `milliseconds`.
+double cpuShareWhileIdle(int milliseconds)
+{
+    const std::clock_t start = std::clock();
+    QElapsedTimer wall;
+    wall.start();
+    QTest::qWait(milliseconds);
+    const double used = double(std::clock() - start) / CLOCKS_PER_SEC * 1000;
+    return 100 * used / double(wall.elapsed());
 }
 
 void paint(GVCodeTextView *view)
@@ -209,6 +222,26 @@ int main(int argc, char **argv)
                            paint(&view);
                        }),
                250);
+
+        view.activateWindow();
+        view.setFocus();
+        if (!QTest::qWaitForWindowActive(&view))
+            return 1;
+        QTextCursor cursor(view.document());
+        cursor.setPosition(int(line.size() / 2));
+        view.setTextCursor(cursor);
+        paint(&view);
+        report("type one character in a 2 MiB single line",
+               measure(10,
+                       [&](int) {
+                           QTest::keyClick(&view, Qt::Key_X);
+                           paint(&view);
+                       }),
+               16);
+        // What the typing left queued settles first; then only the cursor blinks.
+        QTest::qWait(1000);
+        const double cpu = cpuShareWhileIdle(5000);
+        std::printf("%-48s %8.1f %%     (goal < 1 %%)\n", "idle CPU with a 2 MiB single line focused", cpu);
     }
 
     const qint64 before = residentKiB();
@@ -220,6 +253,18 @@ int main(int argc, char **argv)
         QSignalSpy shown(&tools, &GVDeveloperTools::resultShown);
         tools.content().left->setContent(json);
         report("format result on screen after the timer",
+               measure(5,
+                       [&](int) {
+                           tools.process();
+                           shown.wait(10000);
+                           paint(tools.content().right);
+                       }),
+               250);
+
+        QString oneLine = json;
+        oneLine.replace(u'\n', u' ');
+        tools.content().left->setContent(oneLine);
+        report("format a 500,000-character single line, shown",
                measure(5,
                        [&](int) {
                            tools.process();

@@ -370,7 +370,10 @@ void AppController::queuePanelDidRequestDeveloperTools(QueuePanel &panel)
 
 GVDeveloperTools *AppController::developerTools()
 {
-    if (!m_developerTools && toolIsEnabledForAction(DeveloperTools))
+    // The window is kept once made, so the switch is asked here on every way in, not only the first.
+    if (!toolIsEnabledForAction(DeveloperTools))
+        return nullptr;
+    if (!m_developerTools)
         m_developerTools = std::make_unique<GVDeveloperTools>();
     return m_developerTools.get();
 }

@@ -109,10 +109,13 @@ void GVCodeFormats::apply(const Inputs &inputs, qsizetype touchedFrom, qsizetype
         for (const Run &run : std::as_const(runs))
             ranges.append({run.start, run.length, formats[run.style]});
         QTextLayout *layout = block.layout();
+        // Setting formats drops the layout's lines without asking for a repaint, so whether the
+        // block was laid out is read first.
+        const bool laidOut = layout->lineCount() > 0;
         layout->setFormats(ranges);
-        // Marking a block dirty lays it out again at once; a block never laid out (most of a large
-        // text that was just loaded) takes its formats when it is first shown.
-        if (layout->lineCount() > 0)
+        // Marking a block dirty lays it out again at once and repaints it; a block never laid out
+        // (most of a large text that was just loaded) takes its formats when it is first shown.
+        if (laidOut)
             m_document->markContentsDirty(int(start), int(block.length()));
     }
     m_applying = false;

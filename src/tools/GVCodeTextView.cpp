@@ -13,6 +13,8 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace gorvina {
@@ -21,6 +23,7 @@ namespace {
 
 constexpr int kNumberRight = 27;
 constexpr int kArrowLeft = 30;
+constexpr int kNumberFontSize = 11;
 
 QFont codeFont(int pixelSize)
 {
@@ -29,13 +32,16 @@ QFont codeFont(int pixelSize)
     return font;
 }
 
+// Read character by character, as copying the block's text would copy megabytes on every paint.
 qsizetype leadingSpaces(const QTextBlock &block)
 {
-    const QString text = block.text();
-    qsizetype count = 0;
-    while (count < text.size() && text[count] == u' ')
-        ++count;
-    return count;
+    const QTextDocument *document = block.document();
+    const int start = block.position();
+    const int end = start + block.length() - 1;
+    int position = start;
+    while (position < end && document->characterAt(position) == u' ')
+        ++position;
+    return position - start;
 }
 
 } // namespace
@@ -123,9 +129,7 @@ QString GVCodeTextView::sourceText() const
 void GVCodeTextView::refreshLines()
 {
     m_lineOffsets = GVLineOffsets(displayedText());
-    m_sourceLineNumbers.resize(m_lineOffsets.size());
-    for (qsizetype i = 0; i < m_sourceLineNumbers.size(); ++i)
-        m_sourceLineNumbers[i] = i + 1;
+    numberLines(m_lineOffsets.size());
     refreshSyntax();
     m_gutter->update();
 }
@@ -147,7 +151,7 @@ void GVCodeTextView::documentChanged(int position, int removed, int added)
     if (m_formats.isApplying() || m_loading)
         return;
     // The document is told before its layout, so switching here spares the new text the slow wrap.
-    if (lineWrapMode() != NoWrap) {
+    if (wordWrapMode() != QTextOption::WrapAnywhere) {
         const QTextBlock last = document()->findBlock(position + added);
         for (QTextBlock block = document()->findBlock(position); block.isValid(); block = block.next()) {
             if (block.length() > LongLineLimit) {
@@ -158,11 +162,11 @@ void GVCodeTextView::documentChanged(int position, int removed, int added)
                 break;
         }
     }
+    if (wordWrapMode() == QTextOption::WrapAnywhere)
+        keepLongLinesShaped(document()->findBlock(position), document()->findBlock(position + added).next());
     const QString text = displayedText();
     m_lineOffsets = GVLineOffsets(text);
-    m_sourceLineNumbers.resize(m_lineOffsets.size());
-    for (qsizetype i = 0; i < m_sourceLineNumbers.size(); ++i)
-        m_sourceLineNumbers[i] = i + 1;
+    numberLines(m_lineOffsets.size());
     m_syntax = m_jsonSyntax ? GVJSONSyntaxSpans(text) : QList<GVSyntaxSpan>{};
     applyFormats(position, position + added);
     m_gutter->update();
@@ -176,12 +180,47 @@ void GVCodeTextView::renderFolds()
     loadDisplay(folded.displayed);
     refreshLines();
     m_sourceLineNumbers = folded.sourceLineNumbers;
+    fitGutter();
+}
+
+void GVCodeTextView::keepLongLinesShaped(QTextBlock from, const QTextBlock &to)
+{
+    // A layout drops its shaped glyphs once laid out unless told to keep them, and then shapes the
+    // whole line again for every paint and cursor blink: for a line of megabytes that is a large
+    // share of a core. Long lines keep them.
+    for (; from.isValid() && from != to; from = from.next()) {
+        if (from.length() > LongLineLimit)
+            from.layout()->setCacheEnabled(true);
+    }
+}
+
+void GVCodeTextView::numberLines(qsizetype count)
+{
+    m_sourceLineNumbers.resize(count);
+    for (qsizetype i = 0; i < count; ++i)
+        m_sourceLineNumbers[i] = i + 1;
+    fitGutter();
+}
+
+void GVCodeTextView::fitGutter()
+{
+    // Numbers grow to the left of their fixed right edge; the fold zone and the text move right by
+    // as much as the widest number would otherwise cross the gutter's left edge.
+    const qsizetype largest = m_sourceLineNumbers.isEmpty() ? 1 : m_sourceLineNumbers.constLast();
+    const qreal digitsWidth = QFontMetricsF(codeFont(kNumberFontSize))
+                                  .horizontalAdvance(QString(QString::number(largest).size(), u'8'));
+    const int growth = qMax(0, int(std::ceil(digitsWidth)) - kNumberRight);
+    if (growth == m_gutterGrowth)
+        return;
+    m_gutterGrowth = growth;
+    setViewportMargins(gutterWidth(), 0, 0, 0);
+    const QRect area = contentsRect();
+    m_gutter->setGeometry(area.left(), area.top(), gutterWidth(), area.height());
 }
 
 void GVCodeTextView::fitWrapping(bool hasLongLine)
 {
-    setLineWrapMode(hasLongLine ? NoWrap : WidgetWidth);
-    setHorizontalScrollBarPolicy(hasLongLine ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setWordWrapMode(hasLongLine ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 void GVCodeTextView::loadDisplay(const QString &displayed)
@@ -198,6 +237,8 @@ void GVCodeTextView::loadDisplay(const QString &displayed)
     const int scroll = verticalScrollBar()->value();
     m_loading = true;
     setPlainText(displayed);
+    if (longest > LongLineLimit)
+        keepLongLinesShaped(document()->begin(), document()->end());
     m_loading = false;
     verticalScrollBar()->setValue(scroll);
 }
@@ -210,6 +251,7 @@ void GVCodeTextView::toggleFoldAtLine(qsizetype sourceLine)
     if (!m_collapsedLines.remove(sourceLine))
         m_collapsedLines.insert(sourceLine);
     renderFolds();
+    Q_EMIT foldToggled();
 }
 
 void GVCodeTextView::expandAll()
@@ -271,7 +313,7 @@ void GVCodeTextView::resizeEvent(QResizeEvent *event)
 {
     QPlainTextEdit::resizeEvent(event);
     const QRect area = contentsRect();
-    m_gutter->setGeometry(area.left(), area.top(), GutterWidth, area.height());
+    m_gutter->setGeometry(area.left(), area.top(), gutterWidth(), area.height());
 }
 
 void GVCodeTextView::paintEvent(QPaintEvent *event)
@@ -321,7 +363,7 @@ void GVCodeTextView::paintGutter(QPaintEvent *event)
     painter.fillRect(event->rect(), viewport()->palette().base());
     if (!m_showsLineNumbers && !m_foldingEnabled)
         return;
-    const QFont gutterFont = codeFont(11);
+    const QFont gutterFont = codeFont(kNumberFontSize);
     painter.setFont(gutterFont);
     painter.setPen(GVTheme::secondaryLabel().resolved(this));
     const int lineHeight = QFontMetrics(gutterFont).height();
@@ -336,12 +378,12 @@ void GVCodeTextView::paintGutter(QPaintEvent *event)
         const qsizetype number = index < m_sourceLineNumbers.size() ? m_sourceLineNumbers[index] : index + 1;
         const qreal top = bounds.top() + rectForLine(index).top() - bounds.top();
         if (m_showsLineNumbers) {
-            painter.drawText(QRectF(0, top + 1, kNumberRight, lineHeight), Qt::AlignRight | Qt::AlignTop,
-                             QString::number(number));
+            painter.drawText(QRectF(0, top + 1, kNumberRight + m_gutterGrowth, lineHeight),
+                             Qt::AlignRight | Qt::AlignTop, QString::number(number));
         }
         if (m_foldingEnabled && m_foldRanges.contains(number - 1)) {
             const QString arrow = m_collapsedLines.contains(number - 1) ? u"▸"_s : u"▾"_s;
-            painter.drawText(QRectF(kArrowLeft, top, GutterWidth - kArrowLeft, lineHeight),
+            painter.drawText(QRectF(kArrowLeft + m_gutterGrowth, top, GutterWidth - kArrowLeft, lineHeight),
                              Qt::AlignLeft | Qt::AlignTop, arrow);
         }
     }
@@ -349,7 +391,7 @@ void GVCodeTextView::paintGutter(QPaintEvent *event)
 
 void GVCodeTextView::gutterClicked(const QPoint &position)
 {
-    if (!m_foldingEnabled || position.x() < FoldZoneStart || position.x() >= GutterWidth)
+    if (!m_foldingEnabled || position.x() < FoldZoneStart + m_gutterGrowth || position.x() >= gutterWidth())
         return;
     const QPointF offset = contentOffset();
     for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {

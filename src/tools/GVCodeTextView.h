@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QPlainTextEdit>
 #include <QSet>
+#include <QTextBlock>
 
 #include <optional>
 
@@ -22,10 +23,12 @@ class GVCodeTextView : public QPlainTextEdit
 {
     Q_OBJECT
 public:
+    // The gutter's width and fold zone up to four-digit line numbers; longer numbers widen both.
     static constexpr int GutterWidth = 44;
     static constexpr int FoldZoneStart = 28;
-    // Qt wraps a line in time that grows with the square of its length (a 2 MiB line takes minutes),
-    // so a text holding a line longer than this scrolls sideways instead.
+    // Qt wraps a line at word boundaries in time that grows with the square of its length (a 2 MiB
+    // line takes minutes), so a text holding a line longer than this wraps anywhere instead, which
+    // is linear and, unlike one endless line, lets every paint draw only the visual lines in sight.
     static constexpr qsizetype LongLineLimit = 10'000;
 
     explicit GVCodeTextView(QWidget *parent = nullptr);
@@ -74,6 +77,7 @@ public:
     QColor changeColor() const { return m_changeColor; }
     bool isComposing() const;
 
+    int gutterWidth() const { return GutterWidth + m_gutterGrowth; }
     // Paints the gutter for the part of it given (called by the gutter widget).
     void paintGutter(QPaintEvent *event);
     void gutterClicked(const QPoint &position);
@@ -81,6 +85,8 @@ public:
 Q_SIGNALS:
     // The user changed the text (typing, pasting, undo); loading with `setContent` does not count.
     void edited();
+    // A block was folded or opened by its arrow; what is shown, and every offset in it, changed.
+    void foldToggled();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -95,8 +101,12 @@ private:
     void applyFormats(qsizetype touchedFrom = -1, qsizetype touchedTo = -1);
     void updateColors();
     void fitWrapping(bool hasLongLine);
+    void keepLongLinesShaped(QTextBlock from, const QTextBlock &to);
+    void numberLines(qsizetype count);
+    void fitGutter();
 
     GVCodeGutter *m_gutter = nullptr;
+    int m_gutterGrowth = 0;
     GVCodeFormats m_formats;
     bool m_showsLineNumbers = true;
     bool m_showsGuides = false;

@@ -19,7 +19,6 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
-#include <QLayout>
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
@@ -78,7 +77,6 @@ void GVDeveloperTools::buildWindow()
             close();
     };
     connect(m_panel.get(), &GVToolsPanel::closed, this, &GVDeveloperTools::windowClosed);
-    connect(m_panel.get(), &GVToolsPanel::resized, this, &GVDeveloperTools::placeSearchBar);
     connect(&GVAppearanceNotifier::shared(), &GVAppearanceNotifier::appearanceChanged, this,
             &GVDeveloperTools::applyAppearance);
     connectContent();
@@ -101,6 +99,7 @@ void GVDeveloperTools::connectContent()
         connect(pane, &GVCodeTextView::edited, this, [this, pane] { paneEdited(pane); });
         pane->installEventFilter(this);
     }
+    connect(c.right, &GVCodeTextView::foldToggled, this, &GVDeveloperTools::findMatches);
 
     const std::pair<QAction *, void (GVDeveloperTools::*)()> moreItems[] = {
         {c.more.compact, &GVDeveloperTools::toggleCompact},
@@ -151,7 +150,6 @@ void GVDeveloperTools::showMode(int mode)
     m_panel->raise();
     m_panel->activateWindow();
     placeDivider();
-    placeSearchBar();
     m_content.left->setFocus();
 }
 
@@ -199,15 +197,6 @@ void GVDeveloperTools::placeDivider()
     position = std::clamp(position, GVToolsMinimumPaneWidth,
                           qMax(GVToolsMinimumPaneWidth, total - GVToolsMinimumPaneWidth));
     m_content.split->setSizes({position, total - position});
-}
-
-void GVDeveloperTools::placeSearchBar()
-{
-    m_content.searchBar->adjustSize();
-    const QRect column =
-        m_content.column->geometry().marginsRemoved(m_content.column->layout()->contentsMargins());
-    m_content.searchBar->move(column.right() + 1 - m_content.searchBar->width(), column.top() + 40);
-    m_content.searchBar->raise();
 }
 
 void GVDeveloperTools::changeMode(int index, bool byUser)
@@ -443,9 +432,7 @@ void GVDeveloperTools::showMore()
 
 void GVDeveloperTools::focusSearch()
 {
-    placeSearchBar();
     m_content.searchBar->show();
-    m_content.searchBar->raise();
     m_content.searchBar->field()->setFocus();
     m_content.searchBar->field()->selectAll();
 }
@@ -463,6 +450,12 @@ void GVDeveloperTools::updateSearch()
     const QString query = m_content.searchBar->field()->text();
     if (!query.isEmpty() && m_content.right->foldingEnabled() && !m_content.right->collapsedLines().isEmpty())
         m_content.right->expandAll();
+    findMatches();
+}
+
+void GVDeveloperTools::findMatches()
+{
+    const QString query = m_content.searchBar->field()->text();
     // Without a query there is nothing to find; skipping the texts keeps every keystroke cheap.
     if (query.isEmpty())
         m_matches.clear();
@@ -483,7 +476,8 @@ void GVDeveloperTools::jumpMatch(int step)
     cursor.setPosition(int(match->range.start));
     cursor.setPosition(int(match->range.start + match->range.length), QTextCursor::KeepAnchor);
     pane->setTextCursor(cursor);
-    pane->ensureCursorVisible();
+    // In the middle, so the lines around the match are in sight on both sides.
+    pane->centerCursor();
     m_content.searchBar->countLabel()->setText(m_matches.countText());
 }
 

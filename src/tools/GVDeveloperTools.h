@@ -66,6 +66,8 @@ public:
     void focusSearch();
     void closeSearch();
     void updateSearch();
+    // Finds the query again in what both panes show, without opening folded blocks.
+    void findMatches();
     void jumpMatch(int step);
     void nextMatch();
     void previousMatch();
@@ -87,7 +89,6 @@ private:
     void paneEdited(GVCodeTextView *pane);
     void showResult(const GVToolsResult &result);
     void setStatus(const QString &text);
-    void placeSearchBar();
     void placeDivider();
     void windowClosed();
 

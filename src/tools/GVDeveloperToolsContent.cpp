@@ -168,6 +168,15 @@ GVDeveloperToolsContent GVBuildDeveloperToolsContent(GVToolsPanel *window)
     column->setSpacing(12);
     column->addLayout(buildHeader(window, c));
 
+    // A row of its own at the right above the panes, so while shown it covers neither a pane's
+    // header nor its text; hidden, it takes no room.
+    c.searchBar = new GVToolsSearchBar(c.column);
+    c.searchBar->hide();
+    auto *searchRow = new QHBoxLayout;
+    searchRow->addStretch(1);
+    searchRow->addWidget(c.searchBar);
+    column->addLayout(searchRow);
+
     c.hint = wrappingLabel(c.column);
     c.hint->setForegroundRole(QPalette::PlaceholderText);
     c.hint->hide();
@@ -191,9 +200,6 @@ GVDeveloperToolsContent GVBuildDeveloperToolsContent(GVToolsPanel *window)
     column->addWidget(c.status);
 
     c.more = buildMoreMenu(c.moreButton);
-
-    c.searchBar = new GVToolsSearchBar(window);
-    c.searchBar->hide();
     return c;
 }
 

@@ -49,8 +49,8 @@ struct GVDeveloperToolsContent
     GVToolsSearchBar *searchBar = nullptr;
 };
 
-// Fills `window` with the header, the hidden help text, the two panes and the status line, in the
-// current language, and floats the hidden search bar over it. Nothing is connected: what the widgets
+// Fills `window` with the header, the hidden search bar, the hidden help text, the two panes and the
+// status line, in the current language. Nothing is connected: what the widgets
 // do is GVDeveloperTools's. The copy button's icon is left to it too, as it follows the appearance.
 GVDeveloperToolsContent GVBuildDeveloperToolsContent(GVToolsPanel *window);
 

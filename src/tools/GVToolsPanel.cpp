@@ -26,10 +26,4 @@ void GVToolsPanel::closeEvent(QCloseEvent *event)
     Q_EMIT closed();
 }
 
-void GVToolsPanel::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    Q_EMIT resized();
-}
-
 } // namespace gorvina

@@ -19,11 +19,9 @@ public:
 
 Q_SIGNALS:
     void closed();
-    void resized();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 };
 
 } // namespace gorvina

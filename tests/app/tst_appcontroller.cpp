@@ -1,5 +1,7 @@
 #include "AppController.h"
 #include "ClipboardStore.h"
+#include "GVDeveloperTools.h"
+#include "GVToolsPanel.h"
 #include "Preferences.h"
 #include "SettingsPanel.h"
 #include "TemporaryHome.h"
@@ -105,6 +107,45 @@ private Q_SLOTS:
         controller.setToolEnabled(true, ClipboardTool);
         QVERIFY(!Preferences::shared().boolValue(k(PreferenceKey::ClipboardDisabled)));
         QVERIFY(!controller.toolIsEnabledForAction(NoTool));
+    }
+
+    // Once switched off, the tools window stays closed whichever way it is asked for, even after it
+    // was opened before; switched on again, the same way opens it.
+    void toolsSwitchHoldsAtEveryEntryPoint_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::newRow("hot key and --tools") << 0;
+        QTest::newRow("the panel's JSON / Text button") << 1;
+        QTest::newRow("the status menu's items") << 2;
+    }
+
+    void toolsSwitchHoldsAtEveryEntryPoint()
+    {
+        QFETCH(int, entry);
+        AppController controller(testInfo());
+        QVERIFY(controller.applicationDidFinishLaunching({}));
+        const auto open = [&] {
+            if (entry == 0)
+                controller.toggleDeveloperTools();
+            else if (entry == 1)
+                controller.queuePanelDidRequestDeveloperTools(*controller.panel());
+            else
+                controller.showDeveloperTool(1);
+        };
+        controller.showDeveloperTool(0);
+        QVERIFY(controller.developerTools());
+        QWidget *window = controller.developerTools()->window();
+        QVERIFY(window->isVisible());
+
+        controller.setToolEnabled(false, DeveloperTools);
+        QVERIFY(!window->isVisible());
+        open();
+        QVERIFY(!window->isVisible());
+        QCOMPARE(controller.developerTools(), nullptr);
+
+        controller.setToolEnabled(true, DeveloperTools);
+        open();
+        QVERIFY(window->isVisible());
     }
 
     void aKeyboardMapWithoutTheKeyShowsTheShortcutUnavailable()

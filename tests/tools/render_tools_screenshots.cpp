@@ -5,7 +5,9 @@
 #include "GVCodeTextView.h"
 #include "GVControlStyle.h"
 #include "GVDeveloperTools.h"
+#include "GVSearchField.h"
 #include "GVToolsPanel.h"
+#include "GVToolsSearchBar.h"
 #include "TemporaryHome.h"
 
 #include <QApplication>
@@ -41,10 +43,15 @@ void render(GVDeveloperTools &tools, const QString &output, const QString &suffi
     tools.content().left->setContent(kJSON);
     tools.process();
     waitForResult(tools);
+    tools.focusSearch();
+    tools.content().searchBar->field()->setText(u"Gorvina"_s);
+    tools.updateSearch();
     const QList<qsizetype> blocks = tools.content().right->foldRanges().keys();
     tools.content().right->toggleFoldAtLine(blocks.at(1));
     tools.content().right->toggleFoldAtLine(blocks.last());
+    tools.nextMatch();
     tools.window()->grab().save(output + u"/tools-format-"_s + suffix + u".png"_s);
+    tools.closeSearch();
 
     tools.showMode(2);
     tools.content().left->setContent(kLeftText);

@@ -1,10 +1,12 @@
 // The code view: folding on a display copy, copying, colours as drawing state, line highlights.
 #include "AppPaths.h"
+#include "GVCodeGutter.h"
 #include "GVCodeTextView.h"
 #include "Preferences.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QTextBlock>
 #include <QtTest>
 
@@ -137,18 +139,68 @@ private Q_SLOTS:
         QVERIFY(view.document()->lastBlock().layout()->formats().isEmpty());
     }
 
-    // A line too long to wrap in reasonable time makes the view scroll sideways, whether loaded or
-    // typed; a new text of short lines wraps again.
-    void veryLongLinesDoNotWrap()
+    // A line too long to wrap at word boundaries in reasonable time makes the view wrap anywhere,
+    // whether loaded or typed; a new text of short lines wraps at words again.
+    void veryLongLinesWrapAnywhere()
     {
         GVCodeTextView view;
         view.setContent(QString(GVCodeTextView::LongLineLimit + 1, u'x'));
-        QCOMPARE(view.lineWrapMode(), QPlainTextEdit::NoWrap);
+        QCOMPARE(view.wordWrapMode(), QTextOption::WrapAnywhere);
         view.setContent(u"short"_s);
-        QCOMPARE(view.lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(view.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
         view.insertPlainText(u"\n"_s + QString(GVCodeTextView::LongLineLimit + 1, u'y'));
-        QCOMPARE(view.lineWrapMode(), QPlainTextEdit::NoWrap);
+        QCOMPARE(view.wordWrapMode(), QTextOption::WrapAnywhere);
+        QCOMPARE(view.lineWrapMode(), QPlainTextEdit::WidgetWidth);
         QCOMPARE(view.displayedText().size(), 5 + 1 + GVCodeTextView::LongLineLimit + 1);
+    }
+
+    // The last line's number is drawn whole, however many digits it has: the gutter grows with it
+    // and the text starts right of it.
+    void lineNumbersKeepEveryDigit_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::newRow("9") << 9;
+        QTest::newRow("9,999") << 9'999;
+        QTest::newRow("27,016") << 27'016;
+        QTest::newRow("1,000,000") << 1'000'000;
+    }
+
+    void lineNumbersKeepEveryDigit()
+    {
+        QFETCH(int, lines);
+        GVCodeTextView view;
+        view.resize(400, 300);
+        QStringList text(lines, u"x"_s);
+        view.setContent(text.join(u'\n'));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.moveCursor(QTextCursor::End);
+        QCoreApplication::processEvents();
+
+        QWidget *gutter = view.findChild<GVCodeGutter *>();
+        QVERIFY(gutter);
+        QCOMPARE(view.viewport()->geometry().left(), gutter->geometry().right() + 1);
+        const QRectF last = view.rectForLine(lines - 1);
+        const QImage image = gutter->grab().toImage();
+        const qreal ratio = image.devicePixelRatio();
+        const QColor base = view.viewport()->palette().base().color();
+        int leftInk = image.width();
+        int rightInk = -1;
+        for (int y = int(last.top() * ratio); y < int(last.bottom() * ratio); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixelColor(x, y) != base) {
+                    leftInk = qMin(leftInk, x);
+                    rightInk = qMax(rightInk, x);
+                }
+            }
+        }
+        QFont numberFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        numberFont.setPixelSize(11);
+        const QRect digits = QFontMetrics(numberFont).tightBoundingRect(QString::number(lines));
+        QVERIFY2(leftInk > 0, "the first digit is not cut at the gutter's edge");
+        QVERIFY2((rightInk - leftInk + 1) / ratio >= digits.width() - 1,
+                 qPrintable(u"ink %1 px wide, the number %2 px"_s.arg((rightInk - leftInk + 1) / ratio)
+                                .arg(digits.width())));
     }
 
     // A highlighted line that wraps is covered down to its last visual line, across the whole width.

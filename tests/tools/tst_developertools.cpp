@@ -13,6 +13,7 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QLabel>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTextBlock>
@@ -42,6 +43,31 @@ bool waitForResult(GVDeveloperTools &tools)
 {
     QSignalSpy shown(&tools, &GVDeveloperTools::resultShown);
     return shown.wait(10000);
+}
+
+// Whether the pane shows the search colour behind the text from `start` to `end` on screen: a pixel
+// there tinted towards yellow, which neither the text nor the selection colour is. The window's
+// pixels are read as last painted, so a mark set without a repaint does not count.
+bool showsMark(GVCodeTextView *pane, qsizetype start, qsizetype end)
+{
+    QTextCursor cursor(pane->document());
+    cursor.setPosition(int(start));
+    const QRect from = pane->cursorRect(cursor);
+    cursor.setPosition(int(end));
+    const QRect to = pane->cursorRect(cursor);
+    QWidget *window = pane->window();
+    const QImage image = window->screen()->grabWindow(window->winId()).toImage();
+    const qreal ratio = image.devicePixelRatio();
+    const QPoint origin = pane->viewport()->mapTo(window, QPoint(0, 0));
+    for (int y = from.top(); y <= from.bottom(); ++y) {
+        for (int x = from.left() + 1; x < to.left(); ++x) {
+            const QPoint at = (origin + QPoint(x, y)) * ratio;
+            const QColor pixel = image.pixelColor(at);
+            if (pixel.red() > 150 && pixel.green() > 120 && pixel.blue() < pixel.red() - 60)
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -242,6 +268,102 @@ private Q_SLOTS:
         QVERIFY(tools.window()->isVisible());
     }
 
+    // Every match is drawn in the search colour, in both panes and on every visible line, the
+    // current one included, over plain text and over JSON colours.
+    void searchMarksAreDrawn_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("Format JSON") << 0;
+        QTest::newRow("Compare Text") << 2;
+    }
+
+    void searchMarksAreDrawn()
+    {
+        QFETCH(int, mode);
+        GVDeveloperTools tools;
+        tools.showMode(mode);
+        QString left = u"["_s;
+        for (int i = 0; i < 1500; ++i)
+            left += u"{\"needle\": %1},\n"_s.arg(i);
+        left += u"{}]"_s;
+        replaceText(tools.content().left, left);
+        if (mode == 0)
+            QVERIFY(waitForResult(tools));
+        else
+            replaceText(tools.content().right, u"one needle, two needles\n"_s);
+        QVERIFY(QTest::qWaitForWindowExposed(tools.window()));
+        tools.focusSearch();
+        QTest::keyClicks(tools.content().searchBar->field(), u"needle"_s);
+        const QList<GVTextRange> leftMarks = tools.content().left->marks();
+        QCOMPARE(leftMarks.size(), 1500);
+        for (const qsizetype index : {1, 2, 3}) {
+            const GVTextRange mark = leftMarks[index];
+            QTRY_VERIFY2(showsMark(tools.content().left, mark.start, mark.start + mark.length),
+                         qPrintable(u"match %1"_s.arg(index)));
+        }
+        const GVTextRange right = tools.content().right->marks().value(1);
+        QTRY_VERIFY(showsMark(tools.content().right, right.start, right.start + right.length));
+        for (int step = 0; step < 1000; ++step)
+            tools.nextMatch();
+        for (const qsizetype index : {998, 999}) {
+            const GVTextRange mark = leftMarks[index];
+            QTRY_VERIFY2(showsMark(tools.content().left, mark.start, mark.start + mark.length),
+                         qPrintable(u"match %1"_s.arg(index)));
+        }
+        if (mode == 0) {
+            type(tools.content().left, u" "_s);
+            QVERIFY(waitForResult(tools));
+            const QList<GVTextRange> rightMarks = tools.content().right->marks();
+            for (const qsizetype index : {0, 1, 2}) {
+                const GVTextRange mark = rightMarks[index];
+                QTRY_VERIFY2(showsMark(tools.content().right, mark.start, mark.start + mark.length),
+                             qPrintable(u"right match %1"_s.arg(index)));
+            }
+        }
+    }
+
+    // The open search bar covers neither the right pane's title and copy button nor any text.
+    void searchBarLeavesThePanesFree()
+    {
+        GVDeveloperTools tools;
+        tools.showMode(0);
+        QVERIFY(QTest::qWaitForWindowExposed(tools.window()));
+        tools.focusSearch();
+        QWidget *window = tools.window();
+        const GVDeveloperToolsContent &c = tools.content();
+        QTRY_VERIFY(c.searchBar->isVisible());
+        const QRect bar(c.searchBar->mapTo(window, QPoint(0, 0)), c.searchBar->size());
+        for (QWidget *covered :
+             std::initializer_list<QWidget *>{c.rightTitle, c.copyButton, c.left, c.right}) {
+            const QRect place(covered->mapTo(window, QPoint(0, 0)), covered->size());
+            QVERIFY2(!bar.intersects(place), covered->metaObject()->className());
+        }
+    }
+
+    // Stepping to a match far away scrolls it to the middle of its pane, forwards and backwards.
+    void aFoundMatchIsScrolledToTheMiddle()
+    {
+        GVDeveloperTools tools;
+        tools.showMode(2);
+        QString left;
+        for (int i = 0; i < 400; ++i)
+            left += (i == 200 || i == 350 ? u"the target\n"_s : u"filler line\n"_s);
+        replaceText(tools.content().left, left);
+        QVERIFY(QTest::qWaitForWindowExposed(tools.window()));
+        tools.focusSearch();
+        GVCodeTextView *pane = tools.content().left;
+        const auto offMiddle = [pane] {
+            return qAbs(pane->cursorRect().center().y() - pane->viewport()->height() / 2);
+        };
+        const int lineHeight = pane->fontMetrics().height();
+        QTest::keyClicks(tools.content().searchBar->field(), u"target"_s);
+        QVERIFY2(offMiddle() <= lineHeight, qPrintable(QString::number(offMiddle())));
+        tools.nextMatch();
+        QVERIFY2(offMiddle() <= lineHeight, qPrintable(QString::number(offMiddle())));
+        tools.nextMatch();
+        QVERIFY2(offMiddle() <= lineHeight, qPrintable(QString::number(offMiddle())));
+    }
+
     void searchUnfoldsAFoldedResult()
     {
         GVDeveloperTools tools;
@@ -253,6 +375,28 @@ private Q_SLOTS:
         QTest::keyClicks(tools.content().searchBar->field(), u"inner"_s);
         QCOMPARE(tools.content().right->displayedText(), tools.formattedOutput());
         QCOMPARE(tools.content().right->marks().size(), 1);
+    }
+
+    // Folding a block by its arrow while a search is open finds the query again in what is shown,
+    // so no mark lands on text that moved.
+    void foldingDuringASearchRefreshesTheMatches()
+    {
+        GVDeveloperTools tools;
+        tools.showMode(0);
+        replaceText(tools.content().left, u"{\"a\":{\"x\":1,\"y\":2},\"b\":{\"x\":3}}"_s);
+        QVERIFY(waitForResult(tools));
+        tools.focusSearch();
+        QTest::keyClicks(tools.content().searchBar->field(), u"x"_s);
+        GVCodeTextView *right = tools.content().right;
+        QCOMPARE(right->marks().size(), 2);
+        right->toggleFoldAtLine(1);
+        QVERIFY(right->displayedText() != tools.formattedOutput());
+        QCOMPARE(right->marks(), GVFindAll(right->displayedText(), u"x"_s));
+        QCOMPARE(right->marks().size(), 1);
+        QCOMPARE(tools.content().searchBar->countLabel()->text(), u"3 match(es)"_s);
+        right->toggleFoldAtLine(1);
+        QCOMPARE(right->marks(), GVFindAll(right->displayedText(), u"x"_s));
+        QCOMPARE(right->marks().size(), 2);
     }
 
     void badInputNeitherFreezesNorCrashes_data()
