@@ -10,7 +10,7 @@ using gorvina::localized;
 
 namespace {
 
-const QString standardInput = QStringLiteral("-");
+const QString standardInput = u"-"_s;
 
 std::optional<ToolCommand::Kind> commandKind(const QString &name)
 {
@@ -40,16 +40,14 @@ std::optional<int> optionNumber(const QStringList &arguments, qsizetype &i, QStr
     const QString &argument = arguments[i];
     const bool separate = argument == name;
     if (separate && i + 1 == arguments.size()) {
-        *error =
-            localized(QStringLiteral("%1 needs a number."), QStringLiteral("%1 需要一个数字。")).arg(name);
+        *error = localized(u"%1 needs a number."_s, u"%1 需要一个数字。"_s).arg(name);
         return std::nullopt;
     }
     const QString value = separate ? arguments[++i] : argument.sliced(name.size() + 1);
     bool ok = false;
     const int number = value.toInt(&ok);
     if (!ok || (count && number < 0)) {
-        *error = localized(QStringLiteral("%1 needs a number, not \"%2\"."),
-                           QStringLiteral("%1 需要一个数字，而不是“%2”。"))
+        *error = localized(u"%1 needs a number, not \"%2\"."_s, u"%1 需要一个数字，而不是“%2”。"_s)
                      .arg(name, value);
         return std::nullopt;
     }
@@ -83,8 +81,7 @@ bool takeOptions(ToolCommand &command, QStringList &arguments, QString *error)
                 return false;
             command.context = *context;
         } else if (isOption(argument)) {
-            *error = localized(QStringLiteral("Unknown option \"%1\"."), QStringLiteral("未知选项“%1”。"))
-                         .arg(argument);
+            *error = localized(u"Unknown option \"%1\"."_s, u"未知选项“%1”。"_s).arg(argument);
             return false;
         } else {
             inputs.append(argument);
@@ -100,19 +97,18 @@ bool checkInputs(ToolCommand &command, QString *error)
         command.kind == ToolCommand::Kind::CompareJSON || command.kind == ToolCommand::Kind::CompareText;
     if (pair) {
         if (command.inputs.size() != 2) {
-            *error = localized(QStringLiteral("Two inputs are needed: LEFT and RIGHT."),
-                               QStringLiteral("需要两个输入：左侧和右侧。"));
+            *error = localized(u"Two inputs are needed: LEFT and RIGHT."_s, u"需要两个输入：左侧和右侧。"_s);
             return false;
         }
         if (command.inputs[0] == standardInput && command.inputs[1] == standardInput) {
-            *error = localized(QStringLiteral("Only one side can be read from standard input."),
-                               QStringLiteral("只有一侧可以从标准输入读取。"));
+            *error = localized(u"Only one side can be read from standard input."_s,
+                               u"只有一侧可以从标准输入读取。"_s);
             return false;
         }
         return true;
     }
     if (command.inputs.size() > 1) {
-        *error = localized(QStringLiteral("Only one input is accepted."), QStringLiteral("只接受一个输入。"));
+        *error = localized(u"Only one input is accepted."_s, u"只接受一个输入。"_s);
         return false;
     }
     if (command.inputs.isEmpty())
@@ -129,8 +125,7 @@ std::optional<ToolCommand> parseToolCommand(const QStringList &arguments, QStrin
         return command;
     const std::optional<ToolCommand::Kind> kind = commandKind(arguments.first());
     if (!kind) {
-        *error = localized(QStringLiteral("Unknown command \"%1\"."), QStringLiteral("未知命令“%1”。"))
-                     .arg(arguments.first());
+        *error = localized(u"Unknown command \"%1\"."_s, u"未知命令“%1”。"_s).arg(arguments.first());
         return std::nullopt;
     }
     command.kind = *kind;

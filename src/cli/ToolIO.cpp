@@ -20,7 +20,7 @@ namespace {
 
 QString inputName(const QString &path)
 {
-    return path == u"-" ? localized(QStringLiteral("standard input"), QStringLiteral("标准输入")) : path;
+    return path == u"-" ? localized(u"standard input"_s, u"标准输入"_s) : path;
 }
 
 // Regular files are mapped rather than copied: the kernel then brings in several cached pages per
@@ -94,7 +94,7 @@ QString toolTextTooLargeText(const QString &path)
 std::optional<ToolText> readToolInput(const QString &path, const ToolInputBound &bound, QString *error)
 {
     if (path != u"-" && !QFileInfo::exists(path)) {
-        *error = localized(QStringLiteral("File not found: %1"), QStringLiteral("找不到文件：%1")).arg(path);
+        *error = localized(u"File not found: %1"_s, u"找不到文件：%1"_s).arg(path);
         return std::nullopt;
     }
     InputBytes input;
@@ -102,8 +102,7 @@ std::optional<ToolText> readToolInput(const QString &path, const ToolInputBound 
     case InputBytes::Outcome::Read:
         break;
     case InputBytes::Outcome::Unreadable:
-        *error =
-            localized(QStringLiteral("Cannot read %1"), QStringLiteral("无法读取%1")).arg(inputName(path));
+        *error = localized(u"Cannot read %1"_s, u"无法读取%1"_s).arg(inputName(path));
         return std::nullopt;
     case InputBytes::Outcome::TooLarge:
         *error = bound.tooLarge;
@@ -120,9 +119,8 @@ std::optional<ToolText> readToolInput(const QString &path, const ToolInputBound 
     auto *begin = reinterpret_cast<QChar *>(decoded.storage.get());
     decoded.text = QString::fromRawData(begin, decoder.appendToBuffer(begin, bytes) - begin);
     if (decoder.hasError()) {
-        *error = localized(QStringLiteral("%1 is not valid UTF-8 text."),
-                           QStringLiteral("%1 不是有效的 UTF-8 文本。"))
-                     .arg(inputName(path));
+        *error =
+            localized(u"%1 is not valid UTF-8 text."_s, u"%1 不是有效的 UTF-8 文本。"_s).arg(inputName(path));
         return std::nullopt;
     }
     return decoded;

@@ -24,28 +24,26 @@ enum ExitStatus { Success = 0, Differences = 1, Failure = 2 };
 QString usage()
 {
     return localized(
-        QStringLiteral(
-            "Usage:\n"
-            "  gorvina-tool format [--compact] [FILE|-]   format JSON with sorted keys\n"
-            "  gorvina-tool compare-json LEFT RIGHT      list the differences of two JSON documents\n"
-            "  gorvina-tool compare-text [--context N] [--all] LEFT RIGHT\n"
-            "                                            compare two texts line by line: a unified diff\n"
-            "                                            with N lines of context (3), or every line\n"
-            "  gorvina-tool clean --mode N [FILE|-]      clean up text (0 paragraphs, 1 spaces, 2 one line)\n"
-            "  gorvina-tool --help                       show this help\n"
-            "Inputs are UTF-8; \"-\" or no FILE reads standard input.\n"
-            "Exit status: 0 success or identical, 1 differences found, 2 error.\n"),
-        QStringLiteral(
-            "用法：\n"
-            "  gorvina-tool format [--compact] [文件|-]   格式化 JSON，键按顺序排列\n"
-            "  gorvina-tool compare-json 左侧 右侧        列出两个 JSON 文档的差异\n"
-            "  gorvina-tool compare-text [--context N] [--all] 左侧 右侧\n"
-            "                                             逐行对比两段文本：统一差异格式，带 N 行上下文\n"
-            "                                             （默认 3），或列出每一行\n"
-            "  gorvina-tool clean --mode N [文件|-]       清理文本（0 段落，1 空格，2 合并为一行）\n"
-            "  gorvina-tool --help                        显示本帮助\n"
-            "输入为 UTF-8；“-”或省略文件时读取标准输入。\n"
-            "退出状态：0 成功或相同，1 存在差异，2 出错。\n"));
+        u"Usage:\n"
+        "  gorvina-tool format [--compact] [FILE|-]   format JSON with sorted keys\n"
+        "  gorvina-tool compare-json LEFT RIGHT      list the differences of two JSON documents\n"
+        "  gorvina-tool compare-text [--context N] [--all] LEFT RIGHT\n"
+        "                                            compare two texts line by line: a unified diff\n"
+        "                                            with N lines of context (3), or every line\n"
+        "  gorvina-tool clean --mode N [FILE|-]      clean up text (0 paragraphs, 1 spaces, 2 one line)\n"
+        "  gorvina-tool --help                       show this help\n"
+        "Inputs are UTF-8; \"-\" or no FILE reads standard input.\n"
+        "Exit status: 0 success or identical, 1 differences found, 2 error.\n"_s,
+        u"用法：\n"
+        "  gorvina-tool format [--compact] [文件|-]   格式化 JSON，键按顺序排列\n"
+        "  gorvina-tool compare-json 左侧 右侧        列出两个 JSON 文档的差异\n"
+        "  gorvina-tool compare-text [--context N] [--all] 左侧 右侧\n"
+        "                                             逐行对比两段文本：统一差异格式，带 N 行上下文\n"
+        "                                             （默认 3），或列出每一行\n"
+        "  gorvina-tool clean --mode N [文件|-]       清理文本（0 段落，1 空格，2 合并为一行）\n"
+        "  gorvina-tool --help                        显示本帮助\n"
+        "输入为 UTF-8；“-”或省略文件时读取标准输入。\n"
+        "退出状态：0 成功或相同，1 存在差异，2 出错。\n"_s);
 }
 
 int fail(const QString &description)

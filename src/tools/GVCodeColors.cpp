@@ -1,5 +1,7 @@
 #include "GVCodeColors.h"
 
+using namespace Qt::StringLiterals;
+
 namespace gorvina::GVCodeColors {
 
 namespace {
@@ -32,7 +34,7 @@ GVDynamicColor yellow()
 
 GVDynamicColor separator()
 {
-    return {QStringLiteral("GV.code.separator"), QColor(0, 0, 0, 26), QColor(255, 255, 255, 40)};
+    return {u"GV.code.separator"_s, QColor(0, 0, 0, 26), QColor(255, 255, 255, 40)};
 }
 
 } // namespace gorvina::GVCodeColors

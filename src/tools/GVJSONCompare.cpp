@@ -4,6 +4,8 @@
 #include "GVJSONWriter.h"
 #include "GVToolMessages.h"
 
+using namespace Qt::StringLiterals;
+
 namespace gorvina {
 
 namespace {
@@ -98,7 +100,7 @@ void JSONDiffWalker::walkChild(QStringView token, const std::optional<GVJSONValu
 void JSONDiffWalker::report(GVChangeKind kind, const GVJSONValue &value, bool labelRoot)
 {
     const QString label = labelRoot && m_path.isEmpty() ? GVRootPathLabel() : m_path;
-    const QString sign = kind == GVChangeKind::Remove ? QStringLiteral("\u2212") : QStringLiteral("+");
+    const QString sign = kind == GVChangeKind::Remove ? u"\u2212"_s : u"+"_s;
     m_out.append(GVChangeRecord{kind, sign + u' ' + label + u" = " + GVWriteJSON(value, true)});
 }
 

@@ -6,6 +6,9 @@
 
 namespace gorvina {
 
+// For the record's default below; every file of the program uses these literals anyway.
+using namespace Qt::StringLiterals;
+
 // The numbers are shown to nobody but are part of the record other code and tests match on.
 enum class GVToolErrorCode {
     SizeLimit = 1,
@@ -17,7 +20,7 @@ enum class GVToolErrorCode {
 // window by copy.
 struct GVToolError
 {
-    QString domain = QStringLiteral("Gorvina");
+    QString domain = u"Gorvina"_s;
     GVToolErrorCode code = GVToolErrorCode::Syntax;
     QString description;
     std::optional<qsizetype> offset; // code-unit offset of a syntax fault

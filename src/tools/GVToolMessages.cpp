@@ -2,6 +2,8 @@
 
 #include "Language.h"
 
+using namespace Qt::StringLiterals;
+
 namespace gorvina {
 
 using gorvina::localized;
@@ -10,68 +12,58 @@ QString GVJSONFaultText(GVJSONFault fault)
 {
     switch (fault) {
     case GVJSONFault::NestingTooDeep:
-        return localized(QStringLiteral("Nesting is too deep"), QStringLiteral("嵌套层级过深"));
+        return localized(u"Nesting is too deep"_s, u"嵌套层级过深"_s);
     case GVJSONFault::InvalidLiteral:
-        return localized(QStringLiteral("Invalid JSON literal"), QStringLiteral("无效的 JSON 常量"));
+        return localized(u"Invalid JSON literal"_s, u"无效的 JSON 常量"_s);
     case GVJSONFault::ExpectedValue:
-        return localized(QStringLiteral("Expected a JSON value"), QStringLiteral("此处需要 JSON 值"));
+        return localized(u"Expected a JSON value"_s, u"此处需要 JSON 值"_s);
     case GVJSONFault::IncompleteValue:
-        return localized(QStringLiteral("Incomplete input: expected a JSON value"),
-                         QStringLiteral("内容不完整，需要 JSON 值"));
+        return localized(u"Incomplete input: expected a JSON value"_s, u"内容不完整，需要 JSON 值"_s);
     case GVJSONFault::InvalidNumber:
-        return localized(QStringLiteral("Invalid number"), QStringLiteral("无效的数字"));
+        return localized(u"Invalid number"_s, u"无效的数字"_s);
     case GVJSONFault::MissingFractionDigits:
-        return localized(QStringLiteral("Missing digits after decimal point"),
-                         QStringLiteral("小数点后缺少数字"));
+        return localized(u"Missing digits after decimal point"_s, u"小数点后缺少数字"_s);
     case GVJSONFault::MissingExponentDigits:
-        return localized(QStringLiteral("Missing exponent digits"), QStringLiteral("指数部分缺少数字"));
+        return localized(u"Missing exponent digits"_s, u"指数部分缺少数字"_s);
     case GVJSONFault::MissingClosingQuote:
-        return localized(QStringLiteral("Missing closing quote"), QStringLiteral("字符串缺少结束引号"));
+        return localized(u"Missing closing quote"_s, u"字符串缺少结束引号"_s);
     case GVJSONFault::ControlCharacter:
-        return localized(
-            QStringLiteral("Unescaped line breaks or control characters are not allowed in strings"),
-            QStringLiteral("字符串中不能出现未转义的换行或控制字符"));
+        return localized(u"Unescaped line breaks or control characters are not allowed in strings"_s,
+                         u"字符串中不能出现未转义的换行或控制字符"_s);
     case GVJSONFault::UnicodeEscapeDigits:
-        return localized(QStringLiteral("Unicode escapes require four hexadecimal digits"),
-                         QStringLiteral("Unicode 转义需要四位十六进制数字"));
+        return localized(u"Unicode escapes require four hexadecimal digits"_s,
+                         u"Unicode 转义需要四位十六进制数字"_s);
     case GVJSONFault::IncompleteEscape:
-        return localized(QStringLiteral("Incomplete escape sequence"), QStringLiteral("转义序列不完整"));
+        return localized(u"Incomplete escape sequence"_s, u"转义序列不完整"_s);
     case GVJSONFault::InvalidEscape:
-        return localized(QStringLiteral("Invalid escape character"), QStringLiteral("无效的转义字符"));
+        return localized(u"Invalid escape character"_s, u"无效的转义字符"_s);
     case GVJSONFault::UnquotedKey:
-        return localized(QStringLiteral("Object keys must be enclosed in double quotes"),
-                         QStringLiteral("对象键需要双引号"));
+        return localized(u"Object keys must be enclosed in double quotes"_s, u"对象键需要双引号"_s);
     case GVJSONFault::MissingColon:
-        return localized(QStringLiteral("Missing colon after key"), QStringLiteral("键后缺少冒号"));
+        return localized(u"Missing colon after key"_s, u"键后缺少冒号"_s);
     case GVJSONFault::ExpectedCommaOrBrace:
-        return localized(QStringLiteral("Expected a comma or closing brace"),
-                         QStringLiteral("需要逗号或右花括号"));
+        return localized(u"Expected a comma or closing brace"_s, u"需要逗号或右花括号"_s);
     case GVJSONFault::ExpectedCommaOrBracket:
-        return localized(QStringLiteral("Expected a comma or closing bracket"),
-                         QStringLiteral("需要逗号或右方括号"));
+        return localized(u"Expected a comma or closing bracket"_s, u"需要逗号或右方括号"_s);
     case GVJSONFault::TrailingContent:
-        return localized(QStringLiteral("Unexpected content after JSON value"),
-                         QStringLiteral("JSON 值后存在多余内容"));
+        return localized(u"Unexpected content after JSON value"_s, u"JSON 值后存在多余内容"_s);
     case GVJSONFault::UnpairedSurrogate:
-        return localized(QStringLiteral("A string holds an unpaired UTF-16 surrogate"),
-                         QStringLiteral("字符串中含有不成对的 UTF-16 代理项"));
+        return localized(u"A string holds an unpaired UTF-16 surrogate"_s,
+                         u"字符串中含有不成对的 UTF-16 代理项"_s);
     case GVJSONFault::NumberOutOfRange:
-        return localized(QStringLiteral("A number is too large to represent"),
-                         QStringLiteral("数字过大，无法表示"));
+        return localized(u"A number is too large to represent"_s, u"数字过大，无法表示"_s);
     }
     Q_UNREACHABLE();
 }
 
 QString GVJSONSizeLimitText()
 {
-    return localized(QStringLiteral("JSON input must not exceed 2 MiB."),
-                     QStringLiteral("JSON 输入不能超过 2 MiB。"));
+    return localized(u"JSON input must not exceed 2 MiB."_s, u"JSON 输入不能超过 2 MiB。"_s);
 }
 
 QString GVJSONSyntaxErrorText(qsizetype line, qsizetype column, const QString &message)
 {
-    return localized(QStringLiteral("Invalid JSON at line %1, column %2: %3"),
-                     QStringLiteral("JSON 格式异常：第 %1 行，第 %2 列：%3"))
+    return localized(u"Invalid JSON at line %1, column %2: %3"_s, u"JSON 格式异常：第 %1 行，第 %2 列：%3"_s)
         .arg(line)
         .arg(column)
         .arg(message);
@@ -79,24 +71,21 @@ QString GVJSONSyntaxErrorText(qsizetype line, qsizetype column, const QString &m
 
 QString GVComparisonSideText(int side, const QString &description)
 {
-    const QString label = side == 0 ? localized(QStringLiteral("Left"), QStringLiteral("左侧"))
-                                    : localized(QStringLiteral("Right"), QStringLiteral("右侧"));
-    return localized(QStringLiteral("%1: %2"), QStringLiteral("%1：%2")).arg(label, description);
+    const QString label = side == 0 ? localized(u"Left"_s, u"左侧"_s) : localized(u"Right"_s, u"右侧"_s);
+    return localized(u"%1: %2"_s, u"%1：%2"_s).arg(label, description);
 }
 
 QString GVRootPathLabel()
 {
-    return localized(QStringLiteral("(root)"), QStringLiteral("(根)"));
+    return localized(u"(root)"_s, u"(根)"_s);
 }
 
 QString GVTextComparisonStatusText(qsizetype removedLeft, qsizetype addedRight)
 {
     if (removedLeft == 0 && addedRight == 0)
-        return localized(QStringLiteral("Both sides are identical."), QStringLiteral("两侧内容相同。"));
-    return localized(
-               QStringLiteral(
-                   "Compared: %1 removed / changed lines on the left, %2 added / changed on the right."),
-               QStringLiteral("对比完成：左侧 %1 行删除 / 修改，右侧 %2 行新增 / 修改。"))
+        return localized(u"Both sides are identical."_s, u"两侧内容相同。"_s);
+    return localized(u"Compared: %1 removed / changed lines on the left, %2 added / changed on the right."_s,
+                     u"对比完成：左侧 %1 行删除 / 修改，右侧 %2 行新增 / 修改。"_s)
         .arg(removedLeft)
         .arg(addedRight);
 }

@@ -2,14 +2,15 @@
 
 #include "InfoDictionary.h"
 
+using namespace Qt::StringLiterals;
+
 namespace gorvina {
 
 GVToolsProcessor::GVToolsProcessor(QObject *parent, Runner runner)
     : QObject(parent), m_runner(std::move(runner))
 {
     m_pool.setMaxThreadCount(1);
-    m_pool.setObjectName(InfoDictionary::compiled().effectiveIdentifier() +
-                         QStringLiteral(".developer-tools"));
+    m_pool.setObjectName(InfoDictionary::compiled().effectiveIdentifier() + u".developer-tools"_s);
 }
 
 GVToolsProcessor::~GVToolsProcessor()

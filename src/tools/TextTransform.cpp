@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace gorvina {
 
 namespace {
@@ -38,27 +40,27 @@ template <typename Predicate> QString trimmed(const QString &text, Predicate dro
 // Script rather than script-extension properties: PCRE2 widens \p{Han} to script extensions (which
 // take in marks like U+30FC), unlike the ICU matching the clean-up was designed with. The two
 // Unicode blocks PCRE2 has no names for are written as their ranges.
-const QString cjk = QStringLiteral("[\\p{sc=Han}\\p{sc=Hiragana}\\p{sc=Katakana}\\p{sc=Hangul}"
-                                   "\\x{3000}-\\x{303F}\\x{FF00}-\\x{FFEF}]");
+const QString cjk = u"[\\p{sc=Han}\\p{sc=Hiragana}\\p{sc=Katakana}\\p{sc=Hangul}"
+                    "\\x{3000}-\\x{303F}\\x{FF00}-\\x{FFEF}]"_s;
 
 QString joinIntoOneLine(const QString &text)
 {
-    return trimmed(replaced(text, QStringLiteral("\\s+"), QStringLiteral(" ")), isSpaceOrLineBreak);
+    return trimmed(replaced(text, u"\\s+"_s, u" "_s), isSpaceOrLineBreak);
 }
 
 QString removeExtraSpaces(const QString &text)
 {
-    QString result = replaced(text, QStringLiteral("\\R"), QStringLiteral("\n"));
-    result = replaced(result, QStringLiteral("\\h+"), QStringLiteral(" "));
-    result = replaced(result, QStringLiteral("(?m)^ +| +$"), QString());
+    QString result = replaced(text, u"\\R"_s, u"\n"_s);
+    result = replaced(result, u"\\h+"_s, u" "_s);
+    result = replaced(result, u"(?m)^ +| +$"_s, QString());
     return trimmed(result, isLineBreak);
 }
 
 QString joinParagraphs(const QString &text)
 {
-    QString result = replaced(removeExtraSpaces(text), QStringLiteral("\\n{3,}"), QStringLiteral("\n\n"));
-    result = replaced(result, QStringLiteral("(?<=%1)\\n(?=%1)").arg(cjk), QString());
-    return replaced(result, QStringLiteral("(?<!\\n)\\n(?!\\n)"), QStringLiteral(" "));
+    QString result = replaced(removeExtraSpaces(text), u"\\n{3,}"_s, u"\n\n"_s);
+    result = replaced(result, u"(?<=%1)\\n(?=%1)"_s.arg(cjk), QString());
+    return replaced(result, u"(?<!\\n)\\n(?!\\n)"_s, u" "_s);
 }
 
 } // namespace

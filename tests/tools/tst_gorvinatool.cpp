@@ -176,7 +176,7 @@ void TestGorvinaTool::run()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"LC_ALL"_s, language);
     tool.setProcessEnvironment(environment);
-    tool.start(QStringLiteral(GORVINA_TOOL_PATH), arguments);
+    tool.start(QString::fromUtf8(GORVINA_TOOL_PATH), arguments);
     QVERIFY(tool.waitForStarted());
     tool.write(input);
     tool.closeWriteChannel();

@@ -28,9 +28,9 @@ QString describe(const GVJSONValue &value)
 {
     switch (value.kind()) {
     case GVJSONKind::Null:
-        return QStringLiteral("null");
+        return u"null"_s;
     case GVJSONKind::Boolean:
-        return value.boolean() ? QStringLiteral("b:true") : QStringLiteral("b:false");
+        return value.boolean() ? u"b:true"_s : u"b:false"_s;
     case GVJSONKind::Integer:
         return u"i:" + QString::number(value.integer());
     case GVJSONKind::Double:
@@ -96,37 +96,35 @@ void TestJSONReader::faults_data()
     QTest::addColumn<qsizetype>("line");
     QTest::addColumn<qsizetype>("column");
 
-    const QString incomplete = QStringLiteral("Incomplete input: expected a JSON value");
-    const QString incompleteZh = QStringLiteral("内容不完整，需要 JSON 值");
-    const QString expected = QStringLiteral("Expected a JSON value");
-    const QString expectedZh = QStringLiteral("此处需要 JSON 值");
-    const QString literal = QStringLiteral("Invalid JSON literal");
-    const QString literalZh = QStringLiteral("无效的 JSON 常量");
-    const QString trailing = QStringLiteral("Unexpected content after JSON value");
-    const QString trailingZh = QStringLiteral("JSON 值后存在多余内容");
-    const QString control =
-        QStringLiteral("Unescaped line breaks or control characters are not allowed in strings");
-    const QString controlZh = QStringLiteral("字符串中不能出现未转义的换行或控制字符");
-    const QString quote = QStringLiteral("Missing closing quote");
-    const QString quoteZh = QStringLiteral("字符串缺少结束引号");
-    const QString hex = QStringLiteral("Unicode escapes require four hexadecimal digits");
-    const QString hexZh = QStringLiteral("Unicode 转义需要四位十六进制数字");
-    const QString key = QStringLiteral("Object keys must be enclosed in double quotes");
-    const QString keyZh = QStringLiteral("对象键需要双引号");
-    const QString brace = QStringLiteral("Expected a comma or closing brace");
-    const QString braceZh = QStringLiteral("需要逗号或右花括号");
-    const QString bracket = QStringLiteral("Expected a comma or closing bracket");
-    const QString bracketZh = QStringLiteral("需要逗号或右方括号");
-    const QString number = QStringLiteral("Invalid number");
-    const QString numberZh = QStringLiteral("无效的数字");
+    const QString incomplete = u"Incomplete input: expected a JSON value"_s;
+    const QString incompleteZh = u"内容不完整，需要 JSON 值"_s;
+    const QString expected = u"Expected a JSON value"_s;
+    const QString expectedZh = u"此处需要 JSON 值"_s;
+    const QString literal = u"Invalid JSON literal"_s;
+    const QString literalZh = u"无效的 JSON 常量"_s;
+    const QString trailing = u"Unexpected content after JSON value"_s;
+    const QString trailingZh = u"JSON 值后存在多余内容"_s;
+    const QString control = u"Unescaped line breaks or control characters are not allowed in strings"_s;
+    const QString controlZh = u"字符串中不能出现未转义的换行或控制字符"_s;
+    const QString quote = u"Missing closing quote"_s;
+    const QString quoteZh = u"字符串缺少结束引号"_s;
+    const QString hex = u"Unicode escapes require four hexadecimal digits"_s;
+    const QString hexZh = u"Unicode 转义需要四位十六进制数字"_s;
+    const QString key = u"Object keys must be enclosed in double quotes"_s;
+    const QString keyZh = u"对象键需要双引号"_s;
+    const QString brace = u"Expected a comma or closing brace"_s;
+    const QString braceZh = u"需要逗号或右花括号"_s;
+    const QString bracket = u"Expected a comma or closing bracket"_s;
+    const QString bracketZh = u"需要逗号或右方括号"_s;
+    const QString number = u"Invalid number"_s;
+    const QString numberZh = u"无效的数字"_s;
 
     auto row = [](const char *name, const QString &text, const QString &en, const QString &zh,
                   qsizetype offset, qsizetype line,
                   qsizetype column) { QTest::newRow(name) << text << en << zh << offset << line << column; };
     row("empty text", u""_s, incomplete, incompleteZh, 0, 1, 1);
     row("white space only", u"  \n "_s, incomplete, incompleteZh, 4, 2, 2);
-    row("NUL where a value belongs", QStringLiteral("[") + QChar(0) + u"]", incomplete, incompleteZh, 1, 1,
-        2);
+    row("NUL where a value belongs", u"["_s + QChar(0) + u"]", incomplete, incompleteZh, 1, 1, 2);
     row("trailing comma in array", u"[1,2,]"_s, expected, expectedZh, 5, 1, 6);
     row("plus sign", u"+1"_s, expected, expectedZh, 0, 1, 1);
     row("point first", u".5"_s, expected, expectedZh, 0, 1, 1);
@@ -137,21 +135,18 @@ void TestJSONReader::faults_data()
     row("second value", u"1 2"_s, trailing, trailingZh, 2, 1, 3);
     row("lone minus", u"-"_s, number, numberZh, 1, 1, 2);
     row("minus before a letter", u"-x"_s, number, numberZh, 1, 1, 2);
-    row("point without digits", u"1."_s, QStringLiteral("Missing digits after decimal point"),
-        QStringLiteral("小数点后缺少数字"), 2, 1, 3);
-    row("exponent without digits", u"1e+"_s, QStringLiteral("Missing exponent digits"),
-        QStringLiteral("指数部分缺少数字"), 3, 1, 4);
-    row("control character in string", QStringLiteral("\"a") + QChar(1) + u"\"", control, controlZh, 2, 1, 3);
+    row("point without digits", u"1."_s, u"Missing digits after decimal point"_s, u"小数点后缺少数字"_s, 2, 1,
+        3);
+    row("exponent without digits", u"1e+"_s, u"Missing exponent digits"_s, u"指数部分缺少数字"_s, 3, 1, 4);
+    row("control character in string", u"\"a"_s + QChar(1) + u"\"", control, controlZh, 2, 1, 3);
     // White space is skipped after a fault too, so a raw tab or line feed is reported just past itself.
     row("raw tab in string", u"\"a\tb\""_s, control, controlZh, 3, 1, 4);
     row("raw line feed in string", u"\"a\nb\""_s, control, controlZh, 3, 2, 1);
     row("literal broken by a space", u"tru e"_s, literal, literalZh, 4, 1, 5);
     row("unicode escape with G", u"\"\\u12G4\""_s, hex, hexZh, 5, 1, 6);
     row("unicode escape cut short", u"\"\\u12"_s, hex, hexZh, 5, 1, 6);
-    row("invalid escape", u"\"\\x\""_s, QStringLiteral("Invalid escape character"),
-        QStringLiteral("无效的转义字符"), 2, 1, 3);
-    row("escape at end", u"\"\\"_s, QStringLiteral("Incomplete escape sequence"),
-        QStringLiteral("转义序列不完整"), 2, 1, 3);
+    row("invalid escape", u"\"\\x\""_s, u"Invalid escape character"_s, u"无效的转义字符"_s, 2, 1, 3);
+    row("escape at end", u"\"\\"_s, u"Incomplete escape sequence"_s, u"转义序列不完整"_s, 2, 1, 3);
     row("lone quote", u"\""_s, quote, quoteZh, 1, 1, 2);
     row("unterminated string", u"[\"abc"_s, quote, quoteZh, 5, 1, 6);
     row("unterminated after escape", u"\"\\n"_s, quote, quoteZh, 3, 1, 4);
@@ -159,8 +154,7 @@ void TestJSONReader::faults_data()
     row("unquoted key", u"{a:1}"_s, key, keyZh, 1, 1, 2);
     row("unclosed object", u"{"_s, key, keyZh, 1, 1, 2);
     row("carriage return counts as a column", u"{\r\n  x"_s, key, keyZh, 5, 2, 3);
-    row("missing colon", u"{\"a\" 1}"_s, QStringLiteral("Missing colon after key"),
-        QStringLiteral("键后缺少冒号"), 5, 1, 6);
+    row("missing colon", u"{\"a\" 1}"_s, u"Missing colon after key"_s, u"键后缺少冒号"_s, 5, 1, 6);
     row("missing comma in object", u"{\"a\":1 \"b\":2}"_s, brace, braceZh, 7, 1, 8);
     row("missing comma in array", u"[1 2]"_s, bracket, bracketZh, 3, 1, 4);
     row("unclosed array", u"[1"_s, bracket, bracketZh, 2, 1, 3);
@@ -185,12 +179,12 @@ void TestJSONReader::faults()
     QCOMPARE(error.line, line);
     QVERIFY(!error.side);
     QCOMPARE(error.description,
-             QStringLiteral("Invalid JSON at line %1, column %2: %3").arg(line).arg(column).arg(english));
+             u"Invalid JSON at line %1, column %2: %3"_s.arg(line).arg(column).arg(english));
 
     QLocale::setDefault(chineseLocale);
     QVERIFY(!GVParseJSON(text, &error));
     QCOMPARE(error.description,
-             QStringLiteral("JSON 格式异常：第 %1 行，第 %2 列：%3").arg(line).arg(column).arg(chinese));
+             u"JSON 格式异常：第 %1 行，第 %2 列：%3"_s.arg(line).arg(column).arg(chinese));
 }
 
 void TestJSONReader::sizeLimit_data()
@@ -278,15 +272,14 @@ void TestJSONReader::refusedByBuilder_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message"); // empty: accepted
 
-    const QString surrogate = QStringLiteral("A string holds an unpaired UTF-16 surrogate");
+    const QString surrogate = u"A string holds an unpaired UTF-16 surrogate"_s;
     QTest::newRow("lone high surrogate escape") << u"\"\\ud800\""_s << surrogate;
     QTest::newRow("lone low surrogate escape") << u"[\"\\udc00x\"]"_s << surrogate;
     QTest::newRow("surrogate escapes in the wrong order") << u"\"\\udc00\\ud800\""_s << surrogate;
     QTest::newRow("raw unpaired surrogate") << QString(u"{\"k\":\"a" + QChar(0xD800) + u"b\"}") << surrogate;
     QTest::newRow("raw surrogate as the last code unit of a key")
         << QString(u"{\"k" + QChar(0xD83D) + u"\":1}") << surrogate;
-    QTest::newRow("number beyond double")
-        << u"[1e400]"_s << QStringLiteral("A number is too large to represent");
+    QTest::newRow("number beyond double") << u"[1e400]"_s << u"A number is too large to represent"_s;
     QTest::newRow("escaped surrogate pair") << u"\"\\ud83d\\ude00\""_s << QString();
     QTest::newRow("raw surrogate pair") << u"\"\U0001F600\""_s << QString();
 }

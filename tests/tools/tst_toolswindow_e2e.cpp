@@ -71,7 +71,7 @@ private Q_SLOTS:
         // What is on the clipboard at launch becomes the first history entry.
         Copier entry(u"[42]"_s);
         QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), u"[42]"_s, 10000);
-        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        AppProcess app(QString::fromUtf8(GORVINA_BINARY));
         QProcess *gorvina = app.start();
         QVERIFY2(AppProcess::waitForOutput(gorvina, u"Gorvina 已启动。"_s),
                  qPrintable(AppProcess::output(gorvina)));
@@ -97,7 +97,7 @@ private Q_SLOTS:
 
     void formatCopyCompareAndClose()
     {
-        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        AppProcess app(QString::fromUtf8(GORVINA_BINARY));
         QProcess *gorvina = app.start();
         QVERIFY2(AppProcess::waitForOutput(gorvina, u"Gorvina 已启动。"_s),
                  qPrintable(AppProcess::output(gorvina)));
