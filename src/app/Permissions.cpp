@@ -35,7 +35,7 @@ void OpenAccessibilitySettings()
 {
     // Not modal: the callers (a menu item, the panel's banner) must not be held up by the answer.
     auto *box = new QMessageBox(
-        QMessageBox::Information, localized(u"Allow Accessibility"_s, u"授权辅助功能"_s),
+        QMessageBox::Information, localized(u"No Automatic Pasting"_s, u"无法自动粘贴"_s),
         localized(
             u"Automatic pasting sends Ctrl+V through the XTest extension of an X11 session. This session "
             "offers no XTest (for example a Wayland session without XWayland), so chosen entries are only "
