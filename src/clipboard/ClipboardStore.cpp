@@ -1,6 +1,7 @@
 #include "ClipboardStore.h"
 
 #include "ClipboardLimits.h"
+#include "HistoryFileBytes.h"
 
 #include "AppPaths.h"
 #include "InfoDictionary.h"
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QUuid>
 
 #include <algorithm>
@@ -90,42 +90,6 @@ qint64 entrySize(const QString &path)
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return 0;
     return info.st_size;
-}
-
-// Whether `bytes` is exactly "[" record "," record … "]", compared without joining the records.
-bool sameHistoryBytes(const QByteArray &bytes, const QList<QByteArray> &records)
-{
-    QByteArrayView rest(bytes);
-    if (!rest.startsWith('['))
-        return false;
-    rest = rest.sliced(1);
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        if (i > 0) {
-            if (!rest.startsWith(','))
-                return false;
-            rest = rest.sliced(1);
-        }
-        if (!rest.startsWith(records[i]))
-            return false;
-        rest = rest.sliced(records[i].size());
-    }
-    return rest == QByteArrayView("]");
-}
-
-// Writes "[" record "," record … "]" straight from the cached encodings: a history of thousands of
-// entries is never copied into one large buffer first. On failure `error` says why.
-bool writeHistoryAtomically(const QString &path, const QList<QByteArray> &records, QString *error)
-{
-    QSaveFile file(path);
-    if (!PrivateFiles::openForWriting(file, error))
-        return false;
-    bool written = file.putChar('[');
-    for (qsizetype i = 0; written && i < records.size(); ++i)
-        written = (i == 0 || file.putChar(',')) && file.write(records[i]) == records[i].size();
-    if (written && file.putChar(']') && file.commit())
-        return true;
-    *error = file.errorString();
-    return false;
 }
 
 // The names of the store's own files in its folder; their temporaries are left by an interrupted save.
@@ -375,7 +339,7 @@ bool ClipboardStore::persistItems(const QList<ClipItem> &items, const QByteArray
         if (storedImage)
             keptImages.insert(imageName);
     }
-    const bool unchanged = onDisk && sameHistoryBytes(*onDisk, records);
+    const bool unchanged = onDisk && HistoryFileBytes::equal(*onDisk, records);
     if (!unchanged) {
         QString problem = m_folderProblem;
         if (problem.isEmpty() && !keepCorruptHistory())
@@ -383,7 +347,7 @@ bool ClipboardStore::persistItems(const QList<ClipItem> &items, const QByteArray
                                 u"无法读取 %1，也无法保留它的副本"_s)
                           .arg(HistoryFileName);
         if (problem.isEmpty())
-            writeHistoryAtomically(historyPath(), records, &problem);
+            HistoryFileBytes::writeAtomically(historyPath(), records, &problem);
         if (!problem.isEmpty()) {
             std::fputs("Gorvina 无法保存历史\n", stderr);
             setSaveProblem(problem);

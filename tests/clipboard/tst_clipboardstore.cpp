@@ -446,6 +446,39 @@ private Q_SLOTS:
         QVERIFY2(!sandbox.historyBytes().contains(' '), "written compactly");
     }
 
+    // A history larger than any write buffer, changed in each way a user changes it: the file is
+    // exactly the records freshly encoded, newest first, after every change.
+    void saveAfterAChangeWritesAFreshEncoding()
+    {
+        Sandbox sandbox;
+        sandbox.setLimit(3000);
+        QList<ClipItem> history;
+        for (int i = 0; i < 3000; ++i)
+            history.append(
+                fixedTextItem(uuid(i), QString(u"entry %1 \"quoted\" 中文 "_s.arg(i)).repeated(1 + i % 9)));
+        const auto store = sandbox.open();
+        QVERIFY(store->persistItems(history));
+        const auto freshEncoding = [&store] {
+            QByteArray bytes = "[";
+            for (const ClipItem &item : store->items()) {
+                if (bytes.size() > 1)
+                    bytes += ',';
+                bytes += encodeHistoryRecord(item);
+            }
+            bytes += ']';
+            return bytes;
+        };
+        QCOMPARE(sandbox.historyBytes(), freshEncoding());
+        QVERIFY(store->insertItemAtFront(fixedTextItem(uuid(5000), u"new copy"_s)));
+        QCOMPARE(sandbox.historyBytes(), freshEncoding());
+        QVERIFY(store->moveItemToFrontAtIndex(1500));
+        QCOMPARE(sandbox.historyBytes(), freshEncoding());
+        QCOMPARE(store->deleteItem(store->items().at(700)), ClipboardStore::DeleteResult::Deleted);
+        QCOMPARE(sandbox.historyBytes(), freshEncoding());
+        QCOMPARE(sandbox.open()->items().size(), 2999);
+        QCOMPARE(sandbox.historyBytes(), freshEncoding());
+    }
+
     void imageFileDeletion_data()
     {
         QTest::addColumn<QByteArray>("history");
