@@ -22,6 +22,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace gorvina;
 
 namespace {
@@ -30,7 +32,7 @@ constexpr int kItems = 10000;
 
 QString textOfAboutOneKiB(int n)
 {
-    QString line = QStringLiteral("Entry %1: the quick brown fox jumps over the lazy dog; ").arg(n);
+    QString line = u"Entry %1: the quick brown fox jumps over the lazy dog; "_s.arg(n);
     QString text;
     while (text.size() < 1000)
         text += line;
@@ -55,11 +57,11 @@ struct Fixture
     QTemporaryDir home;
     Fixture()
     {
-        Preferences::setShared(std::make_unique<Preferences>(home.filePath(QStringLiteral("p.conf"))));
+        Preferences::setShared(std::make_unique<Preferences>(home.filePath(u"p.conf"_s)));
         Preferences::shared().setValue(QString::fromLatin1(PreferenceKey::HistoryLimit), kItems);
     }
-    QString supportDirectory() const { return home.filePath(QStringLiteral("DidoZidad")); }
-    QString historyFile() const { return supportDirectory() + QStringLiteral("/history.json"); }
+    QString supportDirectory() const { return home.filePath(u"DidoZidad"_s); }
+    QString historyFile() const { return supportDirectory() + u"/history.json"_s; }
     void writeHistory() const
     {
         ClipboardStore store(supportDirectory());
@@ -79,7 +81,7 @@ void BM_SaveAfterOneNewCopy(benchmark::State &state)
     int n = 0;
     for (auto _ : state) {
         QList<ClipItem> next = store.items();
-        const QString text = QStringLiteral("new copy %1").arg(++n);
+        const QString text = u"new copy %1"_s.arg(++n);
         ClipItem item = ClipboardStore::makeItemOfKind(0, HashString(text));
         item.setText(text);
         next.prepend(item);
@@ -101,7 +103,7 @@ void BM_PlainAtomicWriteOfTheSameBytes(benchmark::State &state)
     QFile saved(fixture.historyFile());
     saved.open(QIODevice::ReadOnly);
     const QByteArray bytes = saved.readAll();
-    const QString target = fixture.home.filePath(QStringLiteral("plain.json"));
+    const QString target = fixture.home.filePath(u"plain.json"_s);
     for (auto _ : state) {
         QSaveFile file(target);
         file.open(QIODevice::WriteOnly);

@@ -4,6 +4,8 @@
 
 #include <QTextBoundaryFinder>
 
+using namespace Qt::StringLiterals;
+
 namespace gorvina {
 
 namespace {
@@ -52,28 +54,26 @@ QString deletingLastPathComponent(const QString &path)
     if (slash < 0)
         return QString();
     if (slash == 0)
-        return QStringLiteral("/");
+        return u"/"_s;
     return withoutTrailingSlashes(trimmed.left(slash));
 }
 
 QString truncatedTextNotice()
 {
     return localized(
-        QStringLiteral(
-            "\n\n… Preview truncated. Right-click to view all. Copy and paste retain the full text."),
-        QStringLiteral("\n\n… 预览已折叠，可右键查看全文；复制和粘贴保留全文。"));
+        u"\n\n… Preview truncated. Right-click to view all. Copy and paste retain the full text."_s,
+        u"\n\n… 预览已折叠，可右键查看全文；复制和粘贴保留全文。"_s);
 }
 
 QString truncatedFilesNotice()
 {
-    return localized(
-        QStringLiteral("\n\n… Preview truncated. Right-click to view all. Copy and paste retain all files."),
-        QStringLiteral("\n\n… 预览已折叠，可右键查看全文；复制和粘贴保留全部文件。"));
+    return localized(u"\n\n… Preview truncated. Right-click to view all. Copy and paste retain all files."_s,
+                     u"\n\n… 预览已折叠，可右键查看全文；复制和粘贴保留全部文件。"_s);
 }
 
 QString blankText()
 {
-    return localized(QStringLiteral("Blank Text"), QStringLiteral("空白文本"));
+    return localized(u"Blank Text"_s, u"空白文本"_s);
 }
 
 } // namespace
@@ -98,7 +98,7 @@ QStringList NonEmptyLines(const QString &text)
     if (text.isEmpty())
         return lines;
     QString unified = text;
-    unified.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    unified.replace(u"\r\n"_s, u"\n"_s);
     unified.replace(u'\r', u'\n');
     for (QStringView piece : QStringView(unified).tokenize(u'\n')) {
         QString line = trimmedBlanks(piece);
@@ -200,14 +200,12 @@ QString ClipItem::primaryText() const
         const QStringList paths = m_filePaths.value_or(QStringList());
         if (paths.size() == 1)
             return lastPathComponent(paths.front());
-        return localized(QStringLiteral("%1 file(s)"), QStringLiteral("%1 个文件")).arg(paths.size());
+        return localized(u"%1 file(s)"_s, u"%1 个文件"_s).arg(paths.size());
     }
     case Image:
         if (m_pixelWidth > 0 && m_pixelHeight > 0)
-            return localized(QStringLiteral("Image  %1×%2"), QStringLiteral("图片  %1×%2"))
-                .arg(m_pixelWidth)
-                .arg(m_pixelHeight);
-        return localized(QStringLiteral("Image"), QStringLiteral("图片"));
+            return localized(u"Image  %1×%2"_s, u"图片  %1×%2"_s).arg(m_pixelWidth).arg(m_pixelHeight);
+        return localized(u"Image"_s, u"图片"_s);
     case Text: {
         if (m_phraseName && !m_phraseName->isEmpty())
             return *m_phraseName;
@@ -215,8 +213,7 @@ QString ClipItem::primaryText() const
         if (!lines.isEmpty())
             return lines.front();
         if (m_text && !m_text->isEmpty())
-            return localized(QStringLiteral("Text (leading whitespace)"),
-                             QStringLiteral("文本（开头为空白）"));
+            return localized(u"Text (leading whitespace)"_s, u"文本（开头为空白）"_s);
         return blankText();
     }
     default:

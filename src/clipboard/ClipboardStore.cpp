@@ -28,8 +28,8 @@ namespace gorvina {
 
 namespace {
 
-const QString HistoryFileName = QStringLiteral("history.json");
-const QString PhrasesFileName = QStringLiteral("phrases.plist");
+const QString HistoryFileName = u"history.json"_s;
+const QString PhrasesFileName = u"phrases.plist"_s;
 
 // Property-list values that JSON records know; dates and data have no record field and become null,
 // so they are ignored like any other field of the wrong type.
@@ -125,17 +125,15 @@ ClipboardStore::ClipboardStore(QObject *parent)
 }
 
 ClipboardStore::ClipboardStore(const QString &supportDirectory, QObject *parent)
-    : QObject(parent), m_directory(supportDirectory),
-      m_imagesDirectory(supportDirectory + QStringLiteral("/images")),
-      m_thumbnails(m_imagesDirectory,
-                   InfoDictionary::compiled().effectiveIdentifier() + QStringLiteral(".thumbnails"))
+    : QObject(parent), m_directory(supportDirectory), m_imagesDirectory(supportDirectory + u"/images"_s),
+      m_thumbnails(m_imagesDirectory, InfoDictionary::compiled().effectiveIdentifier() + u".thumbnails"_s)
 {
 }
 
 QString ClipboardStore::supportDirectoryIn(const QString &applicationSupportDirectory)
 {
-    const QString current = applicationSupportDirectory + QStringLiteral("/DidoZidad");
-    const QString old = applicationSupportDirectory + QStringLiteral("/VozaVidud");
+    const QString current = applicationSupportDirectory + u"/DidoZidad"_s;
+    const QString old = applicationSupportDirectory + u"/VozaVidud"_s;
     if (!QFileInfo::exists(current) && QFileInfo::exists(old))
         QDir().rename(old, current);
     return current;

@@ -157,7 +157,7 @@ std::optional<QByteArray> decodedFormat(const QJsonValue &value)
 
 bool IsImageFilename(const QString &name)
 {
-    return name.size() >= 5 && !name.contains(u'/') && name.endsWith(QStringLiteral(".png"));
+    return name.size() >= 5 && !name.contains(u'/') && name.endsWith(u".png"_s);
 }
 
 void appendJsonString(QByteArray &out, QStringView text)

@@ -52,7 +52,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("kind");
 
-        const QString copier = QStringLiteral(URL_COPIER);
+        const QString copier = QString::fromUtf8(URL_COPIER);
         QTest::newRow("Qt program, setUrls") << copier << QStringList() << u"files"_s;
         QTest::newRow("Qt program, setUrls and the URIs as text")
             << copier << QStringList{u"--uris-as-text"_s} << u"files"_s;
@@ -126,7 +126,7 @@ private Q_SLOTS:
         QFETCH(QString, mode);
         QFETCH(qsizetype, recordedLength);
 
-        startOwner(QStringLiteral(ENDLESS_OWNER), {mode});
+        startOwner(QString::fromUtf8(ENDLESS_OWNER), {mode});
 
         QElapsedTimer sinceTick;
         qint64 longestGap = 0;

@@ -27,7 +27,7 @@ namespace {
 
 QString uuid(int n)
 {
-    return QStringLiteral("0000000%1-AAAA-4BBB-8CCC-DDDDDDDDDDDD").arg(n);
+    return u"0000000%1-AAAA-4BBB-8CCC-DDDDDDDDDDDD"_s.arg(n);
 }
 
 QString pngName(int n)
