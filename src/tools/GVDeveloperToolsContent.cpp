@@ -1,6 +1,7 @@
 #include "GVDeveloperToolsContent.h"
 
 #include "GVCodeTextView.h"
+#include "GVRecessedButton.h"
 #include "GVToolsModes.h"
 #include "GVToolsPanel.h"
 #include "GVToolsSearchBar.h"
@@ -22,14 +23,6 @@ using namespace Qt::StringLiterals;
 namespace gorvina {
 
 namespace {
-
-QToolButton *recessedButton(const QString &title, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setText(title);
-    button->setAutoRaise(true);
-    return button;
-}
 
 QLabel *wrappingLabel(QWidget *parent)
 {
@@ -75,10 +68,10 @@ QHBoxLayout *buildHeader(QWidget *window, GVDeveloperToolsContent &c)
     header->addLayout(segments);
     header->addStretch(1);
 
-    c.searchButton = recessedButton(localized(u"Search"_s, u"搜索"_s), c.column);
+    c.searchButton = GVMakeRecessedButton(localized(u"Search"_s, u"搜索"_s), c.column);
     c.searchButton->setFixedHeight(GVToolsHeaderHeight);
     header->addWidget(c.searchButton);
-    c.moreButton = recessedButton(localized(u"More ▾"_s, u"更多 ▾"_s), c.column);
+    c.moreButton = GVMakeRecessedButton(localized(u"More ▾"_s, u"更多 ▾"_s), c.column);
     c.moreButton->setToolTip(
         localized(u"Display options, folding, swapping, and clearing"_s, u"显示选项、折叠、交换和清空"_s));
     c.moreButton->setFixedHeight(GVToolsHeaderHeight);

@@ -1,5 +1,6 @@
 #include "GVToolsSearchBar.h"
 
+#include "GVRecessedButton.h"
 #include "GVSearchField.h"
 #include "GVTheme.h"
 #include "Language.h"
@@ -15,27 +16,15 @@ using namespace Qt::StringLiterals;
 
 namespace gorvina {
 
-namespace {
-
-QToolButton *recessedButton(const QString &title, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setText(title);
-    button->setAutoRaise(true);
-    return button;
-}
-
-} // namespace
-
 GVToolsSearchBar::GVToolsSearchBar(QWidget *parent) : QFrame(parent)
 {
     m_field = new GVSearchField(this);
     m_field->setFixedWidth(260);
     m_field->setPlaceholderText(localized(u"Search Both Sides"_s, u"搜索两侧内容"_s));
-    m_previous = recessedButton(localized(u"Previous"_s, u"上一处"_s), this);
-    m_next = recessedButton(localized(u"Next"_s, u"下一处"_s), this);
+    m_previous = GVMakeRecessedButton(localized(u"Previous"_s, u"上一处"_s), this);
+    m_next = GVMakeRecessedButton(localized(u"Next"_s, u"下一处"_s), this);
     m_count = new QLabel(this);
-    m_hide = recessedButton(localized(u"Hide"_s, u"收起"_s), this);
+    m_hide = GVMakeRecessedButton(localized(u"Hide"_s, u"收起"_s), this);
     m_hide->setToolTip(
         localized(u"Hide search and clear highlights (Esc)"_s, u"收起搜索并清除匹配高亮（Esc）"_s));
 
