@@ -2,6 +2,7 @@
 #include "AppPaths.h"
 #include "CommandLine.h"
 #include "CommandLineUsage.h"
+#include "DisplayChoice.h"
 #include "FreedMemory.h"
 #include "InfoDictionary.h"
 #include "MainMenu.h"
@@ -32,7 +33,8 @@ int main(int argc, char *argv[])
     const gorvina::CommandLine asGiven = gorvina::CommandLine::parse(argumentsOf(argc, argv));
     if (asGiven.outcome == Outcome::ShowUsage || asGiven.outcome == Outcome::ShowVersion)
         return gorvina::answerOnTerminal(asGiven, info);
-    QApplication app(argc, argv);
+    gorvina::DisplayChoice display(argc, argv);
+    QApplication app(display.argc(), display.argv());
     // Qt has taken its own options out now: whatever is left and not ours is refused.
     const gorvina::CommandLine commandLine = gorvina::CommandLine::parse(QCoreApplication::arguments());
     if (commandLine.outcome == Outcome::Refuse)

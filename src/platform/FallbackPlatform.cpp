@@ -1,6 +1,6 @@
 #include "FallbackPlatform.h"
 
-#include "ClipboardReader.h"
+#include "ClipboardService.h"
 #include "FrontWindowService.h"
 #include "HotKeyService.h"
 #include "KeyPosterService.h"
@@ -69,7 +69,7 @@ public:
     WindowEffectsService &windowEffects() override { return m_windowEffects; }
     ScreenCaptureService &screenCapture() override { return m_screenCapture; }
     std::unique_ptr<HotKeyService> createHotKeys() override { return std::make_unique<NoHotKeys>(); }
-    std::unique_ptr<ClipboardReader> createClipboardReader() override { return nullptr; }
+    std::unique_ptr<ClipboardService> createClipboard() override { return nullptr; }
 
 private:
     NoSession m_session;

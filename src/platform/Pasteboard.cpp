@@ -1,11 +1,11 @@
 #include "Pasteboard.h"
 
-#include "ClipboardReader.h"
+#include "ClipboardService.h"
 #include "Platform.h"
 #include "PlatformLogging.h"
+#include "QtClipboard.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QMimeData>
 #include <QPointer>
 
@@ -18,11 +18,6 @@ namespace {
 constexpr char kLegacyTextType[] = "text/plain";
 // Far more paths than anyone copies at once, and still a bounded read.
 constexpr qsizetype kLargestFileList = 16 * 1024 * 1024;
-
-QClipboard *clipboard()
-{
-    return QGuiApplication::clipboard();
-}
 
 // The MIME type an X target stands for, or "" for targets that carry no content of their own
 // (TARGETS, MULTIPLE, TIMESTAMP, SAVE_TARGETS, DELETE, ...) or whose encoding we do not read.
@@ -58,18 +53,15 @@ QList<QUrl> localFileUrls(const QByteArray &list, bool skipFirstLine)
 
 } // namespace
 
-Pasteboard::Pasteboard(QObject *parent) : QObject(parent)
+Pasteboard::Pasteboard(QObject *parent) : QObject(parent), m_clipboard(platform().createClipboard())
 {
-    m_reader = platform().createClipboardReader();
-    if (m_reader) {
-        // A slow owner must not freeze the program: timers, painting, input and other programs'
-        // requests for our own clipboard go on while a read waits. Input held back here would not
-        // even come after the read: Qt keeps it queued until some later event wakes the loop.
-        m_reader->setWhileWaiting([] { QCoreApplication::processEvents(); });
-    }
-    if (QClipboard *board = clipboard()) {
-        connect(board, &QClipboard::dataChanged, this, &Pasteboard::noteChange);
-    }
+    if (!m_clipboard)
+        m_clipboard = std::make_unique<QtClipboard>();
+    // A slow owner must not freeze the program: timers, painting, input and other programs'
+    // requests for our own clipboard go on while a read waits. Input held back here would not
+    // even come after the read: Qt keeps it queued until some later event wakes the loop.
+    m_clipboard->setWhileWaiting([] { QCoreApplication::processEvents(); });
+    m_clipboard->setChangeHandler([this] { noteChange(); });
 }
 
 Pasteboard::~Pasteboard() = default;
@@ -84,25 +76,8 @@ Pasteboard &Pasteboard::general()
 
 void Pasteboard::noteChange()
 {
-    // Qt also announces events that leave our own content in place, such as the previous owner
-    // exiting after we took over; counting them would make a restore look like a new copy.
-    if (!m_writing && m_ownContent && clipboard()->mimeData(QClipboard::Clipboard) == m_ownContent &&
-        ownerIsThisProgram())
-        return;
     ++m_changeCount;
     Q_EMIT changed();
-}
-
-bool Pasteboard::ownerIsThisProgram()
-{
-    if (!m_reader)
-        return clipboard()->ownsClipboard();
-    return m_reader->ownerIsThisProgram();
-}
-
-bool Pasteboard::readsOwnContent() const
-{
-    return !m_reader || (clipboard() && clipboard()->ownsClipboard());
 }
 
 Pasteboard::Reading &Pasteboard::reading()
@@ -110,7 +85,7 @@ Pasteboard::Reading &Pasteboard::reading()
     if (m_reading.changeCount != m_changeCount) {
         m_reading = Reading();
         m_reading.changeCount = m_changeCount;
-        m_reading.owner = m_reader->owner();
+        m_reading.owner = m_clipboard->owner();
         m_reading.deadline = std::chrono::steady_clock::now() + TotalReadDeadline;
     }
     return m_reading;
@@ -123,11 +98,12 @@ void Pasteboard::listTargets(Reading &current)
     current.listed = true;
     if (current.owner == 0)
         return;
-    ClipboardReader::Status status = ClipboardReader::Status::Ok;
+    ClipboardService::Status status = ClipboardService::Status::Ok;
     m_waitingForOwner = true;
-    const QList<QByteArray> targets = m_reader->formats({0, ReadDeadline, current.deadline, false}, &status);
+    const QList<QByteArray> targets =
+        m_clipboard->formats({0, ReadDeadline, current.deadline, false}, &status);
     m_waitingForOwner = false;
-    if (status == ClipboardReader::Status::TimedOut || status == ClipboardReader::Status::Unavailable) {
+    if (status == ClipboardService::Status::TimedOut || status == ClipboardService::Status::Unavailable) {
         qCInfo(lcPasteboard, "the clipboard owner did not list its formats in time");
         current.unreadable = true;
         return;
@@ -143,10 +119,8 @@ void Pasteboard::listTargets(Reading &current)
 
 QStringList Pasteboard::types()
 {
-    if (readsOwnContent()) {
-        const QMimeData *content = clipboard() ? clipboard()->mimeData() : nullptr;
-        return content ? content->formats() : QStringList();
-    }
+    if (const QMimeData *own = m_clipboard->ownContent())
+        return own->formats();
     if (m_waitingForOwner)
         return {};
     Reading &current = reading();
@@ -161,11 +135,10 @@ std::optional<QByteArray> Pasteboard::data(const QString &type, qsizetype maxByt
 
 std::optional<QByteArray> Pasteboard::read(const QString &type, qsizetype maxBytes, bool keepPrefix)
 {
-    if (readsOwnContent()) {
-        const QMimeData *content = clipboard() ? clipboard()->mimeData() : nullptr;
-        if (!content || !content->hasFormat(type))
+    if (const QMimeData *own = m_clipboard->ownContent()) {
+        if (!own->hasFormat(type))
             return std::nullopt;
-        QByteArray bytes = content->data(type);
+        QByteArray bytes = own->data(type);
         if (bytes.size() > maxBytes) {
             if (!keepPrefix)
                 return std::nullopt;
@@ -189,23 +162,23 @@ std::optional<QByteArray> Pasteboard::read(const QString &type, qsizetype maxByt
     if (target.isEmpty())
         return std::nullopt;
     m_waitingForOwner = true;
-    const ClipboardReader::Result result =
-        m_reader->read(target, {maxBytes, ReadDeadline, current.deadline, keepPrefix});
+    const ClipboardService::Result result =
+        m_clipboard->read(target, {maxBytes, ReadDeadline, current.deadline, keepPrefix});
     m_waitingForOwner = false;
     switch (result.status) {
-    case ClipboardReader::Status::Ok:
+    case ClipboardService::Status::Ok:
         if (!result.truncated)
             current.cache.insert(type, result.data);
         return result.data;
-    case ClipboardReader::Status::TimedOut:
-    case ClipboardReader::Status::Unavailable:
+    case ClipboardService::Status::TimedOut:
+    case ClipboardService::Status::Unavailable:
         qCInfo(lcPasteboard, "the clipboard owner did not answer in time");
         current.unreadable = true;
         return std::nullopt;
-    case ClipboardReader::Status::Absent:
+    case ClipboardService::Status::Absent:
         current.cache.insert(type, std::nullopt);
         return std::nullopt;
-    case ClipboardReader::Status::TooLarge:
+    case ClipboardService::Status::TooLarge:
         return std::nullopt;
     }
     return std::nullopt;
@@ -221,8 +194,8 @@ QString Pasteboard::string(qsizetype maxBytes)
     if (!legacy)
         return {};
     // Only the ICCCM STRING target is Latin-1; a "text/plain" target is UTF-8 by convention.
-    const bool latin1 =
-        !readsOwnContent() && m_reading.targets.value(QString::fromLatin1(kLegacyTextType)) == "STRING";
+    const bool latin1 = !m_clipboard->ownContent() &&
+                        m_reading.targets.value(QString::fromLatin1(kLegacyTextType)) == "STRING";
     return latin1 ? QString::fromLatin1(*legacy) : QString::fromUtf8(*legacy);
 }
 
@@ -248,35 +221,19 @@ bool Pasteboard::isIntact(qint64 count)
 {
     if (count != m_changeCount)
         return false;
-    if (!m_reader || m_reading.changeCount != count)
+    if (m_reading.changeCount != count)
         return true;
-    return !m_reading.unreadable && m_reader->owner() == m_reading.owner;
+    return !m_reading.unreadable && m_clipboard->owner() == m_reading.owner;
 }
 
 bool Pasteboard::write(QMimeData *content)
 {
-    QClipboard *board = clipboard();
-    if (!board) {
-        delete content;
-        return false;
-    }
-    m_writing = true;
-    board->setMimeData(content, QClipboard::Clipboard);
-    m_writing = false;
-    const bool held = board->mimeData(QClipboard::Clipboard) == content;
-    m_ownContent = held ? content : nullptr;
-    return held;
+    return m_clipboard->write(content);
 }
 
 bool Pasteboard::writeSelection(QMimeData *content)
 {
-    QClipboard *board = clipboard();
-    if (!board || !board->supportsSelection()) {
-        delete content;
-        return false;
-    }
-    board->setMimeData(content, QClipboard::Selection);
-    return board->mimeData(QClipboard::Selection) == content;
+    return m_clipboard->writeSelection(content);
 }
 
 } // namespace gorvina

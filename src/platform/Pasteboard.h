@@ -5,7 +5,6 @@
 #include <QList>
 #include <QMimeData>
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 #include <QUrl>
 
@@ -17,18 +16,19 @@
 
 namespace gorvina {
 
-class ClipboardReader;
+class ClipboardService;
 
-// The general pasteboard: the CLIPBOARD selection behind QClipboard, with a change count that
-// rises on every change, the program's own writes included (so a write can be recognised later).
+// The general pasteboard: the desktop's clipboard as the platform's ClipboardService serves it, with
+// a change count that rises on every change, the program's own writes included (so a write can be
+// recognised later).
 //
-// Content of another program is read through the platform's ClipboardReader with deadlines: a
+// Content of another program is read through the service with deadlines: a
 // stopped owner costs at most ReadDeadline once per change, an owner that sends without end at
 // most TotalReadDeadline, and such a change counts as unreadable. While a read waits, timers,
 // painting and input go on (the clipboard shortcut opens the panel at once); a read asked for
 // meanwhile yields nothing.
-// Content this program wrote is read straight from QClipboard (asking ourselves through the reader
-// would wait for our own blocked thread). Where the platform offers no reader, QClipboard is read.
+// Content this program wrote is read from the service's copy of it. Where the platform has no
+// service of its own, QClipboard serves (QtClipboard).
 class Pasteboard : public QObject
 {
     Q_OBJECT
@@ -96,19 +96,14 @@ private:
     };
 
     void noteChange();
-    bool ownerIsThisProgram();
-    bool readsOwnContent() const;
     Reading &reading();
     void listTargets(Reading &reading);
     std::optional<QByteArray> read(const QString &type, qsizetype maxBytes, bool keepPrefix);
 
     qint64 m_changeCount = 0;
-    std::unique_ptr<ClipboardReader> m_reader;
+    std::unique_ptr<ClipboardService> m_clipboard;
     Reading m_reading;
-    bool m_writing = false;
     bool m_waitingForOwner = false;
-    // What the last write put on the pasteboard, while the clipboard keeps it.
-    QPointer<QMimeData> m_ownContent;
 };
 
 } // namespace gorvina

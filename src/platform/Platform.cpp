@@ -2,6 +2,7 @@
 
 #include "FallbackPlatform.h"
 #include "PlatformLogging.h"
+#include "wayland/WaylandPlatform.h"
 #include "x11/X11Platform.h"
 #include "xdg/XdgAutostart.h"
 #include "xdg/XdgDesktopSettings.h"
@@ -40,6 +41,9 @@ std::unique_ptr<Platform> createPlatform(QStringView platformName)
     // X server apart.
     if (platformName == u"xcb"_s)
         return createX11Platform();
+    // "wayland-egl" and other variants name the same protocol.
+    if (platformName.startsWith(u"wayland"_s))
+        return createWaylandPlatform(createFallbackPlatform());
     return createFallbackPlatform();
 }
 

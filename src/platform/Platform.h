@@ -8,7 +8,7 @@
 namespace gorvina {
 
 class AutostartService;
-class ClipboardReader;
+class ClipboardService;
 class DesktopSettingsService;
 class FrontWindowService;
 class HotKeyService;
@@ -26,7 +26,7 @@ class Platform
 public:
     virtual ~Platform() = default;
 
-    // The backend's name ("x11", "fallback"), for the log and for tests of the choice.
+    // The backend's name ("x11", "wayland", "fallback"), for the log and for tests of the choice.
     virtual QString name() const = 0;
 
     virtual SessionService &session() = 0;
@@ -36,8 +36,8 @@ public:
     virtual ScreenCaptureService &screenCapture() = 0;
     // A new hot-key service; each owner keeps its own registrations.
     virtual std::unique_ptr<HotKeyService> createHotKeys() = 0;
-    // A reader with its own connection, or null where QClipboard is the only way to read.
-    virtual std::unique_ptr<ClipboardReader> createClipboardReader() = 0;
+    // The clipboard served with deadlines, or null where QClipboard is the only way to reach it.
+    virtual std::unique_ptr<ClipboardService> createClipboard() = 0;
 
     // Freedesktop files, the same under every backend, so none overrides them. Not virtual: the
     // interface stays header-only, and a backend library builds against it without this one.
@@ -45,7 +45,8 @@ public:
     DesktopSettingsService &desktopSettings();
 };
 
-// The backend for a Qt platform name: x11 for "xcb", the fallback for everything else.
+// The backend for a Qt platform name: x11 for "xcb", wayland for "wayland", the fallback for
+// everything else.
 std::unique_ptr<Platform> createPlatform(QStringView platformName);
 
 // The backend in use. Chosen from the running application's platform name on first use unless one

@@ -1,5 +1,6 @@
 // The choice of the desktop backend, and the fallback's answers where no backend serves the session.
-#include "ClipboardReader.h"
+#include "ClipboardService.h"
+#include "DisplayChoice.h"
 #include "FrontWindow.h"
 #include "FrontWindowService.h"
 #include "HotKeyService.h"
@@ -36,7 +37,7 @@ public:
     WindowEffectsService &windowEffects() override { return m_fallback->windowEffects(); }
     ScreenCaptureService &screenCapture() override { return m_fallback->screenCapture(); }
     std::unique_ptr<HotKeyService> createHotKeys() override { return m_fallback->createHotKeys(); }
-    std::unique_ptr<ClipboardReader> createClipboardReader() override { return nullptr; }
+    std::unique_ptr<ClipboardService> createClipboard() override { return nullptr; }
 
     bool isActive() override { return true; }
     bool canPostKeys() override { return true; }
@@ -55,6 +56,25 @@ private:
 
 } // namespace
 
+// Sets (or, for an empty value, unsets) a variable for one scope.
+class EnvironmentScope
+{
+public:
+    EnvironmentScope(const char *name, const QByteArray &value)
+        : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_before(qgetenv(name))
+    {
+        value.isEmpty() ? qunsetenv(name) : qputenv(name, value);
+    }
+    ~EnvironmentScope() { m_wasSet ? qputenv(m_name, m_before) : qunsetenv(m_name); }
+    EnvironmentScope(const EnvironmentScope &) = delete;
+    EnvironmentScope &operator=(const EnvironmentScope &) = delete;
+
+private:
+    const char *m_name;
+    bool m_wasSet;
+    QByteArray m_before;
+};
+
 class PlatformTest : public QObject
 {
     Q_OBJECT
@@ -66,7 +86,8 @@ private Q_SLOTS:
         QTest::newRow("X server") << u"xcb"_s << u"x11"_s;
         QTest::newRow("offscreen, whose X11 interface has no connection") << u"offscreen"_s << u"fallback"_s;
         QTest::newRow("minimal") << u"minimal"_s << u"fallback"_s;
-        QTest::newRow("Wayland, until it has a backend") << u"wayland"_s << u"fallback"_s;
+        QTest::newRow("Wayland") << u"wayland"_s << u"wayland"_s;
+        QTest::newRow("Wayland through EGL") << u"wayland-egl"_s << u"wayland"_s;
         QTest::newRow("no application yet") << QString() << u"fallback"_s;
     }
 
@@ -75,6 +96,43 @@ private Q_SLOTS:
         QFETCH(QString, platformName);
         QFETCH(QString, backend);
         QCOMPARE(createPlatform(platformName)->name(), backend);
+    }
+
+    void aWaylandSessionStartsQtOnWayland_data()
+    {
+        QTest::addColumn<QByteArray>("waylandDisplay");
+        QTest::addColumn<QByteArray>("qtPlatform");
+        QTest::addColumn<QByteArrayList>("arguments");
+        QTest::addColumn<QByteArrayList>("startedWith");
+        const QByteArrayList plain{"gorvina", "--show"};
+        QTest::newRow("Wayland session") << QByteArray("wayland-1") << QByteArray() << plain
+                                         << QByteArrayList{"gorvina", "-platform", "wayland;xcb", "--show"};
+        QTest::newRow("X session") << QByteArray() << QByteArray() << plain << plain;
+        QTest::newRow("the user's variable wins")
+            << QByteArray("wayland-1") << QByteArray("xcb") << plain << plain;
+        const QByteArrayList chosen{"gorvina", "-platform", "xcb"};
+        QTest::newRow("the user's option wins")
+            << QByteArray("wayland-1") << QByteArray() << chosen << chosen;
+    }
+
+    void aWaylandSessionStartsQtOnWayland()
+    {
+        QFETCH(QByteArray, waylandDisplay);
+        QFETCH(QByteArray, qtPlatform);
+        QFETCH(QByteArrayList, arguments);
+        QFETCH(QByteArrayList, startedWith);
+        const EnvironmentScope display("WAYLAND_DISPLAY", waylandDisplay);
+        const EnvironmentScope session("XDG_SESSION_TYPE", {});
+        const EnvironmentScope platform("QT_QPA_PLATFORM", qtPlatform);
+        std::vector<char *> argv;
+        for (QByteArray &argument : arguments)
+            argv.push_back(argument.data());
+        DisplayChoice choice(static_cast<int>(argv.size()), argv.data());
+        QByteArrayList given;
+        for (int i = 0; i < choice.argc(); ++i)
+            given.append(QByteArray(choice.argv()[i]));
+        QCOMPARE(given, startedWith);
+        QCOMPARE(choice.argv()[choice.argc()], nullptr);
     }
 
     void theFallbackClaimsNothing_data()
@@ -109,8 +167,8 @@ private Q_SLOTS:
             hotKeys->install();
             return hotKeys->registerHotKey(1, 8, 256) != 0;
         });
-        QTest::newRow("a clipboard reader exists")
-            << Question([](Platform &p) { return p.createClipboardReader() != nullptr; });
+        QTest::newRow("a clipboard service exists")
+            << Question([](Platform &p) { return p.createClipboard() != nullptr; });
     }
 
     void theFallbackClaimsNothing()

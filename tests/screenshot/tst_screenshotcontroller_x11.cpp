@@ -3,7 +3,7 @@
 // while the capture is shown. Run with and without a window manager.
 #include "CapturePanel.h"
 #include "CaptureView.h"
-#include "ClipboardReader.h"
+#include "ClipboardService.h"
 #include "HotKeyService.h"
 #include "NegativeCheck.h"
 #include "Platform.h"
@@ -70,10 +70,7 @@ public:
     WindowEffectsService &windowEffects() override { return m_real->windowEffects(); }
     ScreenCaptureService &screenCapture() override { return m_capture; }
     std::unique_ptr<HotKeyService> createHotKeys() override { return m_real->createHotKeys(); }
-    std::unique_ptr<ClipboardReader> createClipboardReader() override
-    {
-        return m_real->createClipboardReader();
-    }
+    std::unique_ptr<ClipboardService> createClipboard() override { return m_real->createClipboard(); }
     GrabFailingCapture &capture() { return m_capture; }
 
 private:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ClipboardReader.h"
+#include "ClipboardService.h"
 
 #include <QHash>
 
@@ -15,25 +15,30 @@ namespace gorvina {
 // the GUI thread. Transfers by increments (INCR) are followed; the idle limit counts from the last
 // sign of progress, so a large picture sent steadily is not cut off, and the caller's deadline
 // ends even an owner that trickles without end.
-class SelectionReader final : public ClipboardReader
+class SelectionReader final
 {
 public:
+    using Clock = ClipboardService::Clock;
+    using Status = ClipboardService::Status;
+    using Limits = ClipboardService::Limits;
+    using Result = ClipboardService::Result;
+
     SelectionReader();
-    ~SelectionReader() override;
+    ~SelectionReader();
     SelectionReader(const SelectionReader &) = delete;
     SelectionReader &operator=(const SelectionReader &) = delete;
 
     // False when no X server could be reached.
     bool isAvailable() const;
     // The window that owns the selection now, 0 when there is none.
-    std::uint32_t owner() override;
+    std::uint32_t owner();
     // The owner window carries the resource-id base of Qt's connection.
-    bool ownerIsThisProgram() override;
+    bool ownerIsThisProgram();
     // The owner's data for the target (an atom name such as "UTF8_STRING" or "image/png").
-    Result read(const QByteArray &target, const Limits &limits) override;
+    Result read(const QByteArray &target, const Limits &limits);
     // The names of the targets the owner offers.
-    QList<QByteArray> formats(const Limits &limits, Status *status) override;
-    void setWhileWaiting(std::function<void()> hook) override;
+    QList<QByteArray> formats(const Limits &limits, Status *status);
+    void setWhileWaiting(std::function<void()> hook);
 
 private:
     std::uint32_t atom(const QByteArray &name);

@@ -1,7 +1,7 @@
 #include "X11Platform.h"
 
 #include "GlobalHotKeys.h"
-#include "SelectionReader.h"
+#include "X11Clipboard.h"
 #include "X11FrontWindow.h"
 #include "X11KeyPoster.h"
 #include "X11Logging.h"
@@ -26,11 +26,11 @@ public:
     ScreenCaptureService &screenCapture() override { return m_screenCapture; }
     std::unique_ptr<HotKeyService> createHotKeys() override { return std::make_unique<GlobalHotKeys>(); }
 
-    std::unique_ptr<ClipboardReader> createClipboardReader() override
+    std::unique_ptr<ClipboardService> createClipboard() override
     {
         auto reader = std::make_unique<SelectionReader>();
         if (reader->isAvailable())
-            return reader;
+            return std::make_unique<X11Clipboard>(std::move(reader));
         qCWarning(lcReaderFallback,
                   "no private X connection; other programs' copies are read through QClipboard");
         return nullptr;

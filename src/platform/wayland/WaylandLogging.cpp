@@ -1,0 +1,7 @@
+#include "WaylandLogging.h"
+
+namespace gorvina {
+
+Q_LOGGING_CATEGORY(lcWayland, "gorvina.platform.wayland", QtWarningMsg)
+
+} // namespace gorvina
