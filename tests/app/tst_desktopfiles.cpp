@@ -254,7 +254,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QStringList>("expected");
         const QString tool = u"gorvina-tool"_s;
-        const QStringList commands{u"clean"_s, u"compare-json"_s, u"compare-text"_s, u"format"_s, u"help"_s};
+        const QStringList commands{u"clean"_s,  u"compare-json"_s, u"compare-text"_s,
+                                   u"format"_s, u"help"_s,         u"ocr"_s};
         for (const QString &shell : {u"bash"_s, u"fish"_s}) {
             const QByteArray name = shell.toUtf8();
             QTest::addRow("%s commands", name.constData())
@@ -268,6 +269,8 @@ private Q_SLOTS:
                 << shell << tool << u"gorvina-tool clean --m"_s << QStringList{u"--mode"_s};
             QTest::addRow("%s modes", name.constData())
                 << shell << tool << u"gorvina-tool clean --mode "_s << QStringList{u"0"_s, u"1"_s, u"2"_s};
+            QTest::addRow("%s ocr option", name.constData())
+                << shell << tool << u"gorvina-tool ocr --"_s << QStringList{u"--json"_s};
             // Inputs are files; "input.json" is the one file of the working folder.
             QTest::addRow("%s input file", name.constData())
                 << shell << tool << u"gorvina-tool compare-json inp"_s << QStringList{u"input.json"_s};
