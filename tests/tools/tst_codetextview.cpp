@@ -306,6 +306,45 @@ private Q_SLOTS:
         QCOMPARE(view.displayedText(), expected);
     }
 
+    // The arrow keys step over a border as over any place in a line: one press, one character.
+    void arrowKeysCrossAPieceBorder_data()
+    {
+        QTest::addColumn<bool>("pieceEnd");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<int>("offset");
+        QTest::newRow("Left from the later piece's start") << false << int(Qt::Key_Left) << false << -1;
+        QTest::newRow("Right from the earlier piece's end") << true << int(Qt::Key_Right) << false << 1;
+        QTest::newRow("Shift+Left from the later piece's start") << false << int(Qt::Key_Left) << true << -1;
+        QTest::newRow("Shift+Right from the earlier piece's end") << true << int(Qt::Key_Right) << true << 1;
+    }
+
+    void arrowKeysCrossAPieceBorder()
+    {
+        QFETCH(bool, pieceEnd);
+        QFETCH(int, key);
+        QFETCH(bool, shift);
+        QFETCH(int, offset);
+        const QString text = longLineText(30'000, u"abcdefg");
+        GVCodeTextView view;
+        view.resize(500, 400);
+        view.setContent(text);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QTextBlock piece = firstPiece(view);
+        QVERIFY(piece.isValid());
+        const int border = piece.position() - 1;
+        QTextCursor cursor(view.document());
+        cursor.setPosition(pieceEnd ? border : border + 1);
+        view.setTextCursor(cursor);
+        QTest::keyClick(&view, Qt::Key(key), shift ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(view.textCursor().position(), view.documentPosition(border + offset));
+        if (shift) {
+            view.copy();
+            QCOMPARE(QGuiApplication::clipboard()->text(), text.mid(qMin(border, border + offset), 1));
+        }
+    }
+
     // Copying, marks and the underline name offsets in the text; across a border they reach both
     // pieces.
     void selectionMarksAndUnderlineAcrossAPieceBorder()
