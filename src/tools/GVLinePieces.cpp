@@ -4,6 +4,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -182,8 +183,21 @@ void GVPieceMap::clear()
 void GVPieceMap::rebuild(const QTextDocument &document)
 {
     clear();
+    // Blocks of equal formats share one index into the document's formats, and a text holds only
+    // a few formats, so each is read once instead of once per block (a 20,000-line text would
+    // otherwise cost milliseconds on every keystroke).
+    QVarLengthArray<std::pair<int, bool>, 4> known;
+    const auto continues = [&known](const QTextBlock &block) {
+        const int index = block.blockFormatIndex();
+        for (const auto &[formatIndex, continuation] : known) {
+            if (formatIndex == index)
+                return continuation;
+        }
+        known.append({index, GVLinePieces::continuesLine(block)});
+        return known.back().second;
+    };
     for (QTextBlock block = document.begin().next(); block.isValid(); block = block.next()) {
-        if (!GVLinePieces::continuesLine(block))
+        if (!continues(block))
             continue;
         const qsizetype separator = block.position() - 1;
         m_offsets.append(separator - m_separators.size());
