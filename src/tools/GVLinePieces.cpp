@@ -13,15 +13,18 @@ namespace gorvina {
 namespace {
 
 constexpr int kContinuesLine = QTextFormat::UserProperty;
+constexpr char16_t kFrameStart = u'\xFDD0';
+constexpr char16_t kFrameEnd = u'\xFDD1';
 
 // The lines of a text as Qt splits inserted text into blocks: at a line feed, a carriage return
-// (with or without a line feed after it) and a paragraph separator.
+// (with or without a line feed after it), a paragraph separator and the marks of a frame's start
+// and end.
 template <typename Line> void forEachLine(QStringView text, Line line)
 {
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != u'\n' && c != u'\r' && c != QChar::ParagraphSeparator)
+        const char16_t c = text[i].unicode();
+        if (c != u'\n' && c != u'\r' && c != QChar::ParagraphSeparator && c != kFrameStart && c != kFrameEnd)
             continue;
         line(text.sliced(start, i - start), true);
         if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
