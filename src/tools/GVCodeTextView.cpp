@@ -231,8 +231,8 @@ void GVCodeTextView::loadDisplay(const QString &displayed)
     const int scroll = verticalScrollBar()->value();
     m_loading = true;
     if (m_holdsPieces) {
-        const GVLinePieces::Cut cut =
-            GVLinePieces::cutLongLines(displayed, LongLineLimit, columnsPerRow(longLine));
+        m_pieceColumns = columnsPerRow(longLine);
+        const GVLinePieces::Cut cut = GVLinePieces::cutLongLines(displayed, LongLineLimit, m_pieceColumns);
         setPlainText(cut.text);
         markPieces(cut.continuations);
         m_pieces.rebuild(*document());
@@ -352,9 +352,44 @@ bool GVCodeTextView::isComposing() const
 
 void GVCodeTextView::resizeEvent(QResizeEvent *event)
 {
+    // Qt keeps the first visual line in sight by its number, which at another width is other text;
+    // the pieces cut again are scrolled back to the text that was in sight.
+    const bool refit = piecesMayFollowWidth();
+    const qsizetype top = refit ? m_pieces.textOffset(cursorForPosition(QPoint(0, 0)).position()) : 0;
     QPlainTextEdit::resizeEvent(event);
     const QRect area = contentsRect();
     m_gutter->setGeometry(area.left(), area.top(), gutterWidth(), area.height());
+    if (refit)
+        fitPiecesToWidth(top);
+}
+
+bool GVCodeTextView::piecesMayFollowWidth() const
+{
+    // Cutting again moves the borders, which the positions in an undo history would not follow.
+    return m_holdsPieces && !m_loading && !document()->isUndoAvailable() && !document()->isRedoAvailable();
+}
+
+void GVCodeTextView::fitPiecesToWidth(qsizetype top)
+{
+    const QString text = displayedText();
+    if (columnsPerRow(GVLinePieces::firstLongLine(text, LongLineLimit)) == m_pieceColumns)
+        return;
+    const QTextCursor cursor = textCursor();
+    const qsizetype anchor = m_pieces.textOffset(cursor.anchor());
+    const qsizetype position = m_pieces.textOffset(cursor.position());
+    loadDisplay(text);
+    applyFormats();
+    QTextCursor restored(document());
+    restored.setPosition(documentPosition(anchor));
+    restored.setPosition(documentPosition(position), QTextCursor::KeepAnchor);
+    setTextCursor(restored);
+    // The scroll bar counts visual lines, so the block of the text that was in sight is laid out
+    // before its line is counted.
+    const int topPosition = documentPosition(top);
+    const QTextBlock block = document()->findBlock(topPosition);
+    blockBoundingGeometry(block);
+    const QTextLine row = block.layout()->lineForTextPosition(topPosition - block.position());
+    verticalScrollBar()->setValue(block.firstLineNumber() + (row.isValid() ? row.lineNumber() : 0));
 }
 
 void GVCodeTextView::paintEvent(QPaintEvent *event)

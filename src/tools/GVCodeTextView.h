@@ -111,6 +111,8 @@ private:
     void numberLines(qsizetype count);
     void fitGutter();
     void markPieces(const QList<int> &continuations);
+    bool piecesMayFollowWidth() const;
+    void fitPiecesToWidth(qsizetype top);
     qsizetype columnsPerRow(QStringView sample) const;
     QRectF firstLineRect(const QTextBlock &block) const;
 
@@ -134,6 +136,8 @@ private:
     std::optional<qsizetype> m_underline;
     // Whether the document may hold pieces, so edits read where they are; the map is empty otherwise.
     bool m_holdsPieces = false;
+    // The characters of one visual line the pieces were cut for, 0 when unknown.
+    qsizetype m_pieceColumns = 0;
     GVPieceMap m_pieces;
 };
 

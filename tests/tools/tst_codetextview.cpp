@@ -224,6 +224,56 @@ private Q_SLOTS:
         }
     }
 
+    // Until the text is edited, a change of width cuts the pieces again, so they still end at the
+    // end of a visual line; the cursor, the marks and the first line in sight stay where they were.
+    // After an edit the cuts stay, as the undo history names positions between them.
+    void piecesFollowTheWidthUntilEdited()
+    {
+        const QString text = longLineText(100'000);
+        GVCodeTextView view;
+        view.resize(500, 400);
+        view.setContent(text);
+        view.setMarks({{50'000, 3}});
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTextCursor cursor(view.document());
+        cursor.setPosition(view.documentPosition(40'000));
+        view.setTextCursor(cursor);
+        view.viewport()->repaint();
+        // Every separator before a place in the long line is a border between two of its pieces.
+        const auto offsetInSight = [&] {
+            const QTextCursor top = view.cursorForPosition(QPoint(0, 0));
+            return top.position() - top.blockNumber();
+        };
+        const int before = offsetInSight();
+
+        view.resize(650, 400);
+        view.viewport()->repaint();
+        const QTextBlock current = view.textCursor().block();
+        const QTextLayout *rows = current.layout();
+        QVERIFY(rows->lineCount() > 1);
+        QCOMPARE(rows->lineAt(rows->lineCount() - 1).textLength(), rows->lineAt(0).textLength());
+        QCOMPARE(view.displayedText(), text);
+        QCOMPARE(view.textCursor().position(), view.documentPosition(40'000));
+        const int marked = view.documentPosition(50'000);
+        const QTextBlock markedBlock = view.document()->findBlock(marked);
+        QVERIFY(hasFormatAt(markedBlock, marked - markedBlock.position(), 3, QTextFormat::BackgroundBrush));
+        QVERIFY2(qAbs(offsetInSight() - before) <= rows->lineAt(0).textLength(),
+                 qPrintable(u"%1 then %2"_s.arg(before).arg(offsetInSight())));
+
+        QTest::keyClicks(&view, u"q"_s);
+        QList<int> borders;
+        for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next())
+            borders.append(block.position());
+        view.resize(500, 400);
+        QList<int> after;
+        for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next())
+            after.append(block.position());
+        QCOMPARE(after, borders);
+        view.undo();
+        QCOMPARE(view.displayedText(), text);
+    }
+
     // Editing where one piece meets the next changes the text exactly as in one line, and undo and
     // redo give back each state.
     void editsAtAPieceBorder_data()
