@@ -3,6 +3,7 @@
 //   one typed character in the full pane, from the key event to the repainted view  (goal < 16 ms)
 //   the same in a pane holding one 2 MiB line, and the idle CPU it then costs        (goal < 16 ms, < 1 %)
 //   that line loaded or pasted into the window's input, painted                      (goal < 250 ms)
+//   the pane holding it resized, painted                                               (goal < 16 ms)
 //   the format result on screen after the debounce timer fires                       (goal < 250 ms)
 //   compare-text highlights painted on both panes                                     (goal < 300 ms)
 //   one page of scrolling painted                                                     (goal < 8 ms)
@@ -224,6 +225,14 @@ int main(int argc, char **argv)
                            paint(&view);
                        }),
                250);
+        // Until edited, the pieces are cut again for every width.
+        report("resize a pane holding a 2 MiB single line",
+               measure(10,
+                       [&](int run) {
+                           view.resize(run % 2 ? 560 : 620, 700);
+                           paint(&view);
+                       }),
+               16);
 
         view.activateWindow();
         view.setFocus();
