@@ -22,6 +22,9 @@ public:
     bool type(const QString &text);
 
 private:
+    void startWaitingWtype();
+    // Starts the helper; false with the reason in m_error when KWin does not grant it fake input.
+    bool startFakeInputHelper();
     bool sendOverFakeInput(const QString &chord);
     bool runWtype(const QStringList &arguments);
 
