@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 class WaylandSessionTest : public QObject
@@ -32,12 +34,17 @@ private Q_SLOTS:
     void silentOwnerHoldsTheSelectionWithoutAnswering();
     void desktopEntryDeclaresKWinInterfaces();
     void kwinRefusesFakeInputWithoutADesktopEntry();
+
+private:
+    std::unique_ptr<WaylandKeys> m_keys;
 };
 
 void WaylandSessionTest::initTestCase()
 {
     SKIP_UNLESS_ON_WAYLAND();
     SKIP_UNLESS_INSTALLED(u"wl-copy"_s, u"wl-paste"_s, u"wtype"_s);
+    m_keys = std::make_unique<WaylandKeys>();
+    QVERIFY2(m_keys->error().isEmpty(), qPrintable(m_keys->error()));
 }
 
 void WaylandSessionTest::qtRunsOnTheWaylandPlatform()
@@ -74,13 +81,11 @@ void WaylandSessionTest::keysArriveInTheFocusedWindow()
 {
     QFETCH(QStringList, steps);
     QFETCH(QString, text);
-    WaylandKeys keys;
-    QVERIFY2(keys.error().isEmpty(), qPrintable(keys.error()));
     WaylandPasteTarget target;
     QVERIFY(target.waitUntilActive());
     for (const QString &step : std::as_const(steps)) {
         const QString argument = step.section(u':', 1);
-        QVERIFY(step.startsWith(u"type:"_s) ? keys.type(argument) : keys.press(argument));
+        QVERIFY(step.startsWith(u"type:"_s) ? m_keys->type(argument) : m_keys->press(argument));
     }
     QVERIFY2(target.waitForText(text), qPrintable(target.text()));
 }
@@ -110,12 +115,10 @@ void WaylandSessionTest::copiedDataPastesBack()
 
 void WaylandSessionTest::ctrlVPastesTheSelectionIntoTheWindow()
 {
-    WaylandKeys keys;
-    QVERIFY2(keys.error().isEmpty(), qPrintable(keys.error()));
     WaylandPasteTarget target;
     QVERIFY(target.waitUntilActive());
     QVERIFY(wlCopy(u"pasted words"_s.toUtf8(), u"text/plain;charset=utf-8"_s));
-    QVERIFY(keys.press(u"ctrl+v"_s));
+    QVERIFY(m_keys->press(u"ctrl+v"_s));
     QVERIFY2(target.waitForText(u"pasted words"_s), qPrintable(target.text()));
 }
 
