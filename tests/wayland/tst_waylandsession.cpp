@@ -10,10 +10,12 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -25,6 +27,7 @@ class WaylandSessionTest : public QObject
 private Q_SLOTS:
     void initTestCase();
     void qtRunsOnTheWaylandPlatform();
+    void outputsLieSideBySide();
     void aProgramInAPrivateHomeReachesTheCompositor();
     void keysArriveInTheFocusedWindow_data();
     void keysArriveInTheFocusedWindow();
@@ -54,6 +57,20 @@ void WaylandSessionTest::qtRunsOnTheWaylandPlatform()
     window.resize(200, 100);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+}
+
+void WaylandSessionTest::outputsLieSideBySide()
+{
+    const int asked = qEnvironmentVariableIsSet("GORVINA_TEST_OUTPUTS")
+                          ? qEnvironmentVariableIntValue("GORVINA_TEST_OUTPUTS")
+                          : 1;
+    QTRY_COMPARE(QGuiApplication::screens().size(), asked);
+    QList<QRect> outputs;
+    for (const QScreen *screen : QGuiApplication::screens())
+        outputs << screen->geometry();
+    std::sort(outputs.begin(), outputs.end(), [](QRect a, QRect b) { return a.x() < b.x(); });
+    for (qsizetype i = 0; i < outputs.size(); ++i)
+        QCOMPARE(outputs[i], QRect(int(i) * 1920, 0, 1920, 1080));
 }
 
 void WaylandSessionTest::aProgramInAPrivateHomeReachesTheCompositor()
