@@ -27,6 +27,7 @@
 #include "SingleInstance.h"
 #include "StatusMenu.h"
 #include "SystemBeep.h"
+#include "TerminalCommandService.h"
 #include "UpdateChecker.h"
 
 #include <QDesktopServices>
@@ -169,6 +170,11 @@ bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
     Analytics::reportLaunchToRUM();
 
     connect(m_launch.get(), &LaunchHandOff::requested, this, &AppController::performRequest);
+    m_terminalCommands = std::make_unique<TerminalCommandService>(
+        *m_store, *m_clipboard, [this](int action) { return toolIsEnabledForAction(action); });
+    m_launch->serveCommands([this](const ChannelCommand &command, const auto &answer) {
+        m_terminalCommands->serve(command, answer);
+    });
     m_launch->serveRequests();
 
     const QByteArray line = launchLine().toUtf8();
