@@ -3,7 +3,6 @@
 #include <QtEndian>
 
 #include <array>
-#include <cstring>
 
 namespace {
 
@@ -46,19 +45,26 @@ QImage imageFromXwd(const QByteArray &dump)
     for (int i = 0; i < FieldCount; ++i)
         header[static_cast<size_t>(i)] = qFromBigEndian<quint32>(dump.constData() + i * 4);
     const auto field = [&header](Field f) { return header[static_cast<size_t>(f)]; };
-    if (field(PixmapFormat) != kZPixmap || field(BitsPerPixel) != 32 ||
-        field(ByteOrder) != kLeastSignificantFirst || field(RedMask) != 0xff0000 ||
-        field(GreenMask) != 0xff00 || field(BlueMask) != 0xff)
-        return {};
     const qsizetype width = field(PixmapWidth);
     const qsizetype height = field(PixmapHeight);
     const qsizetype stride = field(BytesPerLine);
+    const qsizetype pixelBytes = field(BitsPerPixel) / 8;
+    if (field(PixmapFormat) != kZPixmap || field(PixmapDepth) != 24 ||
+        (field(BitsPerPixel) != 24 && field(BitsPerPixel) != 32) ||
+        field(ByteOrder) != kLeastSignificantFirst || field(RedMask) != 0xff0000 ||
+        field(GreenMask) != 0xff00 || field(BlueMask) != 0xff)
+        return {};
     const qsizetype start = field(HeaderSize) + qsizetype(field(ColorCount)) * kColorEntrySize;
-    if (stride < width * 4 || dump.size() < start + stride * height)
+    if (stride < width * pixelBytes || dump.size() < start + stride * height)
         return {};
     QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
-    for (qsizetype y = 0; y < height; ++y)
-        std::memcpy(image.scanLine(static_cast<int>(y)), dump.constData() + start + y * stride,
-                    static_cast<size_t>(width * 4));
+    for (qsizetype y = 0; y < height; ++y) {
+        const auto *line = reinterpret_cast<const uchar *>(dump.constData() + start + y * stride);
+        auto *out = reinterpret_cast<QRgb *>(image.scanLine(static_cast<int>(y)));
+        for (qsizetype x = 0; x < width; ++x) {
+            const uchar *pixel = line + x * pixelBytes;
+            out[x] = qRgb(pixel[2], pixel[1], pixel[0]);
+        }
+    }
     return image;
 }

@@ -4,6 +4,6 @@
 #include <QImage>
 
 // The picture of an X window dump (`xwd -root -silent`): the independent grab screenshot tests
-// compare with. Reads the 24- and 32-bit true-colour ZPixmap dumps the test servers write; a null
+// compare with. Reads the ZPixmap dumps of depth 24 the test servers write (3 or 4 bytes a pixel); a null
 // image for anything else.
 QImage imageFromXwd(const QByteArray &dump);
