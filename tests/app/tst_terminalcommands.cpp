@@ -283,6 +283,8 @@ private Q_SLOTS:
         const CommandRun screenshot = gorvina(app, {u"screenshot"_s, u"--full"_s, u"--output"_s, u"-"_s});
         QCOMPARE(screenshot.exitCode, 2);
         QVERIFY(screenshot.output.isEmpty());
+        QVERIFY2(screenshot.errorText().contains(u"Gorvina is not running"_s),
+                 qPrintable(screenshot.errorText()));
         QCOMPARE(readFile(app.historyFolder() + u"/history.json"_s), before);
 
         // A history file that cannot be read is reported, and left as it is.

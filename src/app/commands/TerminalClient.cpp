@@ -43,8 +43,13 @@ std::optional<QByteArray> standardInput()
     return bytes;
 }
 
-ChannelReply notRunning()
+ChannelReply notRunning(const TerminalCommand &command)
 {
+    if (std::holds_alternative<ScreenshotCommand>(command.what))
+        return HistoryOutput::refusal(
+            u"Gorvina is not running; screenshots from the terminal are taken by the running copy. Start "
+            u"it with \"gorvina\" first."_s,
+            u"Gorvina 没有运行；终端里的截图由正在运行的 Gorvina 完成。请先用“gorvina”启动它。"_s);
     return HistoryOutput::refusal(
         u"Gorvina is not running; this command needs the running copy, which owns the clipboard. Start "
         u"it with \"gorvina\" first."_s,
@@ -132,7 +137,7 @@ ChannelReply TerminalClient::exchange(const TerminalCommand &command, const Chan
         case HistoryFolderLock::State::Held: {
             // Holding the lock keeps a copy from starting to write while the files are read.
             if (command.needsRunningCopy())
-                return notRunning();
+                return notRunning(command);
             const HistoryCommand &history = std::get<HistoryCommand>(command.what);
             const std::variant<QList<ClipItem>, ChannelReply> entries =
                 StoredHistory::read(m_historyFolder, history.phrases);
