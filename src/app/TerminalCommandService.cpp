@@ -5,6 +5,7 @@
 #include "ClipboardCapture.h"
 #include "ClipboardController.h"
 #include "ClipboardStore.h"
+#include "CommandReply.h"
 #include "DesktopPicture.h"
 #include "HistoryOutput.h"
 #include "ToolAction.h"
@@ -24,20 +25,20 @@ ChannelReply done()
 
 ChannelReply clipboardSwitchedOff()
 {
-    return HistoryOutput::refusal(
+    return CommandReply::refusal(
         u"the clipboard tool is switched off in the settings, so copy, paste and add are refused"_s,
         u"剪贴板工具已在设置中关闭，因此拒绝 copy、paste 和 add"_s);
 }
 
 ChannelReply notSaved(const ClipboardStore &store)
 {
-    return HistoryOutput::failure(u"the history cannot be saved: %1"_s.arg(store.historySaveProblem()),
-                                  u"无法保存历史：%1"_s.arg(store.historySaveProblem()));
+    return CommandReply::failure(u"the history cannot be saved: %1"_s.arg(store.historySaveProblem()),
+                                 u"无法保存历史：%1"_s.arg(store.historySaveProblem()));
 }
 
 ChannelReply phrasesNotSaved()
 {
-    return HistoryOutput::failure(u"the phrases cannot be saved"_s, u"无法保存短语"_s);
+    return CommandReply::failure(u"the phrases cannot be saved"_s, u"无法保存短语"_s);
 }
 
 } // namespace
@@ -55,7 +56,8 @@ void TerminalCommandService::serve(const ChannelCommand &command,
     if (const auto *refused = std::get_if<QString>(&parsed))
         return answer({2, {}, refused->toUtf8()});
     const TerminalCommand &terminal = std::get<TerminalCommand>(parsed);
-    qCInfo(lcApp).noquote() << u"terminal command:"_s << command.arguments.join(u' ');
+    // The command's name only: an added text is the user's.
+    qCInfo(lcApp).noquote() << u"terminal command:"_s << command.arguments.mid(0, 2).join(u' ');
     if (const auto *history = std::get_if<HistoryCommand>(&terminal.what))
         return answer(this->history(*history, command.input));
     answer(screenshot(std::get<ScreenshotCommand>(terminal.what)));
@@ -102,7 +104,7 @@ ChannelReply TerminalCommandService::add(const HistoryCommand &command, const QB
         return clipboardSwitchedOff();
     QString text = command.text.value_or(QString::fromUtf8(input));
     if (text.trimmed().isEmpty())
-        return HistoryOutput::refusal(u"there is no text to add"_s, u"没有可添加的文本"_s);
+        return CommandReply::refusal(u"there is no text to add"_s, u"没有可添加的文本"_s);
     if (text.size() > ClipboardCapture::LongestText)
         text = PreviewPrefix(text, ClipboardCapture::LongestText - 1);
     if (command.phrases) {
@@ -110,8 +112,8 @@ ChannelReply TerminalCommandService::add(const HistoryCommand &command, const QB
         if (!saved)
             return saved.outcome == ClipboardStore::PhraseSaveResult::Outcome::NotWritten
                        ? phrasesNotSaved()
-                       : HistoryOutput::refusal(u"the phrases cannot hold this text"_s,
-                                                u"短语无法保存这段文本"_s);
+                       : CommandReply::refusal(u"the phrases cannot hold this text"_s,
+                                               u"短语无法保存这段文本"_s);
         const ClipItem phrase = m_store.phrases().first();
         m_clipboard.choose(phrase, false, false);
         return done();
@@ -127,8 +129,8 @@ ChannelReply TerminalCommandService::add(const HistoryCommand &command, const QB
     }
     case ClipboardStore::CaptureResult::NotKept:
     case ClipboardStore::CaptureResult::PictureNotWritten:
-        return HistoryOutput::refusal(u"the text does not fit the history's size budget"_s,
-                                      u"这段文本超出了历史的容量上限"_s);
+        return CommandReply::refusal(u"the text does not fit the history's size budget"_s,
+                                     u"这段文本超出了历史的容量上限"_s);
     case ClipboardStore::CaptureResult::HistoryNotSaved:
         break;
     }
@@ -163,19 +165,25 @@ ChannelReply TerminalCommandService::clear(const HistoryCommand &command)
 ChannelReply TerminalCommandService::screenshot(const ScreenshotCommand &command)
 {
     if (!m_toolIsEnabled(ScreenshotTool))
-        return HistoryOutput::refusal(u"the screenshot tool is switched off in the settings"_s,
-                                      u"截图工具已在设置中关闭"_s);
+        return CommandReply::refusal(u"the screenshot tool is switched off in the settings"_s,
+                                     u"截图工具已在设置中关闭"_s);
     if (command.listScreens)
         return {0, DesktopPicture::screenList().toUtf8(), {}};
+    if (command.screen && *command.screen >= DesktopPicture::screenCount())
+        return CommandReply::refusal(
+            u"there is no screen %1; \"gorvina screenshot --list-screens\" lists %2"_s.arg(*command.screen)
+                .arg(DesktopPicture::screenCount()),
+            u"没有屏幕 %1；“gorvina screenshot --list-screens”列出了 %2 个"_s.arg(*command.screen)
+                .arg(DesktopPicture::screenCount()));
     QString error;
     const QImage picture = DesktopPicture::grab(command.screen, &error);
     if (picture.isNull())
-        return command.screen ? HistoryOutput::refusal(error, error) : HistoryOutput::failure(error, error);
+        return CommandReply::failure(error, error);
     const QByteArray png = encodePng(picture);
     if (png.isEmpty())
-        return HistoryOutput::failure(u"the screenshot cannot be encoded"_s, u"无法编码截图"_s);
+        return CommandReply::failure(u"the screenshot cannot be encoded"_s, u"无法编码截图"_s);
     if (command.copy && !copyPngToClipboard(png))
-        return HistoryOutput::failure(u"the clipboard refused the screenshot"_s, u"剪贴板拒绝了截图"_s);
+        return CommandReply::failure(u"the clipboard refused the screenshot"_s, u"剪贴板拒绝了截图"_s);
     return {0, png, {}};
 }
 

@@ -24,6 +24,11 @@ QRect pixelPlace(const QScreen *screen)
 
 } // namespace
 
+int screenCount()
+{
+    return static_cast<int>(QGuiApplication::screens().size());
+}
+
 QString screenList()
 {
     QString out;
@@ -43,13 +48,8 @@ QString screenList()
 QImage grab(std::optional<int> screen, QString *error)
 {
     const QList<QScreen *> screens = QGuiApplication::screens();
-    if (screen && *screen >= screens.size()) {
-        *error = localized(u"there is no screen %1; \"gorvina screenshot --list-screens\" lists %2"_s,
-                           u"没有屏幕 %1；“gorvina screenshot --list-screens”列出了 %2 个"_s)
-                     .arg(*screen)
-                     .arg(screens.size());
+    if (screen && *screen >= screens.size())
         return {};
-    }
     const QList<QScreen *> wanted = screen ? QList<QScreen *>{screens[*screen]} : screens;
     QRect desktop;
     for (const QScreen *each : wanted)

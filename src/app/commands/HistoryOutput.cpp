@@ -1,5 +1,6 @@
 #include "HistoryOutput.h"
 
+#include "CommandReply.h"
 #include "HistoryRecord.h"
 #include "Language.h"
 #include "PrivateFiles.h"
@@ -12,6 +13,9 @@
 using namespace Qt::StringLiterals;
 
 namespace gorvina::HistoryOutput {
+
+using CommandReply::failure;
+using CommandReply::refusal;
 
 namespace {
 
@@ -124,16 +128,6 @@ QByteArray pathLines(const QStringList &paths)
 }
 
 } // namespace
-
-ChannelReply refusal(const QString &english, const QString &chinese)
-{
-    return {2, {}, (u"gorvina: "_s + localized(english, chinese) + u'\n').toUtf8()};
-}
-
-ChannelReply failure(const QString &english, const QString &chinese)
-{
-    return {1, {}, (u"gorvina: "_s + localized(english, chinese) + u'\n').toUtf8()};
-}
 
 std::variant<qsizetype, ChannelReply> find(const QList<ClipItem> &entries, const EntryReference &reference)
 {

@@ -25,11 +25,6 @@ ChannelReply list(const QList<ClipItem> &entries, const HistoryCommand &command)
 // without --type, or a type the entry lacks, is refused naming the types it has.
 ChannelReply get(const QList<ClipItem> &entries, const HistoryCommand &command, const QString &imagesFolder);
 
-// A refusal with exit code 2 and its message in the user's language.
-ChannelReply refusal(const QString &english, const QString &chinese);
-// A failure of the machine's (a file that cannot be read, a copy that cannot be reached): exit code 1.
-ChannelReply failure(const QString &english, const QString &chinese);
-
 } // namespace HistoryOutput
 
 } // namespace gorvina

@@ -1,6 +1,6 @@
 #include "StoredHistory.h"
 
-#include "HistoryOutput.h"
+#include "CommandReply.h"
 #include "HistoryRecord.h"
 #include "PrivateFiles.h"
 #include "PropertyListReader.h"
@@ -17,7 +17,7 @@ namespace {
 
 ChannelReply unreadable(const QString &path)
 {
-    return HistoryOutput::failure(
+    return CommandReply::failure(
         u"%1 cannot be read; start Gorvina, which keeps the file aside and begins anew"_s.arg(path),
         u"无法读取 %1；请启动 Gorvina，它会把该文件另存并重新开始"_s.arg(path));
 }

@@ -1,5 +1,6 @@
 #include "TerminalClient.h"
 
+#include "CommandReply.h"
 #include "HistoryFolderLock.h"
 #include "HistoryOutput.h"
 #include "LaunchHandOff.h"
@@ -46,11 +47,11 @@ std::optional<QByteArray> standardInput()
 ChannelReply notRunning(const TerminalCommand &command)
 {
     if (std::holds_alternative<ScreenshotCommand>(command.what))
-        return HistoryOutput::refusal(
+        return CommandReply::refusal(
             u"Gorvina is not running; screenshots from the terminal are taken by the running copy. Start "
             u"it with \"gorvina\" first."_s,
             u"Gorvina 没有运行；终端里的截图由正在运行的 Gorvina 完成。请先用“gorvina”启动它。"_s);
-    return HistoryOutput::refusal(
+    return CommandReply::refusal(
         u"Gorvina is not running; this command needs the running copy, which owns the clipboard. Start "
         u"it with \"gorvina\" first."_s,
         u"Gorvina 没有运行；这个命令需要正在运行的 Gorvina（剪贴板归它所有）。请先用“gorvina”启动它。"_s);
@@ -63,19 +64,19 @@ ChannelReply answerOf(const LaunchChannel::CommandAnswer &answer, const QString 
     case Outcome::Answered:
         return answer.reply;
     case Outcome::OlderCopy:
-        return HistoryOutput::refusal(
+        return CommandReply::refusal(
             u"the running Gorvina is an older version that takes no commands; quit it and start this one"_s,
             u"正在运行的 Gorvina 版本较旧，不接受命令；请退出它并启动这个版本"_s);
     case Outcome::ListenerOfAnotherUser:
-        return HistoryOutput::failure(
+        return CommandReply::failure(
             u"the program listening at %1 runs as another user, so nothing was sent to it"_s.arg(address),
             u"在 %1 监听的程序属于另一个用户，因此没有向它发送任何内容"_s.arg(address));
     case Outcome::Interrupted:
     case Outcome::NobodyListens:
         break;
     }
-    return HistoryOutput::failure(u"the running Gorvina broke the exchange off"_s,
-                                  u"正在运行的 Gorvina 中断了这次交换"_s);
+    return CommandReply::failure(u"the running Gorvina broke the exchange off"_s,
+                                 u"正在运行的 Gorvina 中断了这次交换"_s);
 }
 
 // The screenshot's picture goes where --output says; the reply carries it.
@@ -89,8 +90,8 @@ ChannelReply delivered(const TerminalCommand &command, ChannelReply reply)
         return reply;
     QSaveFile file(screenshot->output);
     if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit())
-        return HistoryOutput::failure(u"cannot write %1: %2"_s.arg(screenshot->output, file.errorString()),
-                                      u"无法写入 %1：%2"_s.arg(screenshot->output, file.errorString()));
+        return CommandReply::failure(u"cannot write %1: %2"_s.arg(screenshot->output, file.errorString()),
+                                     u"无法写入 %1：%2"_s.arg(screenshot->output, file.errorString()));
     return reply;
 }
 
@@ -114,8 +115,8 @@ int TerminalClient::run(const QStringList &arguments)
         const std::optional<QByteArray> input = standardInput();
         if (!input) {
             const ChannelReply refused =
-                HistoryOutput::refusal(u"standard input holds more than %1 bytes"_s.arg(kLongestInput),
-                                       u"标准输入超过 %1 字节"_s.arg(kLongestInput));
+                CommandReply::refusal(u"standard input holds more than %1 bytes"_s.arg(kLongestInput),
+                                      u"标准输入超过 %1 字节"_s.arg(kLongestInput));
             write(stderr, refused.error);
             return refused.exitCode;
         }
@@ -149,7 +150,7 @@ ChannelReply TerminalClient::exchange(const TerminalCommand &command, const Chan
                        : HistoryOutput::get(list, history, StoredHistory::imagesFolder(m_historyFolder));
         }
         case HistoryFolderLock::State::Failed:
-            return HistoryOutput::failure(lock.errorString(), lock.errorString());
+            return CommandReply::failure(lock.errorString(), lock.errorString());
         case HistoryFolderLock::State::Unclaimed:
         case HistoryFolderLock::State::HeldElsewhere:
             break;
@@ -164,7 +165,7 @@ ChannelReply TerminalClient::exchange(const TerminalCommand &command, const Chan
             break;
         QThread::msleep(kHolderRetryMs);
     }
-    return HistoryOutput::failure(
+    return CommandReply::failure(
         u"Gorvina is running with the history folder %1 and cannot be reached"_s.arg(m_historyFolder),
         u"Gorvina 正在使用历史目录 %1 运行，且无法联系到它"_s.arg(m_historyFolder));
 }
