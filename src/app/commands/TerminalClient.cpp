@@ -65,8 +65,10 @@ ChannelReply answerOf(const LaunchChannel::CommandAnswer &answer, const QString 
         return answer.reply;
     case Outcome::OlderCopy:
         return CommandReply::refusal(
-            u"the running Gorvina is an older version that takes no commands; quit it and start this one"_s,
-            u"正在运行的 Gorvina 版本较旧，不接受命令；请退出它并启动这个版本"_s);
+            u"the running Gorvina did not take the command within 2 seconds: it is an older version that "
+            u"takes no commands (quit it and start this one), or it is still starting (try again)"_s,
+            u"正在运行的 Gorvina 在 2 秒内没有接受命令：它是不接受命令的旧版本（请退出它并启动这个版本），"
+            u"或者仍在启动中（请重试）"_s);
     case Outcome::ListenerOfAnotherUser:
         return CommandReply::failure(
             u"the program listening at %1 runs as another user, so nothing was sent to it"_s.arg(address),
