@@ -241,6 +241,27 @@ private Q_SLOTS:
         QCOMPARE(readFile(app.historyFolder() + u"/history.json"_s).trimmed(), QByteArray("[]"));
     }
 
+    // An added text is kept as a copy of it would be: the same text moves to the front, the history
+    // keeps to its limit, a text beyond the longest kept is cut.
+    void addFollowsTheRulesOfACopy()
+    {
+        AppProcess app(Binary);
+        {
+            QSettings settings(app.home() + u"/config/Gorvina/Gorvina.conf"_s, QSettings::IniFormat);
+            settings.setValue(u"ClipboardHistoryLimit"_s, 2);
+        }
+        startRunningCopy(app);
+        for (const QString &text : {u"one"_s, u"two"_s, u"one"_s, u"three"_s})
+            QCOMPARE(gorvina(app, {u"history"_s, u"add"_s, text}).exitCode, 0);
+        QCOMPARE(listLines(app), (QList<QByteArray>{"0\ttext\tthree", "1\ttext\tone"}));
+
+        QCOMPARE(gorvina(app, {u"history"_s, u"add"_s}, QByteArray(600000, 'x')).exitCode, 0);
+        QCOMPARE(gorvina(app, {u"history"_s, u"get"_s, u"0"_s}).output, QByteArray(499999, 'x'));
+        const CommandRun blank = gorvina(app, {u"history"_s, u"add"_s, u" \n"_s});
+        QCOMPARE(blank.exitCode, 2);
+        QVERIFY2(blank.errorText().contains(u"no text to add"_s), qPrintable(blank.errorText()));
+    }
+
     // The phrases answer the same commands.
     void phrases()
     {

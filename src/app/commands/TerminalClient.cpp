@@ -38,10 +38,16 @@ std::optional<QByteArray> standardInput()
     QFile in;
     if (!in.open(stdin, QIODevice::ReadOnly))
         return QByteArray();
-    QByteArray bytes = in.read(kLongestInput + 1);
-    if (bytes.size() > kLongestInput)
-        return std::nullopt;
-    return bytes;
+    // A pipe hands its bytes over in pieces; only the end of the input ends the reading.
+    QByteArray bytes;
+    for (;;) {
+        const QByteArray piece = in.read(kLongestInput + 1 - bytes.size());
+        if (piece.isEmpty())
+            return bytes;
+        bytes += piece;
+        if (bytes.size() > kLongestInput)
+            return std::nullopt;
+    }
 }
 
 ChannelReply notRunning(const TerminalCommand &command)
