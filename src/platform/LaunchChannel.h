@@ -10,7 +10,8 @@
 namespace gorvina {
 
 // How a launch of the program reaches the copy already running: the copy holding the history folder
-// listens, a later launch sends it its request ("show" and its siblings) and ends. The platform layer
+// listens, a later launch sends it its request ("show" and its siblings) and ends, or hands it a
+// terminal command and waits for the reply. The platform layer
 // carries it over a socket file (SingleInstance); the launch logic above only ever sees this
 // interface.
 class LaunchChannel : public QObject

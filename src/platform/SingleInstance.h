@@ -11,7 +11,8 @@ class QLocalSocket;
 
 namespace gorvina {
 
-// The launch channel ("show" and its siblings): a socket file in a folder only this user can reach
+// The launch channel ("show" and its siblings, and the terminal's commands with their replies, framed
+// as ChannelMessage says): a socket file in a folder only this user can reach
 // (PrivateFolder::forSockets), bound by the holder of the history folder alone, which is what keeps
 // its path from being taken by another copy or another user. A launch checks that the listener runs
 // as this user before it sends anything, and the listener checks each caller likewise.
@@ -19,7 +20,8 @@ class SingleInstance : public LaunchChannel
 {
     Q_OBJECT
 public:
-    // The most one connection may send, and how long it may stay: enough for a few request lines.
+    // The most one connection of request lines may send, and how long it may stay: enough for a few
+    // lines. A command's connection is bounded by its frame instead.
     static constexpr qint64 LongestConnection = 256;
     static constexpr std::chrono::seconds ConnectionPatience{2};
     // How long one terminal command may take, from its version line to the end of its reply: a
