@@ -320,6 +320,18 @@ private Q_SLOTS:
         QCOMPARE(QDir(app.historyFolder()).entryList({u"*.corrupt-*"_s}, QDir::Files), QStringList());
     }
 
+    // Before any copy has run there is no history to read, and asking makes no folder.
+    void beforeAnyCopyRan()
+    {
+        AppProcess app(Binary);
+        const CommandRun list = gorvina(app, {u"history"_s, u"list"_s});
+        QCOMPARE(list.exitCode, 0);
+        QVERIFY(list.output.isEmpty());
+        QCOMPARE(gorvina(app, {u"history"_s, u"get"_s, u"0"_s}).exitCode, 2);
+        QCOMPARE(gorvina(app, {u"history"_s, u"add"_s, u"text"_s}).exitCode, 2);
+        QVERIFY(!QFileInfo::exists(app.historyFolder()));
+    }
+
     // With the clipboard tool switched off, nothing reaches the clipboard or the history; reading does.
     void clipboardToolSwitchedOff()
     {

@@ -136,27 +136,34 @@ int TerminalClient::run(const QStringList &arguments)
     return reply.exitCode;
 }
 
+ChannelReply TerminalClient::fromFiles(const TerminalCommand &command) const
+{
+    if (command.needsRunningCopy())
+        return notRunning(command);
+    const HistoryCommand &history = std::get<HistoryCommand>(command.what);
+    const std::variant<QList<ClipItem>, ChannelReply> entries =
+        StoredHistory::read(m_historyFolder, history.phrases);
+    if (const auto *failed = std::get_if<ChannelReply>(&entries))
+        return *failed;
+    const auto &list = std::get<QList<ClipItem>>(entries);
+    return history.action == HistoryCommand::Action::List
+               ? HistoryOutput::list(list, history)
+               : HistoryOutput::get(list, history, StoredHistory::imagesFolder(m_historyFolder));
+}
+
 ChannelReply TerminalClient::exchange(const TerminalCommand &command, const ChannelCommand &request) const
 {
+    // No folder, no copy and no history: nothing is made for the question.
+    if (!QFileInfo::exists(m_historyFolder))
+        return fromFiles(command);
     HistoryFolderLock lock(m_historyFolder);
     SingleInstance channel(m_channelPrefix);
     const QDeadlineTimer deadline(LaunchHandOff::HolderPatience);
     for (;;) {
         switch (lock.acquire()) {
-        case HistoryFolderLock::State::Held: {
+        case HistoryFolderLock::State::Held:
             // Holding the lock keeps a copy from starting to write while the files are read.
-            if (command.needsRunningCopy())
-                return notRunning(command);
-            const HistoryCommand &history = std::get<HistoryCommand>(command.what);
-            const std::variant<QList<ClipItem>, ChannelReply> entries =
-                StoredHistory::read(m_historyFolder, history.phrases);
-            if (const auto *failed = std::get_if<ChannelReply>(&entries))
-                return *failed;
-            const auto &list = std::get<QList<ClipItem>>(entries);
-            return history.action == HistoryCommand::Action::List
-                       ? HistoryOutput::list(list, history)
-                       : HistoryOutput::get(list, history, StoredHistory::imagesFolder(m_historyFolder));
-        }
+            return fromFiles(command);
         case HistoryFolderLock::State::Failed:
             return CommandReply::failure(lock.errorString(), lock.errorString());
         case HistoryFolderLock::State::Unclaimed:

@@ -25,6 +25,8 @@ public:
 private:
     // The reply of the running copy, or of the files when none runs.
     ChannelReply exchange(const TerminalCommand &command, const ChannelCommand &request) const;
+    // With no copy running: list and get from the files, a refusal for the rest.
+    ChannelReply fromFiles(const TerminalCommand &command) const;
 
     QString m_historyFolder;
     QString m_channelPrefix;
