@@ -6,8 +6,8 @@
 #include "ClipboardController.h"
 #include "ClipboardStore.h"
 #include "CommandReply.h"
-#include "DesktopPicture.h"
 #include "HistoryOutput.h"
+#include "ScreenshotReply.h"
 #include "ToolAction.h"
 
 using namespace Qt::StringLiterals;
@@ -165,26 +165,11 @@ ChannelReply TerminalCommandService::clear(const HistoryCommand &command)
 ChannelReply TerminalCommandService::screenshot(const ScreenshotCommand &command)
 {
     if (!m_toolIsEnabled(ScreenshotTool))
-        return CommandReply::refusal(u"the screenshot tool is switched off in the settings"_s,
-                                     u"截图工具已在设置中关闭"_s);
-    if (command.listScreens)
-        return {0, DesktopPicture::screenList().toUtf8(), {}};
-    if (command.screen && *command.screen >= DesktopPicture::screenCount())
-        return CommandReply::refusal(
-            u"there is no screen %1; \"gorvina screenshot --list-screens\" lists %2"_s.arg(*command.screen)
-                .arg(DesktopPicture::screenCount()),
-            u"没有屏幕 %1；“gorvina screenshot --list-screens”列出了 %2 个"_s.arg(*command.screen)
-                .arg(DesktopPicture::screenCount()));
-    QString error;
-    const QImage picture = DesktopPicture::grab(command.screen, &error);
-    if (picture.isNull())
-        return CommandReply::failure(error, error);
-    const QByteArray png = encodePng(picture);
-    if (png.isEmpty())
-        return CommandReply::failure(u"the screenshot cannot be encoded"_s, u"无法编码截图"_s);
-    if (command.copy && !copyPngToClipboard(png))
+        return screenshotSwitchedOff();
+    const ChannelReply reply = screenshotReply(command);
+    if (reply.exitCode == 0 && command.copy && !copyPngToClipboard(reply.output))
         return CommandReply::failure(u"the clipboard refused the screenshot"_s, u"剪贴板拒绝了截图"_s);
-    return {0, png, {}};
+    return reply;
 }
 
 } // namespace gorvina

@@ -11,6 +11,7 @@
 #include "TerminalClient.h"
 #include "TerminalCommand.h"
 #include "TerminationSignals.h"
+#include "ToolAction.h"
 
 #include <QApplication>
 
@@ -37,9 +38,15 @@ int main(int argc, char *argv[])
     // A terminal command talks to the running copy or reads the history files: no display, no
     // application object, so a script's call costs little more than the exchange.
     if (gorvina::TerminalCommand::isNamedBy(arguments.mid(1)))
-        return gorvina::TerminalClient(gorvina::ClipboardStore::supportDirectoryIn(
-                                           gorvina::AppPaths::applicationSupportDirectory()),
-                                       info.effectiveIdentifier() + u".show."_s)
+        return gorvina::TerminalClient(
+                   gorvina::ClipboardStore::supportDirectoryIn(
+                       gorvina::AppPaths::applicationSupportDirectory()),
+                   info.effectiveIdentifier() + u".show."_s,
+                   [] {
+                       const gorvina::Preferences settings(gorvina::AppPaths::preferencesFile());
+                       return !settings.boolValue(QString::fromLatin1(
+                           gorvina::Tools[static_cast<size_t>(gorvina::ScreenshotTool)].disabledKey));
+                   })
             .run(arguments.mid(1));
     // --help and --version need no display, so they are answered before Qt opens one.
     const gorvina::CommandLine asGiven = gorvina::CommandLine::parse(arguments);

@@ -301,7 +301,8 @@ private Q_SLOTS:
             QCOMPARE(run.exitCode, 2);
             QVERIFY2(run.errorText().contains(u"Gorvina is not running"_s), qPrintable(run.errorText()));
         }
-        const CommandRun screenshot = gorvina(app, {u"screenshot"_s, u"--full"_s, u"--output"_s, u"-"_s});
+        // A screenshot to the clipboard would last no longer than this command.
+        const CommandRun screenshot = gorvina(app, {u"screenshot"_s, u"--full"_s, u"--copy"_s});
         QCOMPARE(screenshot.exitCode, 2);
         QVERIFY(screenshot.output.isEmpty());
         QVERIFY2(screenshot.errorText().contains(u"Gorvina is not running"_s),

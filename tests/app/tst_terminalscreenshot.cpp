@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
+#include <QSettings>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -44,9 +45,9 @@ private Q_SLOTS:
         if (QGuiApplication::screens().size() < 2)
             QSKIP("needs two screens side by side (GORVINA_TEST_SCREENS=2)");
         m_app = std::make_unique<AppProcess>(Binary);
-        QProcess *running = m_app->start();
-        QVERIFY2(AppProcess::waitForOutput(running, u"Gorvina 已启动。"_s),
-                 qPrintable(AppProcess::output(running)));
+        m_running = m_app->start();
+        QVERIFY2(AppProcess::waitForOutput(m_running, u"Gorvina 已启动。"_s),
+                 qPrintable(AppProcess::output(m_running)));
         // Something to see on both screens: a window across their border.
         m_window = std::make_unique<QProcess>();
         m_window->setProcessChannelMode(QProcess::MergedChannels);
@@ -125,7 +126,30 @@ private Q_SLOTS:
         QVERIFY2(run.errorText().contains(u"there is no screen 7"_s), qPrintable(run.errorText()));
     }
 
+    // Last, as it quits the copy: with none running, the command reads the screens itself, under the
+    // same switch in the settings.
+    void withNoCopyRunning()
+    {
+        m_running->terminate();
+        QVERIFY(m_running->waitForFinished(10000));
+        const CommandRun run = CommandRun::of(Binary, {u"screenshot"_s, u"--full"_s, u"--output"_s, u"-"_s},
+                                              m_app->environment());
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errorText()));
+        QCOMPARE(pictureOf(run.output), rootWindow());
+
+        {
+            QSettings settings(m_app->home() + u"/config/Gorvina/Gorvina.conf"_s, QSettings::IniFormat);
+            settings.setValue(u"ScreenshotDisabled"_s, true);
+        }
+        const CommandRun refused = CommandRun::of(
+            Binary, {u"screenshot"_s, u"--full"_s, u"--output"_s, u"-"_s}, m_app->environment());
+        QCOMPARE(refused.exitCode, 2);
+        QVERIFY(refused.output.isEmpty());
+        QVERIFY2(refused.errorText().contains(u"switched off"_s), qPrintable(refused.errorText()));
+    }
+
 private:
+    QProcess *m_running = nullptr;
     std::unique_ptr<AppProcess> m_app;
     std::unique_ptr<QProcess> m_window;
 };

@@ -4,6 +4,7 @@
 #include "HistoryFolderLock.h"
 #include "HistoryOutput.h"
 #include "LaunchHandOff.h"
+#include "ScreenshotReply.h"
 #include "SingleInstance.h"
 #include "StoredHistory.h"
 #include "TerminalCommand.h"
@@ -11,6 +12,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QSaveFile>
 #include <QThread>
 
@@ -50,13 +52,8 @@ std::optional<QByteArray> standardInput()
     }
 }
 
-ChannelReply notRunning(const TerminalCommand &command)
+ChannelReply notRunning()
 {
-    if (std::holds_alternative<ScreenshotCommand>(command.what))
-        return CommandReply::refusal(
-            u"Gorvina is not running; screenshots from the terminal are taken by the running copy. Start "
-            u"it with \"gorvina\" first."_s,
-            u"Gorvina 没有运行；终端里的截图由正在运行的 Gorvina 完成。请先用“gorvina”启动它。"_s);
     return CommandReply::refusal(
         u"Gorvina is not running; this command needs the running copy, which owns the clipboard. Start "
         u"it with \"gorvina\" first."_s,
@@ -105,8 +102,10 @@ ChannelReply delivered(const TerminalCommand &command, ChannelReply reply)
 
 } // namespace
 
-TerminalClient::TerminalClient(const QString &historyFolder, const QString &channelPrefix)
-    : m_historyFolder(historyFolder), m_channelPrefix(channelPrefix)
+TerminalClient::TerminalClient(const QString &historyFolder, const QString &channelPrefix,
+                               std::function<bool()> screenshotToolEnabled)
+    : m_historyFolder(historyFolder), m_channelPrefix(channelPrefix),
+      m_screenshotToolEnabled(std::move(screenshotToolEnabled))
 {
 }
 
@@ -136,10 +135,12 @@ int TerminalClient::run(const QStringList &arguments)
     return reply.exitCode;
 }
 
-ChannelReply TerminalClient::fromFiles(const TerminalCommand &command) const
+ChannelReply TerminalClient::withoutCopy(const TerminalCommand &command) const
 {
+    if (const auto *screenshot = std::get_if<ScreenshotCommand>(&command.what))
+        return screenshotHere(*screenshot);
     if (command.needsRunningCopy())
-        return notRunning(command);
+        return notRunning();
     const HistoryCommand &history = std::get<HistoryCommand>(command.what);
     const std::variant<QList<ClipItem>, ChannelReply> entries =
         StoredHistory::read(m_historyFolder, history.phrases);
@@ -151,11 +152,29 @@ ChannelReply TerminalClient::fromFiles(const TerminalCommand &command) const
                : HistoryOutput::get(list, history, StoredHistory::imagesFolder(m_historyFolder));
 }
 
+// The screens are read over a display connection of this process's own, opened only now.
+ChannelReply TerminalClient::screenshotHere(const ScreenshotCommand &command) const
+{
+    if (command.copy)
+        return CommandReply::refusal(
+            u"Gorvina is not running; a screenshot stays on the clipboard only while the running copy keeps "
+            u"it there. Start it with \"gorvina\" first, or use --output."_s,
+            u"Gorvina 没有运行；截图只有在正在运行的 Gorvina 保存时才会留在剪贴板上。请先用“gorvina”启动它，"
+            u"或改用 --output。"_s);
+    if (!m_screenshotToolEnabled())
+        return screenshotSwitchedOff();
+    int argc = 1;
+    char program[] = "gorvina";
+    char *argv[] = {program, nullptr};
+    const QGuiApplication application(argc, argv);
+    return screenshotReply(command);
+}
+
 ChannelReply TerminalClient::exchange(const TerminalCommand &command, const ChannelCommand &request) const
 {
     // No folder, no copy and no history: nothing is made for the question.
     if (!QFileInfo::exists(m_historyFolder))
-        return fromFiles(command);
+        return withoutCopy(command);
     HistoryFolderLock lock(m_historyFolder);
     SingleInstance channel(m_channelPrefix);
     const QDeadlineTimer deadline(LaunchHandOff::HolderPatience);
@@ -163,7 +182,7 @@ ChannelReply TerminalClient::exchange(const TerminalCommand &command, const Chan
         switch (lock.acquire()) {
         case HistoryFolderLock::State::Held:
             // Holding the lock keeps a copy from starting to write while the files are read.
-            return fromFiles(command);
+            return withoutCopy(command);
         case HistoryFolderLock::State::Failed:
             return CommandReply::failure(lock.errorString(), lock.errorString());
         case HistoryFolderLock::State::Unclaimed:

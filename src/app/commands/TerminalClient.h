@@ -5,8 +5,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace gorvina {
 
+struct ScreenshotCommand;
 struct TerminalCommand;
 
 // The terminal's side of a command: refuses bad arguments, hands the command to the running copy
@@ -16,8 +19,10 @@ struct TerminalCommand;
 class TerminalClient
 {
 public:
-    // `channelPrefix` begins the file name of every copy's channel, as for the launch's hand-off.
-    TerminalClient(const QString &historyFolder, const QString &channelPrefix);
+    // `channelPrefix` begins the file name of every copy's channel, as for the launch's hand-off;
+    // `screenshotToolEnabled` reads the settings' switch, for a screenshot taken with no copy running.
+    TerminalClient(const QString &historyFolder, const QString &channelPrefix,
+                   std::function<bool()> screenshotToolEnabled);
 
     // `arguments` are what follows the program's name.
     int run(const QStringList &arguments);
@@ -25,11 +30,14 @@ public:
 private:
     // The reply of the running copy, or of the files when none runs.
     ChannelReply exchange(const TerminalCommand &command, const ChannelCommand &request) const;
-    // With no copy running: list and get from the files, a refusal for the rest.
-    ChannelReply fromFiles(const TerminalCommand &command) const;
+    // With no copy running: list and get from the files, a screenshot taken here, a refusal for the
+    // rest.
+    ChannelReply withoutCopy(const TerminalCommand &command) const;
+    ChannelReply screenshotHere(const ScreenshotCommand &command) const;
 
     QString m_historyFolder;
     QString m_channelPrefix;
+    std::function<bool()> m_screenshotToolEnabled;
 };
 
 } // namespace gorvina

@@ -239,9 +239,10 @@ std::variant<TerminalCommand, QString> TerminalCommand::parse(const QStringList 
 
 bool TerminalCommand::needsRunningCopy() const
 {
-    const auto *history = std::get_if<HistoryCommand>(&what);
-    return !history || (history->action != HistoryCommand::Action::List &&
-                        history->action != HistoryCommand::Action::Get);
+    if (const auto *screenshot = std::get_if<ScreenshotCommand>(&what))
+        return screenshot->copy;
+    const auto &history = std::get<HistoryCommand>(what);
+    return history.action != HistoryCommand::Action::List && history.action != HistoryCommand::Action::Get;
 }
 
 bool TerminalCommand::readsStandardInput() const

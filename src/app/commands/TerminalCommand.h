@@ -58,7 +58,8 @@ struct TerminalCommand
     // The command, or the refusal to print (ending in a line feed).
     static std::variant<TerminalCommand, QString> parse(const QStringList &arguments);
 
-    // Everything but reading the history (list, get) needs the copy that owns the clipboard.
+    // Everything but reading the history (list, get) and a screenshot to a file or standard output
+    // needs the copy that owns the clipboard.
     bool needsRunningCopy() const;
     bool readsStandardInput() const;
 };
