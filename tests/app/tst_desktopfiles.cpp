@@ -284,6 +284,24 @@ private Q_SLOTS:
             // gorvina takes no file.
             QTest::addRow("%s gorvina no file", name.constData())
                 << shell << u"gorvina"_s << u"gorvina inp"_s << QStringList{};
+            QTest::addRow("%s gorvina commands", name.constData())
+                << shell << u"gorvina"_s << u"gorvina h"_s << QStringList{u"history"_s};
+            QTest::addRow("%s history commands", name.constData())
+                << shell << u"gorvina"_s << u"gorvina history "_s
+                << QStringList{u"add"_s, u"clear"_s, u"copy"_s, u"delete"_s, u"get"_s, u"list"_s, u"paste"_s};
+            QTest::addRow("%s history list options", name.constData())
+                << shell << u"gorvina"_s << u"gorvina history list --"_s
+                << QStringList{u"--json"_s, u"--limit"_s, u"--phrases"_s};
+            QTest::addRow("%s history types", name.constData())
+                << shell << u"gorvina"_s << u"gorvina history get 0 --type image/"_s
+                << QStringList{u"image/png"_s};
+            QTest::addRow("%s screenshot options", name.constData())
+                << shell << u"gorvina"_s << u"gorvina screenshot --"_s
+                << QStringList{u"--copy"_s, u"--full"_s, u"--list-screens"_s, u"--output"_s, u"--screen"_s};
+            // The screenshot's --output is a file.
+            QTest::addRow("%s screenshot output file", name.constData())
+                << shell << u"gorvina"_s << u"gorvina screenshot --full --output inp"_s
+                << QStringList{u"input.json"_s};
         }
     }
 
