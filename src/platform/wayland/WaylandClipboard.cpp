@@ -171,10 +171,11 @@ bool WaylandClipboard::writeSelection(QMimeData *content)
         return false;
     }
     std::unique_ptr<DataControlSource> previous = std::exchange(m_primarySource, makeSource(content, true));
+    m_primaryIsOurs = false;
     zwlr_data_control_device_v1_set_primary_selection(m_device, m_primarySource->handle());
     previous.reset();
-    m_connection.flush();
-    return !m_connection.isBroken();
+    // Only the compositor announcing our offer back tells that it keeps a primary selection at all.
+    return m_connection.roundtrip() && m_primaryIsOurs;
 }
 
 void WaylandClipboard::takeOffer(zwlr_data_control_offer_v1 *offer)
@@ -246,8 +247,11 @@ void WaylandClipboard::finished(void *data, zwlr_data_control_device_v1 *)
 void WaylandClipboard::primarySelection(void *data, zwlr_data_control_device_v1 *,
                                         zwlr_data_control_offer_v1 *offer)
 {
-    // The primary selection is written, never read: its offers are not kept.
-    static_cast<WaylandClipboard *>(data)->forgetOffer(offer);
+    // The primary selection is written, never read: its offers are kept only as long as it takes to
+    // see whether they are ours.
+    auto *self = static_cast<WaylandClipboard *>(data);
+    self->m_primaryIsOurs = offer && self->m_offers.value(offer).contains(self->m_marker);
+    self->forgetOffer(offer);
 }
 
 } // namespace gorvina

@@ -38,7 +38,8 @@ public:
     QList<QByteArray> formats(const Limits &limits, Status *status) override;
     void setWhileWaiting(std::function<void()> hook) override;
     bool write(QMimeData *content) override;
-    // Only data-control version 2 has the primary selection (sway has it, KWin 5.27 does not).
+    // Only data-control version 2 has the primary selection; true once the compositor announced our
+    // content back as the primary selection (sway and KWin 5.27 both do).
     bool writeSelection(QMimeData *content) override;
 
 private:
@@ -70,6 +71,7 @@ private:
     std::uint32_t m_contentNumber = 0;
     std::uint32_t m_lastNumber = 0;
     bool m_selectionIsOurs = false;
+    bool m_primaryIsOurs = false;
     // A private type with a random token of this process, offered in every source of ours.
     QByteArray m_marker;
     std::unique_ptr<DataControlSource> m_source;
