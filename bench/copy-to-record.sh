@@ -1,11 +1,27 @@
 #!/bin/sh
-# A copied 3000 x 2000 PNG until the running program has recorded it (history.json rewritten), with the
-# real program and the real clipboard. Run on a display, e.g.:
+# A copied text and a copied 3000 x 2000 PNG until the running program has recorded each (history.json
+# rewritten), timed
+# from the moment the copying program (xclip on X11, wl-copy on Wayland) returns, with the real
+# program and the real clipboard. Run in a session, e.g.:
 #   scripts/with-xserver bench/copy-to-record.sh BUILD_DIR
+#   scripts/with-wayland --compositor sway bench/copy-to-record.sh BUILD_DIR
+# or in all three, one after the other, with --all:
+#   bench/copy-to-record.sh --all BUILD_DIR
 # BUILD_DIR must hold gorvina and gorvina-bench-store (configure with -DGORVINA_BUILD_BENCH=ON).
 set -eu
 
-build=${1:?usage: copy-to-record.sh BUILD_DIR}
+if [ "${1:-}" = --all ]; then
+    shift
+    here=$(cd "$(dirname "$0")" && pwd)
+    scripts=$here/../scripts
+    "$scripts/with-xserver" "$here/copy-to-record.sh" "$@"
+    for compositor in sway kwin; do
+        "$scripts/with-wayland" --compositor "$compositor" "$here/copy-to-record.sh" "$@"
+    done
+    exit
+fi
+
+build=${1:?usage: copy-to-record.sh [--all] BUILD_DIR}
 gorvina=$(find "$build" -name gorvina -type f -perm -u+x | head -n 1)
 store=$(find "$build" -name gorvina-bench-store -type f -perm -u+x | head -n 1)
 [ -n "$gorvina" ] && [ -n "$store" ] || { echo "gorvina or gorvina-bench-store missing in $build" >&2; exit 2; }
@@ -21,13 +37,29 @@ history="$XDG_DATA_HOME/DidoZidad/history.json"
 sleep 2
 
 stamp() { stat -c %i.%.9Y "$history" 2>/dev/null || echo none; }
-# xclip keeps serving in the background until the next copy replaces it.
+# Copies standard input under the MIME type given (text when none). xclip and wl-copy both keep
+# serving in the background until the next copy replaces them.
+if [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    session="wayland (${XDG_CURRENT_DESKTOP:-unknown compositor})"
+    copy() { wl-copy ${1:+--type "$1"}; }
+else
+    session=x11
+    copy() { xclip -selection clipboard ${1:+-t "$1"}; }
+fi
+# Prints how long after the copy the history file changed from `before`.
+record_time() {
+    start=$(date +%s%N)
+    while [ "$(stamp)" = "$1" ]; do sleep 0.002; done
+    echo $(( ($(date +%s%N) - start) / 1000000 ))
+}
 for run in $(seq "${RUNS:-10}"); do
-    printf 'text between pictures %s' "$run" | xclip -selection clipboard
+    before=$(stamp)
+    printf 'text between pictures %s' "$run" | copy
+    text=$(record_time "$before")
     sleep 1.5
     before=$(stamp)
-    start=$(date +%s%N)
-    xclip -selection clipboard -t image/png -i "$work/copied.png"
-    while [ "$(stamp)" = "$before" ]; do sleep 0.005; done
-    echo "run $run: $(( ($(date +%s%N) - start) / 1000000 )) ms"
+    copy image/png <"$work/copied.png"
+    picture=$(record_time "$before")
+    echo "$session run $run: text $text ms, picture $picture ms"
+    sleep 1.5
 done

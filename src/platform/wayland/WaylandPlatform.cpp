@@ -2,6 +2,7 @@
 
 #include "ClipboardService.h"
 #include "HotKeyService.h"
+#include "WaylandClipboard.h"
 #include "WaylandConnection.h"
 #include "WaylandLogging.h"
 
@@ -26,7 +27,17 @@ public:
     WindowEffectsService &windowEffects() override { return m_fallback->windowEffects(); }
     ScreenCaptureService &screenCapture() override { return m_fallback->screenCapture(); }
     std::unique_ptr<HotKeyService> createHotKeys() override { return m_fallback->createHotKeys(); }
-    std::unique_ptr<ClipboardService> createClipboard() override { return m_fallback->createClipboard(); }
+    std::unique_ptr<ClipboardService> createClipboard() override
+    {
+        // GNOME's compositor, for one, offers no data-control: there Qt's clipboard is all there is.
+        if (m_connection) {
+            if (auto clipboard = WaylandClipboard::create(*m_connection))
+                return clipboard;
+        }
+        qCInfo(lcWayland,
+               "the compositor offers no data-control: the clipboard is seen only while we have the focus");
+        return m_fallback->createClipboard();
+    }
 
 private:
     std::unique_ptr<Platform> m_fallback;
