@@ -168,7 +168,28 @@ private Q_SLOTS:
         QFETCH(QString, instance);
         QFETCH(QString, className);
         QFETCH(int, keystroke);
-        QCOMPARE(int(KeyPoster::pasteKeystroke(RunningWindow{1, 0, 0, instance, className})), keystroke);
+        QCOMPARE(int(KeyPoster::pasteKeystroke(RunningWindow{1, 0, 0, instance, className, {}})), keystroke);
+    }
+
+    // On Wayland a window names its program by app id alone, often a reversed domain name.
+    void terminalsAreKnownByTheirAppId_data()
+    {
+        QTest::addColumn<QString>("appId");
+        QTest::addColumn<int>("keystroke");
+        const int controlShiftV = int(PasteKeystroke::ControlShiftV);
+        QTest::newRow("konsole") << u"org.kde.konsole"_s << controlShiftV;
+        QTest::newRow("gnome-terminal") << u"org.gnome.Terminal"_s << controlShiftV;
+        QTest::newRow("foot") << u"foot"_s << controlShiftV;
+        QTest::newRow("alacritty") << u"Alacritty"_s << controlShiftV;
+        QTest::newRow("editor") << u"org.kde.kate"_s << int(PasteKeystroke::ControlV);
+    }
+
+    void terminalsAreKnownByTheirAppId()
+    {
+        QFETCH(QString, appId);
+        QFETCH(int, keystroke);
+        RunningWindow window{1, 0, 0, {}, {}, appId};
+        QCOMPARE(int(KeyPoster::pasteKeystroke(window)), keystroke);
     }
 
     // A keyboard grab held by another client (a password prompt) counts as secure input.
