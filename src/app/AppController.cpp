@@ -12,6 +12,7 @@
 #include "GVDeveloperTools.h"
 #include "GVToolsPanel.h"
 #include "InfoDictionary.h"
+#include "KeyablePanel.h"
 #include "LaunchHandOff.h"
 #include "LoginItem.h"
 #include "Pasteboard.h"
@@ -30,7 +31,9 @@
 #include "UpdateChecker.h"
 
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -142,6 +145,11 @@ bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
     m_panel->setDelegate(this);
     m_panel->setPasteEventsTrusted(&GorvinaPasteEventsTrusted);
     connect(m_panel.get(), &QueuePanel::featureUsed, this, &Analytics::reportFeature);
+    // When the panel can take keys is worth a line: on Wayland only a window mapped anew gets them.
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focused) {
+        if (focused && m_panel && focused == m_panel->window()->windowHandle())
+            qCInfo(lcApp, "the clipboard panel has the keyboard focus");
+    });
 
     m_settings = std::make_unique<SettingsPanel>(nullptr, m_info);
     m_settings->setDelegate(this);
