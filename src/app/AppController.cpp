@@ -8,6 +8,7 @@
 #include "ClipboardController.h"
 #include "ClipboardStore.h"
 #include "CommandLine.h"
+#include "DesktopReport.h"
 #include "GVCodeTextView.h"
 #include "GVDeveloperTools.h"
 #include "GVToolsPanel.h"
@@ -182,6 +183,8 @@ bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
     const QByteArray line = launchLine().toUtf8();
     std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
     std::fflush(stdout);
+    if (const QString notice = DesktopReport::startNotice(platform().abilities()); !notice.isEmpty())
+        qCWarning(lcApp).noquote() << notice;
     return true;
 }
 

@@ -58,8 +58,18 @@ QString pasteUnavailable(const DesktopAbilities &abilities)
                      "请按 Ctrl+V 粘贴。"_s);
 }
 
+QString startNotice(const DesktopAbilities &abilities)
+{
+    if (abilities.desktop == Desktop::None || abilities.seesClipboardUnfocused)
+        return {};
+    return clipboardUnseen();
+}
+
 QStringList limitations(const DesktopAbilities &abilities)
 {
+    // Without a desktop (offscreen) there is nothing to report on.
+    if (abilities.desktop == Desktop::None)
+        return {};
     QStringList lines;
     if (!abilities.seesClipboardUnfocused)
         lines.append(clipboardUnseen());
