@@ -58,6 +58,31 @@ QString pasteUnavailable(const DesktopAbilities &abilities)
                      "请按 Ctrl+V 粘贴。"_s);
 }
 
+QString pasteExplanation(const DesktopAbilities &abilities)
+{
+    switch (abilities.desktop) {
+    case Desktop::Wlroots:
+    case Desktop::Kwin:
+    case Desktop::OtherWayland:
+        return localized(
+            u"Automatic pasting sends Ctrl+V through the Wayland compositor: sway, Hyprland, river and labwc "
+            "offer a virtual keyboard, and KWin offers its fake input to the installed Gorvina, whose menu "
+            "entry declares it. This desktop offers neither, so chosen entries are only copied; paste them "
+            "with Ctrl+V."_s,
+            u"自动粘贴通过 Wayland 合成器发送 Ctrl+V：sway、Hyprland、river 和 labwc 提供虚拟键盘，KWin "
+            "向已安装且菜单项声明了模拟输入的 Gorvina 提供模拟输入。当前桌面两者都不提供，因此选中的条目只会"
+            "被复制，请按 Ctrl+V 粘贴。"_s);
+    case Desktop::X11:
+    case Desktop::None:
+        break;
+    }
+    return localized(
+        u"Automatic pasting sends Ctrl+V through the XTest extension of an X11 session. This session "
+        "offers no XTest, so chosen entries are only copied; paste them with Ctrl+V."_s,
+        u"自动粘贴通过 X11 会话的 XTest 扩展发送 Ctrl+V。当前会话不提供 XTest，因此选中的条目只会被"
+        "复制，请按 Ctrl+V 粘贴。"_s);
+}
+
 QString startNotice(const DesktopAbilities &abilities)
 {
     if (abilities.desktop == Desktop::None || abilities.seesClipboardUnfocused)

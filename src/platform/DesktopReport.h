@@ -10,6 +10,9 @@ namespace gorvina::DesktopReport {
 
 // Why a chosen entry is only copied, and what still works; empty when keys can be posted.
 QString pasteUnavailable(const DesktopAbilities &abilities);
+// The longer explanation behind pasteUnavailable: how automatic pasting works on this kind of desktop
+// and why it does not here.
+QString pasteExplanation(const DesktopAbilities &abilities);
 // What is worth saying once at start: that other programs' copies go unseen while no window of ours
 // has the focus (GNOME); empty elsewhere.
 QString startNotice(const DesktopAbilities &abilities);

@@ -90,6 +90,30 @@ private Q_SLOTS:
         QCOMPARE(gorvina::DesktopReport::pasteUnavailable(abilities).isEmpty(), abilities.postsKeys);
     }
 
+    void theExplanationNamesWhatPastesOnThisKindOfDesktop_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("desktop");
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("X11") << u"en_US"_s << int(Desktop::X11) << QStringList{u"XTest"_s, u"Ctrl+V"_s};
+        QTest::newRow("Wayland") << u"en_US"_s << int(Desktop::OtherWayland)
+                                 << QStringList{u"virtual keyboard"_s, u"fake input"_s, u"menu entry"_s};
+        QTest::newRow("Wayland in Chinese")
+            << u"zh_CN"_s << int(Desktop::Kwin) << QStringList{u"虚拟键盘"_s, u"模拟输入"_s, u"复制"_s};
+    }
+
+    void theExplanationNamesWhatPastesOnThisKindOfDesktop()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, desktop);
+        QFETCH(QStringList, words);
+        QLocale::setDefault(QLocale(locale));
+        const QString text =
+            gorvina::DesktopReport::pasteExplanation(gorvina::DesktopAbilities{.desktop = Desktop(desktop)});
+        for (const QString &word : std::as_const(words))
+            QVERIFY2(text.contains(word), qPrintable(text));
+    }
+
     // Only a clipboard that goes unseen is worth a line at start.
     void startNoticeOnlyWhereCopiesGoUnseen()
     {
