@@ -128,6 +128,8 @@ void PlasmaToplevels::announce(void *data, org_kde_plasma_window_management *man
     self->m_windows.insert(window->state.id, window);
     window->publish();
     org_kde_plasma_window_add_listener(window->window, &Window::listener, window);
+    // Asked from inside a dispatch: sent now, not only when the event loop next sleeps.
+    self->m_connection.flush();
 }
 
 } // namespace gorvina

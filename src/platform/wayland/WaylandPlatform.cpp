@@ -27,12 +27,14 @@ std::unique_ptr<WaylandFrontWindow> frontWindowOf(WaylandConnection *connection)
     return toplevels ? std::make_unique<WaylandFrontWindow>(std::move(toplevels)) : nullptr;
 }
 
-// KWin offers its own decoration and blur protocols to every client, declared or not.
+// KWin offers its output devices and shadows to every client, declared or not; sway offers some of
+// KWin's older protocols too (server decorations, idle), and KWin some of wlroots' (data-control).
 DesktopAbilities::Desktop desktopOf(const WaylandConnection *connection)
 {
     if (!connection)
         return DesktopAbilities::Desktop::None;
-    if (connection->version("org_kde_kwin_server_decoration_manager") > 0 ||
+    if (connection->version("kde_output_device_v2") > 0 ||
+        connection->version("org_kde_kwin_shadow_manager") > 0 ||
         connection->version("org_kde_plasma_shell") > 0)
         return DesktopAbilities::Desktop::Kwin;
     if (connection->version("zwlr_data_control_manager_v1") > 0 ||
