@@ -65,6 +65,11 @@ private Q_SLOTS:
         QProcess *gorvina = app.start();
         QVERIFY2(AppProcess::waitForOutput(gorvina, u"自动粘贴: 可用"_s),
                  qPrintable(AppProcess::output(gorvina)));
+        // KWin takes back a selection set through Qt's clipboard once it activates another window, and
+        // the paste is then rightly abandoned: only a clipboard on data-control keeps it there.
+        if (waylandCompositor() == WaylandCompositor::KWin &&
+            AppProcess::output(gorvina).contains(u"the clipboard is served by Qt's QClipboard"_s))
+            QSKIP("KWin drops a selection set through Qt's clipboard when the target is activated");
 
         WaylandPasteTarget target;
         QVERIFY(target.waitUntilActive());
