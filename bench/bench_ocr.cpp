@@ -2,6 +2,8 @@
 // command line on the same pictures.
 //
 //   gorvina-bench-ocr --cer     the character error rate table
+//   gorvina-bench-ocr --speed-sample FILE   writes the timing picture (1400×340) as a PNG, for
+//                                           whole-process comparisons (compare-ocr.sh)
 //   gorvina-bench-ocr [benchmark options]   the timings
 
 #include "OcrSamples.h"
@@ -140,6 +142,8 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--cer") == 0)
         return printErrorRates();
+    if (argc > 2 && std::strcmp(argv[1], "--speed-sample") == 0)
+        return gorvina::ocrSpeedSample().image.save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

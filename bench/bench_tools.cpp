@@ -2,6 +2,8 @@
 // 20,000-line texts with 200 changed lines. Reported as the median (and worst) of repeated runs:
 //   one typed character in the full pane, from the key event to the repainted view  (goal < 16 ms)
 //   the same in a pane holding one 2 MiB line, and the idle CPU it then costs        (goal < 16 ms, < 1 %)
+//   that line loaded or pasted into the window's input, painted                      (goal < 250 ms)
+//   the pane holding it resized, painted                                               (goal < 16 ms)
 //   the format result on screen after the debounce timer fires                       (goal < 250 ms)
 //   compare-text highlights painted on both panes                                     (goal < 300 ms)
 //   one page of scrolling painted                                                     (goal < 8 ms)
@@ -16,6 +18,7 @@
 #include "Preferences.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QScrollBar>
@@ -222,6 +225,14 @@ int main(int argc, char **argv)
                            paint(&view);
                        }),
                250);
+        // Until edited, the pieces are cut again for every width.
+        report("resize a pane holding a 2 MiB single line",
+               measure(10,
+                       [&](int run) {
+                           view.resize(run % 2 ? 560 : 620, 700);
+                           paint(&view);
+                       }),
+               16);
 
         view.activateWindow();
         view.setFocus();
@@ -303,6 +314,37 @@ int main(int argc, char **argv)
         const qint64 after = residentKiB();
         std::printf("%-48s %8.1f MiB  (goal < 150 MiB)\n", "resident memory added by the full window",
                     double(after - before) / 1024);
+    }
+
+    {
+        // The same line the way a user brings it: pasted into the window's input, then typed in.
+        GVDeveloperTools tools;
+        tools.showMode(0);
+        if (!QTest::qWaitForWindowExposed(tools.window()))
+            return 1;
+        GVCodeTextView *input = tools.content().left;
+        input->activateWindow();
+        input->setFocus();
+        const QString line = u"[\""_s + QString(2 * 1024 * 1024, u'x') + u"\"]"_s;
+        QGuiApplication::clipboard()->setText(line);
+        report("paste a 2 MiB single line in the window",
+               measure(1,
+                       [&](int) {
+                           QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+                           paint(input);
+                       }),
+               250);
+        QTextCursor cursor(input->document());
+        cursor.setPosition(input->documentPosition(line.size() / 2));
+        input->setTextCursor(cursor);
+        paint(input);
+        report("type one character in the window's 2 MiB line",
+               measure(10,
+                       [&](int) {
+                           QTest::keyClick(input, Qt::Key_X);
+                           paint(input);
+                       }),
+               16);
     }
     return 0;
 }

@@ -4,7 +4,7 @@ _gorvina_tool()
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
     COMPREPLY=()
     if ((COMP_CWORD == 1)); then
-        COMPREPLY=($(compgen -W 'format compare-json compare-text clean help --help' -- "$cur"))
+        COMPREPLY=($(compgen -W 'format compare-json compare-text clean ocr help --help' -- "$cur"))
         return
     fi
     case ${COMP_WORDS[1]} in
@@ -13,6 +13,9 @@ _gorvina_tool()
         ;;
     compare-text)
         [[ $cur == -* ]] && COMPREPLY=($(compgen -W '--context --all' -- "$cur"))
+        ;;
+    ocr)
+        [[ $cur == -* ]] && COMPREPLY=($(compgen -W '--json' -- "$cur"))
         ;;
     clean)
         if [[ $prev == --mode ]]; then

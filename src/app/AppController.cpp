@@ -29,6 +29,7 @@
 #include "SingleInstance.h"
 #include "StatusMenu.h"
 #include "SystemBeep.h"
+#include "TerminalCommandService.h"
 #include "UpdateChecker.h"
 
 #include <QDesktopServices>
@@ -160,6 +161,12 @@ bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
 
     m_clipboard = std::make_unique<ClipboardController>(*m_store, m_pasteGeneration, Pasteboard::general());
     m_clipboard->setPanel([this] { return m_panel->isVisible(); }, [this] { m_panel->hide(); });
+    // Before anything below turns the event loop: a command may already be waiting.
+    m_terminalCommands = std::make_unique<TerminalCommandService>(
+        *m_store, *m_clipboard, [this](int action) { return toolIsEnabledForAction(action); });
+    m_launch->serveCommands([this](const ChannelCommand &command, const auto &answer) {
+        m_terminalCommands->serve(command, answer);
+    });
     m_clipboard->noteCurrentChangeCount();
     if (toolIsEnabledForAction(ClipboardTool)) {
         m_clipboard->ingestCurrentContent();

@@ -23,6 +23,7 @@ class ClipboardStore;
 class LaunchHandOff;
 class QueuePanel;
 class StatusMenu;
+class TerminalCommandService;
 class UpdateChecker;
 class GVDeveloperTools;
 struct LaunchOutcome;
@@ -126,6 +127,7 @@ private:
     std::unique_ptr<gorvina::LaunchHandOff> m_launch;
     std::unique_ptr<gorvina::ClipboardStore> m_store;
     std::unique_ptr<gorvina::ClipboardController> m_clipboard;
+    std::unique_ptr<gorvina::TerminalCommandService> m_terminalCommands;
     // Declared after the store and the clipboard controller, so it goes first: it refers to both.
     std::unique_ptr<gorvina::QueuePanel> m_panel;
     std::unique_ptr<SettingsPanel> m_settings;

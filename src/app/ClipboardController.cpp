@@ -110,7 +110,7 @@ void ClipboardController::pollPasteboard()
     m_capture.ingestPasteboard(m_pasteboard);
 }
 
-void ClipboardController::choose(const ClipItem &item, bool paste, bool plainText)
+void ClipboardController::choose(ClipItem item, bool paste, bool plainText)
 {
     const quint64 generation = ++m_pasteGeneration;
     if (!m_restore.restoreItem(item, plainText)) {

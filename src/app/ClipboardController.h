@@ -56,7 +56,8 @@ public:
 
     // The panel's choice of an entry: restore it and, when asked, paste it into the window that
     // was in front before the panel opened.
-    void choose(const ClipItem &item, bool paste, bool plainText);
+    // Takes its own copy: restoring the entry reorders the history the caller may be pointing into.
+    void choose(ClipItem item, bool paste, bool plainText);
     void sendPasteToApplication(const RunningWindow &target, int attempt, quint64 generation, qint64 change);
 
     qint64 lastChangeCount() const { return m_lastChangeCount; }

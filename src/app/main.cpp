@@ -1,5 +1,6 @@
 #include "AppController.h"
 #include "AppPaths.h"
+#include "ClipboardStore.h"
 #include "CommandLine.h"
 #include "CommandLineUsage.h"
 #include "DisplayChoice.h"
@@ -8,9 +9,14 @@
 #include "MainMenu.h"
 #include "Platform.h"
 #include "Preferences.h"
+#include "TerminalClient.h"
+#include "TerminalCommand.h"
 #include "TerminationSignals.h"
+#include "ToolAction.h"
 
 #include <QApplication>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -29,8 +35,22 @@ int main(int argc, char *argv[])
     gorvina::shareOneHeapAcrossThreads();
     using Outcome = gorvina::CommandLine::Outcome;
     const gorvina::InfoDictionary &info = gorvina::InfoDictionary::compiled();
+    const QStringList arguments = argumentsOf(argc, argv);
+    // A terminal command talks to the running copy or reads the history files: no display, no
+    // application object, so a script's call costs little more than the exchange.
+    if (gorvina::TerminalCommand::isNamedBy(arguments.mid(1)))
+        return gorvina::TerminalClient(
+                   gorvina::ClipboardStore::supportDirectoryIn(
+                       gorvina::AppPaths::applicationSupportDirectory()),
+                   info.effectiveIdentifier() + u".show."_s,
+                   [] {
+                       const gorvina::Preferences settings(gorvina::AppPaths::preferencesFile());
+                       return !settings.boolValue(QString::fromLatin1(
+                           gorvina::Tools[static_cast<size_t>(gorvina::ScreenshotTool)].disabledKey));
+                   })
+            .run(arguments.mid(1));
     // --help and --version need no display, so they are answered before Qt opens one.
-    const gorvina::CommandLine asGiven = gorvina::CommandLine::parse(argumentsOf(argc, argv));
+    const gorvina::CommandLine asGiven = gorvina::CommandLine::parse(arguments);
     if (asGiven.outcome == Outcome::ShowUsage || asGiven.outcome == Outcome::ShowVersion)
         return gorvina::answerOnTerminal(asGiven, info);
     gorvina::DisplayChoice display(argc, argv);

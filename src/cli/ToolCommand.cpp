@@ -22,6 +22,8 @@ std::optional<ToolCommand::Kind> commandKind(const QString &name)
         return ToolCommand::Kind::CompareText;
     if (name == u"clean")
         return ToolCommand::Kind::Clean;
+    if (name == u"ocr")
+        return ToolCommand::Kind::Ocr;
     if (name == u"help" || name == u"--help" || name == u"-h")
         return ToolCommand::Kind::Help;
     return std::nullopt;
@@ -80,6 +82,8 @@ bool takeOptions(ToolCommand &command, QStringList &arguments, QString *error)
             if (!context)
                 return false;
             command.context = *context;
+        } else if (argument == u"--json" && command.kind == ToolCommand::Kind::Ocr) {
+            command.json = true;
         } else if (isOption(argument)) {
             *error = localized(u"Unknown option \"%1\"."_s, u"未知选项“%1”。"_s).arg(argument);
             return false;

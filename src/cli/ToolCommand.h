@@ -10,13 +10,14 @@ namespace gorvina {
 // One invocation of gorvina-tool, as read from its arguments.
 struct ToolCommand
 {
-    enum class Kind { Help, Format, CompareJSON, CompareText, Clean };
+    enum class Kind { Help, Format, CompareJSON, CompareText, Clean, Ocr };
 
     Kind kind = Kind::Help;
     bool compact = false;
     int mode = 0;
     bool all = false;   // compare-text: every line with the status line, instead of a unified diff
     int context = 3;    // compare-text: unchanged lines around each change
+    bool json = false;  // ocr: every line as a JSON object with its boxes, instead of its text
     QStringList inputs; // file paths; "-" is standard input
 };
 

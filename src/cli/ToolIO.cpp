@@ -18,11 +18,6 @@ using gorvina::localized;
 
 namespace {
 
-QString inputName(const QString &path)
-{
-    return path == u"-" ? localized(u"standard input"_s, u"标准输入"_s) : path;
-}
-
 // Regular files are mapped rather than copied: the kernel then brings in several cached pages per
 // fault instead of one, which matters for megabyte inputs.
 class InputBytes
@@ -82,32 +77,53 @@ void writeBytes(std::FILE *stream, const QString &text)
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
 }
 
+// Opens the input within its bound, or tells why it could not be read.
+bool openInput(InputBytes &input, const QString &path, const ToolInputBound &bound, QString *error)
+{
+    if (path != u"-" && !QFileInfo::exists(path)) {
+        *error = localized(u"File not found: %1"_s, u"找不到文件：%1"_s).arg(path);
+        return false;
+    }
+    switch (input.open(path, bound.bytes)) {
+    case InputBytes::Outcome::Read:
+        return true;
+    case InputBytes::Outcome::Unreadable:
+        *error = localized(u"Cannot read %1"_s, u"无法读取%1"_s).arg(toolInputName(path));
+        return false;
+    case InputBytes::Outcome::TooLarge:
+        *error = bound.tooLarge;
+        return false;
+    }
+    return false;
+}
+
 } // namespace
+
+QString toolInputName(const QString &path)
+{
+    return path == u"-" ? localized(u"standard input"_s, u"标准输入"_s) : path;
+}
 
 QString toolTextTooLargeText(const QString &path)
 {
     return localized(u"%1 is larger than 64 MiB, the most gorvina-tool reads of one input."_s,
                      u"%1 超过 64 MiB，gorvina-tool 每个输入最多读取这么多。"_s)
-        .arg(inputName(path));
+        .arg(toolInputName(path));
+}
+
+std::optional<QByteArray> readToolBytes(const QString &path, const ToolInputBound &bound, QString *error)
+{
+    InputBytes input;
+    if (!openInput(input, path, bound, error))
+        return std::nullopt;
+    return input.bytes().toByteArray();
 }
 
 std::optional<ToolText> readToolInput(const QString &path, const ToolInputBound &bound, QString *error)
 {
-    if (path != u"-" && !QFileInfo::exists(path)) {
-        *error = localized(u"File not found: %1"_s, u"找不到文件：%1"_s).arg(path);
-        return std::nullopt;
-    }
     InputBytes input;
-    switch (input.open(path, bound.bytes)) {
-    case InputBytes::Outcome::Read:
-        break;
-    case InputBytes::Outcome::Unreadable:
-        *error = localized(u"Cannot read %1"_s, u"无法读取%1"_s).arg(inputName(path));
+    if (!openInput(input, path, bound, error))
         return std::nullopt;
-    case InputBytes::Outcome::TooLarge:
-        *error = bound.tooLarge;
-        return std::nullopt;
-    }
     const QByteArrayView bytes = input.bytes();
     // Stateless, so a sequence cut off at the end of the input counts as an error too.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -119,8 +135,8 @@ std::optional<ToolText> readToolInput(const QString &path, const ToolInputBound 
     auto *begin = reinterpret_cast<QChar *>(decoded.storage.get());
     decoded.text = QString::fromRawData(begin, decoder.appendToBuffer(begin, bytes) - begin);
     if (decoder.hasError()) {
-        *error =
-            localized(u"%1 is not valid UTF-8 text."_s, u"%1 不是有效的 UTF-8 文本。"_s).arg(inputName(path));
+        *error = localized(u"%1 is not valid UTF-8 text."_s, u"%1 不是有效的 UTF-8 文本。"_s)
+                     .arg(toolInputName(path));
         return std::nullopt;
     }
     return decoded;

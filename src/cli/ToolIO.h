@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringEncoder>
 
@@ -32,6 +33,13 @@ QString toolTextTooLargeText(const QString &path);
 // Reads a file, or standard input for "-", as UTF-8. None with a description when the input is
 // missing, unreadable, larger than its bound or not UTF-8.
 std::optional<ToolText> readToolInput(const QString &path, const ToolInputBound &bound, QString *error);
+
+// Reads a file, or standard input for "-", as bytes. None with a description when the input is
+// missing, unreadable or larger than its bound.
+std::optional<QByteArray> readToolBytes(const QString &path, const ToolInputBound &bound, QString *error);
+
+// How messages name an input: its path, or "standard input" for "-".
+QString toolInputName(const QString &path);
 
 // UTF-8 to standard output / standard error, as one write each.
 void writeToolOutput(const QString &text);

@@ -9,7 +9,11 @@
 #include "TextTransform.h"
 #include "ToolCommand.h"
 #include "ToolIO.h"
+#include "ToolPicture.h"
+#include "ToolRecognition.h"
 #include "UnifiedDiff.h"
+
+#include <QCoreApplication>
 
 #include <array>
 
@@ -31,8 +35,10 @@ QString usage()
         "                                            compare two texts line by line: a unified diff\n"
         "                                            with N lines of context (3), or every line\n"
         "  gorvina-tool clean --mode N [FILE|-]      clean up text (0 paragraphs, 1 spaces, 2 one line)\n"
+        "  gorvina-tool ocr [--json] [FILE|-]        print the text recognised in a PNG or JPEG picture,\n"
+        "                                            with --json each line with its boxes\n"
         "  gorvina-tool --help                       show this help\n"
-        "Inputs are UTF-8; \"-\" or no FILE reads standard input.\n"
+        "Texts are UTF-8; \"-\" or no FILE reads standard input.\n"
         "Exit status: 0 success or identical, 1 differences found, 2 error.\n"_s,
         u"用法：\n"
         "  gorvina-tool format [--compact] [文件|-]   格式化 JSON，键按顺序排列\n"
@@ -41,8 +47,10 @@ QString usage()
         "                                             逐行对比两段文本：统一差异格式，带 N 行上下文\n"
         "                                             （默认 3），或列出每一行\n"
         "  gorvina-tool clean --mode N [文件|-]       清理文本（0 段落，1 空格，2 合并为一行）\n"
+        "  gorvina-tool ocr [--json] [文件|-]         输出 PNG 或 JPEG 图片中识别出的文字，\n"
+        "                                             加 --json 时输出每行文字及其位置框\n"
         "  gorvina-tool --help                        显示本帮助\n"
-        "输入为 UTF-8；“-”或省略文件时读取标准输入。\n"
+        "文本为 UTF-8；“-”或省略文件时读取标准输入。\n"
         "退出状态：0 成功或相同，1 存在差异，2 出错。\n"_s);
 }
 
@@ -168,6 +176,29 @@ int clean(const ToolCommand &command)
     return Success;
 }
 
+int ocr(const ToolCommand &command)
+{
+    // Recognition waits for its helper in an event loop, and JPEG pictures are read by a plugin.
+    int argc = 1;
+    char name[] = "gorvina-tool";
+    char *argv[] = {name, nullptr};
+    const QCoreApplication application(argc, argv);
+    QString error;
+    const std::optional<QImage> picture = readToolPicture(command.inputs[0], &error);
+    if (!picture)
+        return fail(error);
+    const std::optional<CaptureTextLines> lines = recognizeToolPicture(*picture, &error);
+    if (!lines)
+        return fail(error);
+    if (command.json) {
+        const QByteArray json = recognizedJsonLines(*lines);
+        writeToolBytes(std::string_view(json.constData(), size_t(json.size())));
+    } else {
+        writeToolOutput(recognizedText(*lines));
+    }
+    return Success;
+}
+
 } // namespace
 
 int runGorvinaTool(const QStringList &arguments)
@@ -188,6 +219,8 @@ int runGorvinaTool(const QStringList &arguments)
         return compareText(*command);
     case ToolCommand::Kind::Clean:
         return clean(*command);
+    case ToolCommand::Kind::Ocr:
+        return ocr(*command);
     }
     return Failure;
 }

@@ -2,7 +2,8 @@
 
 #include <QStringList>
 
-// No QCoreApplication: the tool needs neither an event loop nor plugins, and starts faster without.
+// No QCoreApplication here: the JSON and text commands need neither an event loop nor plugins, and
+// start faster without; ocr makes its own.
 int main(int argc, char *argv[])
 {
     QStringList arguments;

@@ -4,9 +4,11 @@
 #include "PrivateFolder.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -86,6 +88,47 @@ private:
     std::function<void()> m_refused;
 };
 
+// Waits on a blocking caller's socket until `ready` holds; false when the deadline passes or the
+// other end closes first.
+template <typename Ready> bool waitUntil(QLocalSocket &socket, const QDeadlineTimer &deadline, Ready ready)
+{
+    while (!ready()) {
+        if (deadline.hasExpired() || socket.state() != QLocalSocket::ConnectedState)
+            return false;
+        if (socket.bytesToWrite() > 0)
+            socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()));
+        else
+            socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
+    }
+    return true;
+}
+
+// One frame: its length, then as many bytes; none when the length is out of bounds, the other end
+// stops early or the deadline passes.
+std::optional<QByteArray> readFrame(QLocalSocket &socket, const QDeadlineTimer &deadline)
+{
+    QByteArray bytes;
+    std::optional<qint64> length;
+    const bool whole = waitUntil(socket, deadline, [&] {
+        for (;;) {
+            if (!length && bytes.size() == ChannelMessage::LengthBytes) {
+                length = ChannelMessage::payloadLength(bytes);
+                if (!length)
+                    return true;
+            }
+            const qint64 wanted = ChannelMessage::LengthBytes + length.value_or(0);
+            if (length && bytes.size() == wanted)
+                return true;
+            if (socket.bytesAvailable() == 0)
+                return false;
+            bytes += socket.read(wanted - bytes.size());
+        }
+    });
+    if (!whole || !length)
+        return std::nullopt;
+    return bytes.mid(ChannelMessage::LengthBytes);
+}
+
 QString heldBackNote(int heldBack)
 {
     return heldBack > 0 ? u" (%1 more since the last such line)"_s.arg(heldBack) : QString();
@@ -142,6 +185,31 @@ SingleInstance::Delivery SingleInstance::sendRequest(const QString &address, Req
     return Delivery::Delivered;
 }
 
+SingleInstance::CommandAnswer SingleInstance::sendCommand(const QString &address,
+                                                          const ChannelCommand &command)
+{
+    using Outcome = CommandAnswer::Outcome;
+    QLocalSocket socket;
+    socket.connectToServer(address, QIODevice::ReadWrite);
+    if (!socket.waitForConnected(kConnectTimeoutMs))
+        return {Outcome::NobodyListens, {}};
+    if (!peerIsThisUser(socket.socketDescriptor())) {
+        socket.abort();
+        return {Outcome::ListenerOfAnotherUser, {}};
+    }
+    socket.write(ChannelMessage::CommandVersionLine);
+    const QDeadlineTimer acknowledgement(CommandAcknowledgementMs);
+    if (!waitUntil(socket, acknowledgement, [&socket] { return socket.canReadLine(); }) ||
+        socket.readLine(kLongestLine) != ChannelMessage::ReplyVersionLine)
+        return {Outcome::OlderCopy, {}};
+    socket.write(ChannelMessage::frame(command));
+    const std::optional<QByteArray> payload = readFrame(socket, QDeadlineTimer(CommandPatience));
+    const std::optional<ChannelReply> reply = payload ? ChannelMessage::replyFrom(*payload) : std::nullopt;
+    if (!reply)
+        return {Outcome::Interrupted, {}};
+    return {Outcome::Answered, *reply};
+}
+
 void SingleInstance::acceptConnections()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection())
@@ -161,12 +229,16 @@ void SingleInstance::serve(QLocalSocket *socket)
 {
     socket->setReadBufferSize(LongestConnection);
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    QTimer::singleShot(ConnectionPatience, socket, [this, socket] {
+    auto *patience = new QTimer(socket);
+    patience->setObjectName(u"patience"_s);
+    patience->setSingleShot(true);
+    connect(patience, &QTimer::timeout, socket, [this, socket] {
         if (socket->bytesAvailable() > 0)
-            noteIgnored("an unfinished request line");
+            noteIgnored("an unfinished request");
         socket->abort();
         socket->deleteLater();
     });
+    patience->start(ConnectionPatience);
     auto consumed = std::make_shared<qint64>(0);
     connect(socket, &QLocalSocket::readyRead, this, [this, socket, consumed] {
         while (socket->canReadLine()) {
@@ -174,6 +246,8 @@ void SingleInstance::serve(QLocalSocket *socket)
             *consumed += line.size();
             if (!line.endsWith('\n'))
                 return drop(socket, "a request line too long");
+            if (*consumed == line.size() && line == ChannelMessage::CommandVersionLine)
+                return serveCommand(socket);
             if (const std::optional<Request> request = requestIn(line))
                 Q_EMIT requestReceived(*request);
             else
@@ -184,6 +258,48 @@ void SingleInstance::serve(QLocalSocket *socket)
         if (socket->bytesAvailable() > kLongestLine)
             drop(socket, "a request line too long");
     });
+}
+
+// The frame is bounded by its length, which is checked before the rest is taken in.
+void SingleInstance::serveCommand(QLocalSocket *socket)
+{
+    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+    socket->findChild<QTimer *>(u"patience"_s)->start(CommandPatience);
+    socket->setReadBufferSize(0);
+    socket->write(ChannelMessage::ReplyVersionLine);
+    auto bytes = std::make_shared<QByteArray>();
+    const auto takeIn = [this, socket, bytes] {
+        for (;;) {
+            const std::optional<qint64> length = ChannelMessage::payloadLength(*bytes);
+            if (bytes->size() >= ChannelMessage::LengthBytes && !length)
+                return drop(socket, "a command too large");
+            const qint64 wanted = ChannelMessage::LengthBytes + length.value_or(0);
+            if (length && bytes->size() == wanted)
+                break;
+            if (socket->bytesAvailable() == 0)
+                return;
+            *bytes += socket->read(wanted - bytes->size());
+        }
+        disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+        const std::optional<ChannelCommand> command =
+            ChannelMessage::commandFrom(bytes->mid(ChannelMessage::LengthBytes));
+        if (!command)
+            return drop(socket, "an unreadable command");
+        const QPointer<QLocalSocket> caller(socket);
+        const auto answer = [caller](const ChannelReply &reply) {
+            if (!caller)
+                return;
+            caller->write(ChannelMessage::frame(reply));
+            caller->disconnectFromServer();
+        };
+        if (commandHandler())
+            commandHandler()(*command, answer);
+        else
+            answer({1, {}, QByteArrayLiteral("Gorvina: this copy takes no commands yet\n")});
+    };
+    connect(socket, &QLocalSocket::readyRead, this, takeIn);
+    if (socket->bytesAvailable() > 0)
+        takeIn();
 }
 
 // Anyone of this user may write anything here, so the log takes at most a line a minute of it.

@@ -83,7 +83,8 @@ void GVCodeFormats::apply(const Inputs &inputs, qsizetype touchedFrom, qsizetype
     qsizetype markCursor = 0;
     QList<Run> runs;
     for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
-        const qsizetype start = block.position();
+        const qsizetype position = block.position();
+        const qsizetype start = inputs.pieces ? inputs.pieces->textOffset(position) : position;
         const qsizetype end = start + block.length();
         runs.clear();
         clip(inputs.syntax, syntaxCursor, start, end, [&](const GVSyntaxSpan &span, int from, int length) {
@@ -96,7 +97,8 @@ void GVCodeFormats::apply(const Inputs &inputs, qsizetype touchedFrom, qsizetype
             runs.append({int(*inputs.underline - start), 1, UnderlineStyle});
 
         auto *applied = static_cast<AppliedRuns *>(block.userData());
-        const bool touched = touchedFrom >= 0 && end > touchedFrom && start <= touchedTo;
+        const bool touched =
+            touchedFrom >= 0 && position + block.length() > touchedFrom && position <= touchedTo;
         if (!all && !touched && (applied ? applied->runs == runs : runs.isEmpty()))
             continue;
         if (!applied) {
@@ -116,7 +118,7 @@ void GVCodeFormats::apply(const Inputs &inputs, qsizetype touchedFrom, qsizetype
         // Marking a block dirty lays it out again at once and repaints it; a block never laid out
         // (most of a large text that was just loaded) takes its formats when it is first shown.
         if (laidOut)
-            m_document->markContentsDirty(int(start), int(block.length()));
+            m_document->markContentsDirty(int(position), int(block.length()));
     }
     m_applying = false;
 }

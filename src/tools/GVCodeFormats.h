@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GVJSONSyntax.h"
+#include "GVLinePieces.h"
 #include "GVTextSearch.h"
 
 #include <QColor>
@@ -24,9 +25,11 @@ public:
         bool operator==(const Colors &) const = default;
     };
 
-    // Whole-text inputs in document offsets, each sorted and free of overlaps.
+    // Whole-text inputs in offsets of the text shown, each sorted and free of overlaps; `pieces`
+    // says where the document's blocks start in that text.
     struct Inputs
     {
+        const GVPieceMap *pieces = nullptr;
         const QList<GVSyntaxSpan> *syntax = nullptr;
         const QList<GVTextRange> *marks = nullptr;
         std::optional<qsizetype> underline;
@@ -35,7 +38,7 @@ public:
     explicit GVCodeFormats(QTextDocument *document) : m_document(document) {}
 
     void setColors(const Colors &colors);
-    // Brings every block up to date; `touchedFrom`..`touchedTo` (document offsets) were edited and
+    // Brings every block up to date; `touchedFrom`..`touchedTo` (document positions) were edited and
     // are always rebuilt, since editing a block resets its layout.
     void apply(const Inputs &inputs, qsizetype touchedFrom = -1, qsizetype touchedTo = -1);
     // True while formats are being set, so the view can tell these notifications from edits.

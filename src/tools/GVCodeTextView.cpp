@@ -6,10 +6,12 @@
 #include "GVTheme.h"
 
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -112,11 +114,7 @@ void GVCodeTextView::setContent(const QString &text)
 
 QString GVCodeTextView::displayedText() const
 {
-    // toPlainText would turn no-break spaces into spaces; the raw text keeps every character and
-    // only marks block ends with U+2029.
-    QString text = document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    return text;
+    return m_pieces.text(*document());
 }
 
 QString GVCodeTextView::sourceText() const
@@ -142,7 +140,7 @@ void GVCodeTextView::refreshSyntax()
 
 void GVCodeTextView::applyFormats(qsizetype touchedFrom, qsizetype touchedTo)
 {
-    m_formats.apply({&m_syntax, &m_marks, m_underline}, touchedFrom, touchedTo);
+    m_formats.apply({&m_pieces, &m_syntax, &m_marks, m_underline}, touchedFrom, touchedTo);
 }
 
 void GVCodeTextView::documentChanged(int position, int removed, int added)
@@ -150,6 +148,8 @@ void GVCodeTextView::documentChanged(int position, int removed, int added)
     Q_UNUSED(removed);
     if (m_formats.isApplying() || m_loading)
         return;
+    if (m_holdsPieces)
+        m_pieces.rebuild(*document());
     // The document is told before its layout, so switching here spares the new text the slow wrap.
     if (wordWrapMode() != QTextOption::WrapAnywhere) {
         const QTextBlock last = document()->findBlock(position + added);
@@ -225,22 +225,58 @@ void GVCodeTextView::fitWrapping(bool hasLongLine)
 
 void GVCodeTextView::loadDisplay(const QString &displayed)
 {
-    qsizetype longest = 0;
-    qsizetype start = 0;
-    for (qsizetype end = displayed.indexOf(u'\n'); start <= displayed.size();
-         start = end + 1, end = displayed.indexOf(u'\n', start)) {
-        longest = qMax(longest, (end < 0 ? displayed.size() : end) - start);
-        if (end < 0)
-            break;
-    }
-    fitWrapping(longest > LongLineLimit);
+    const QStringView longLine = GVLinePieces::firstLongLine(displayed, LongLineLimit);
+    m_holdsPieces = !longLine.isEmpty();
+    fitWrapping(m_holdsPieces);
     const int scroll = verticalScrollBar()->value();
     m_loading = true;
-    setPlainText(displayed);
-    if (longest > LongLineLimit)
-        keepLongLinesShaped(document()->begin(), document()->end());
+    if (m_holdsPieces) {
+        m_pieceColumns = columnsPerRow(longLine);
+        const GVLinePieces::Cut cut = GVLinePieces::cutLongLines(displayed, LongLineLimit, m_pieceColumns);
+        setPlainText(cut.text);
+        markPieces(cut.continuations);
+        m_pieces.rebuild(*document());
+    } else {
+        setPlainText(displayed);
+        m_pieces.clear();
+    }
     m_loading = false;
     verticalScrollBar()->setValue(scroll);
+}
+
+void GVCodeTextView::markPieces(const QList<int> &continuations)
+{
+    // Outside the undo history: loading is no step the user can undo.
+    document()->setUndoRedoEnabled(false);
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    const QTextBlockFormat format = GVLinePieces::continuationFormat();
+    for (const int number : continuations) {
+        cursor.setPosition(document()->findBlockByNumber(number).position());
+        cursor.setBlockFormat(format);
+    }
+    cursor.endEditBlock();
+    document()->setUndoRedoEnabled(true);
+}
+
+qsizetype GVCodeTextView::columnsPerRow(QStringView sample) const
+{
+    // The width a block is laid out in, with room for the scroll bar the long line brings, read
+    // from the view's own size: a hidden view lays out its viewport only once shown.
+    qreal width = contentsRect().width() - gutterWidth() - 2 * document()->documentMargin();
+    if (!style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this))
+        width -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (width <= 0)
+        return 0;
+    QTextLayout probe(sample.first(qMin(sample.size(), 2 * GVLinePieces::Length)).toString(), font());
+    QTextOption option = document()->defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    probe.setTextOption(option);
+    probe.beginLayout();
+    QTextLine row = probe.createLine();
+    row.setLineWidth(width);
+    probe.endLayout();
+    return row.textLength();
 }
 
 void GVCodeTextView::toggleFoldAtLine(qsizetype sourceLine)
@@ -292,9 +328,14 @@ void GVCodeTextView::setMarks(const QList<GVTextRange> &marks)
 
 QRectF GVCodeTextView::rectForLine(qsizetype displayLine) const
 {
-    const QTextBlock block = document()->findBlockByNumber(int(displayLine));
+    const QTextBlock block = document()->findBlockByNumber(m_pieces.firstBlockOfLine(displayLine));
     if (!block.isValid())
         return QRectF(0, 0, viewport()->width(), 17);
+    return firstLineRect(block);
+}
+
+QRectF GVCodeTextView::firstLineRect(const QTextBlock &block) const
+{
     const QRectF bounds = blockBoundingGeometry(block).translated(contentOffset());
     const QTextLayout *layout = block.layout();
     if (!layout || layout->lineCount() == 0)
@@ -311,9 +352,44 @@ bool GVCodeTextView::isComposing() const
 
 void GVCodeTextView::resizeEvent(QResizeEvent *event)
 {
+    // Qt keeps the first visual line in sight by its number, which at another width is other text;
+    // the pieces cut again are scrolled back to the text that was in sight.
+    const bool refit = piecesMayFollowWidth();
+    const qsizetype top = refit ? m_pieces.textOffset(cursorForPosition(QPoint(0, 0)).position()) : 0;
     QPlainTextEdit::resizeEvent(event);
     const QRect area = contentsRect();
     m_gutter->setGeometry(area.left(), area.top(), gutterWidth(), area.height());
+    if (refit)
+        fitPiecesToWidth(top);
+}
+
+bool GVCodeTextView::piecesMayFollowWidth() const
+{
+    // Cutting again moves the borders, which the positions in an undo history would not follow.
+    return m_holdsPieces && !m_loading && !document()->isUndoAvailable() && !document()->isRedoAvailable();
+}
+
+void GVCodeTextView::fitPiecesToWidth(qsizetype top)
+{
+    const QString text = displayedText();
+    if (columnsPerRow(GVLinePieces::firstLongLine(text, LongLineLimit)) == m_pieceColumns)
+        return;
+    const QTextCursor cursor = textCursor();
+    const qsizetype anchor = m_pieces.textOffset(cursor.anchor());
+    const qsizetype position = m_pieces.textOffset(cursor.position());
+    loadDisplay(text);
+    applyFormats();
+    QTextCursor restored(document());
+    restored.setPosition(documentPosition(anchor));
+    restored.setPosition(documentPosition(position), QTextCursor::KeepAnchor);
+    setTextCursor(restored);
+    // The scroll bar counts visual lines, so the block of the text that was in sight is laid out
+    // before its line is counted.
+    const int topPosition = documentPosition(top);
+    const QTextBlock block = document()->findBlock(topPosition);
+    blockBoundingGeometry(block);
+    const QTextLine row = block.layout()->lineForTextPosition(topPosition - block.position());
+    verticalScrollBar()->setValue(block.firstLineNumber() + (row.isValid() ? row.lineNumber() : 0));
 }
 
 void GVCodeTextView::paintEvent(QPaintEvent *event)
@@ -330,7 +406,8 @@ void GVCodeTextView::paintEvent(QPaintEvent *event)
             const QRectF bounds = blockBoundingGeometry(block).translated(offset);
             if (bounds.top() > area.bottom())
                 break;
-            if (bounds.bottom() >= area.top() && m_changedLines.contains(block.blockNumber()))
+            if (bounds.bottom() >= area.top() &&
+                m_changedLines.contains(m_pieces.lineOfBlock(block.blockNumber())))
                 painter.fillRect(QRectF(0, bounds.top(), viewport()->width(), bounds.height()), band);
         }
     }
@@ -347,7 +424,7 @@ void GVCodeTextView::paintEvent(QPaintEvent *event)
         const QRectF bounds = blockBoundingGeometry(block).translated(offset);
         if (bounds.top() > area.bottom())
             break;
-        if (bounds.bottom() < area.top())
+        if (bounds.bottom() < area.top() || GVLinePieces::continuesLine(block))
             continue;
         const qsizetype spaces = leadingSpaces(block);
         for (qsizetype column = 0; column < spaces; column += 2) {
@@ -372,11 +449,11 @@ void GVCodeTextView::paintGutter(QPaintEvent *event)
         const QRectF bounds = blockBoundingGeometry(block).translated(offset);
         if (bounds.top() > event->rect().bottom())
             break;
-        if (bounds.bottom() < event->rect().top())
+        if (bounds.bottom() < event->rect().top() || GVLinePieces::continuesLine(block))
             continue;
-        const qsizetype index = block.blockNumber();
+        const qsizetype index = m_pieces.lineOfBlock(block.blockNumber());
         const qsizetype number = index < m_sourceLineNumbers.size() ? m_sourceLineNumbers[index] : index + 1;
-        const qreal top = bounds.top() + rectForLine(index).top() - bounds.top();
+        const qreal top = firstLineRect(block).top();
         if (m_showsLineNumbers) {
             painter.drawText(QRectF(0, top + 1, kNumberRight + m_gutterGrowth, lineHeight),
                              Qt::AlignRight | Qt::AlignTop, QString::number(number));
@@ -399,7 +476,7 @@ void GVCodeTextView::gutterClicked(const QPoint &position)
         if (bounds.top() > position.y())
             return;
         if (position.y() < bounds.bottom()) {
-            const qsizetype index = block.blockNumber();
+            const qsizetype index = m_pieces.lineOfBlock(block.blockNumber());
             if (index < m_sourceLineNumbers.size())
                 toggleFoldAtLine(m_sourceLineNumbers[index] - 1);
             return;
@@ -435,7 +512,44 @@ QMimeData *GVCodeTextView::createMimeDataFromSelection() const
         data->setText(sourceText());
         return data;
     }
+    if (!m_pieces.isEmpty()) {
+        // Qt's copy would put a line break between the pieces.
+        const qsizetype start = m_pieces.textOffset(cursor.selectionStart());
+        const qsizetype end = m_pieces.textOffset(cursor.selectionEnd());
+        auto *data = new QMimeData;
+        data->setText(displayedText().mid(start, end - start));
+        return data;
+    }
     return QPlainTextEdit::createMimeDataFromSelection();
+}
+
+void GVCodeTextView::insertFromMimeData(const QMimeData *source)
+{
+    const QString text = source->hasText() ? source->text() : QString();
+    const bool longLine = !GVLinePieces::firstLongLine(text, LongLineLimit).isEmpty();
+    if (isReadOnly() || text.isEmpty() || (!m_holdsPieces && !longLine)) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    if (longLine)
+        fitWrapping(true);
+    m_holdsPieces = true;
+    QTextCursor cursor = textCursor();
+    GVLinePieces::insert(cursor, text, LongLineLimit, columnsPerRow(text));
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void GVCodeTextView::keyPressEvent(QKeyEvent *event)
+{
+    QTextCursor cursor = textCursor();
+    if (!m_pieces.isEmpty() && GVLinePieces::handleKey(cursor, *event, !isReadOnly())) {
+        setTextCursor(cursor);
+        ensureCursorVisible();
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 } // namespace gorvina

@@ -3,6 +3,7 @@
 #include "GVCodeFormats.h"
 #include "GVFoldModel.h"
 #include "GVJSONSyntax.h"
+#include "GVLinePieces.h"
 #include "GVTextSearch.h"
 
 #include <QColor>
@@ -66,6 +67,9 @@ public:
     void setMarks(const QList<GVTextRange> &marks);
     const QList<GVTextRange> &marks() const { return m_marks; }
 
+    // Where an offset in the displayed text lies in the document, which holds a long line in pieces.
+    int documentPosition(qsizetype textOffset) const { return int(m_pieces.documentPosition(textOffset)); }
+
     // The rectangle of a display line's first visual line, in viewport coordinates.
     QRectF rectForLine(qsizetype displayLine) const;
 
@@ -92,7 +96,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
+    void insertFromMimeData(const QMimeData *source) override;
 
 private:
     void documentChanged(int position, int removed, int added);
@@ -104,6 +110,11 @@ private:
     void keepLongLinesShaped(QTextBlock from, const QTextBlock &to);
     void numberLines(qsizetype count);
     void fitGutter();
+    void markPieces(const QList<int> &continuations);
+    bool piecesMayFollowWidth() const;
+    void fitPiecesToWidth(qsizetype top);
+    qsizetype columnsPerRow(QStringView sample) const;
+    QRectF firstLineRect(const QTextBlock &block) const;
 
     GVCodeGutter *m_gutter = nullptr;
     int m_gutterGrowth = 0;
@@ -123,6 +134,11 @@ private:
     QList<GVSyntaxSpan> m_syntax;
     QList<GVTextRange> m_marks;
     std::optional<qsizetype> m_underline;
+    // Whether the document may hold pieces, so edits read where they are; the map is empty otherwise.
+    bool m_holdsPieces = false;
+    // The characters of one visual line the pieces were cut for, 0 when unknown.
+    qsizetype m_pieceColumns = 0;
+    GVPieceMap m_pieces;
 };
 
 } // namespace gorvina

@@ -479,8 +479,9 @@ void GVDeveloperTools::jumpMatch(int step)
         return;
     GVCodeTextView *pane = match->pane == 0 ? m_content.left : m_content.right;
     QTextCursor cursor(pane->document());
-    cursor.setPosition(int(match->range.start));
-    cursor.setPosition(int(match->range.start + match->range.length), QTextCursor::KeepAnchor);
+    cursor.setPosition(pane->documentPosition(match->range.start));
+    cursor.setPosition(pane->documentPosition(match->range.start + match->range.length),
+                       QTextCursor::KeepAnchor);
     pane->setTextCursor(cursor);
     // In the middle, so the lines around the match are in sight on both sides.
     pane->centerCursor();

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QMetaObject>
 
+#include <optional>
+
 // A launch channel that meets the others of one test in memory: the table of listeners they share
 // stands for the machine's sockets. Like a socket, a listener hears of a request on a later turn of
 // the event loop. Each channel listens at the address it was made with.
@@ -51,6 +53,22 @@ public:
         QMetaObject::invokeMethod(
             channel, [channel, request] { Q_EMIT channel->requestReceived(request); }, Qt::QueuedConnection);
         return Delivery::Delivered;
+    }
+
+    // Served at once; a reply that the listener leaves for later counts as broken off.
+    CommandAnswer sendCommand(const QString &address, const gorvina::ChannelCommand &command) override
+    {
+        using Outcome = CommandAnswer::Outcome;
+        const Listener listener = m_listeners.value(address);
+        if (!listener.channel)
+            return {Outcome::NobodyListens, {}};
+        if (listener.ofAnotherUser)
+            return {Outcome::ListenerOfAnotherUser, {}};
+        if (!listener.channel->commandHandler())
+            return {Outcome::OlderCopy, {}};
+        std::optional<gorvina::ChannelReply> reply;
+        listener.channel->commandHandler()(command, [&reply](const gorvina::ChannelReply &r) { reply = r; });
+        return reply ? CommandAnswer{Outcome::Answered, *reply} : CommandAnswer{Outcome::Interrupted, {}};
     }
 
 private:

@@ -175,6 +175,18 @@ private Q_SLOTS:
         QCOMPARE(m_store->items().size(), 2);
     }
 
+    // The panel and the terminal commands hand in the store's own entry, which the restore moves.
+    void choosingAnEntryOfTheStoreItselfRestoresIt()
+    {
+        copy({{u"UTF8_STRING"_s, "older"}});
+        QTRY_COMPARE_WITH_TIMEOUT(m_store->items().size(), 1, 5000);
+        copy({{u"UTF8_STRING"_s, "newer"}});
+        QTRY_COMPARE_WITH_TIMEOUT(m_store->items().size(), 2, 5000);
+        m_controller->choose(m_store->items().at(1), false, false);
+        QCOMPARE(m_store->items().front().text().value_or(QString()), u"older"_s);
+        QCOMPARE(readClipboard(u"UTF8_STRING"_s), QByteArray("older"));
+    }
+
     // X11 announces every change, so copies closer together than the polling interval all count.
     void twoCopiesATenthOfASecondApartAreBothRecorded()
     {

@@ -270,7 +270,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QStringList>("expected");
         const QString tool = u"gorvina-tool"_s;
-        const QStringList commands{u"clean"_s, u"compare-json"_s, u"compare-text"_s, u"format"_s, u"help"_s};
+        const QStringList commands{u"clean"_s,  u"compare-json"_s, u"compare-text"_s,
+                                   u"format"_s, u"help"_s,         u"ocr"_s};
         for (const QString &shell : {u"bash"_s, u"fish"_s}) {
             const QByteArray name = shell.toUtf8();
             QTest::addRow("%s commands", name.constData())
@@ -284,6 +285,8 @@ private Q_SLOTS:
                 << shell << tool << u"gorvina-tool clean --m"_s << QStringList{u"--mode"_s};
             QTest::addRow("%s modes", name.constData())
                 << shell << tool << u"gorvina-tool clean --mode "_s << QStringList{u"0"_s, u"1"_s, u"2"_s};
+            QTest::addRow("%s ocr option", name.constData())
+                << shell << tool << u"gorvina-tool ocr --"_s << QStringList{u"--json"_s};
             // Inputs are files; "input.json" is the one file of the working folder.
             QTest::addRow("%s input file", name.constData())
                 << shell << tool << u"gorvina-tool compare-json inp"_s << QStringList{u"input.json"_s};
@@ -297,6 +300,24 @@ private Q_SLOTS:
             // gorvina takes no file.
             QTest::addRow("%s gorvina no file", name.constData())
                 << shell << u"gorvina"_s << u"gorvina inp"_s << QStringList{};
+            QTest::addRow("%s gorvina commands", name.constData())
+                << shell << u"gorvina"_s << u"gorvina h"_s << QStringList{u"history"_s};
+            QTest::addRow("%s history commands", name.constData())
+                << shell << u"gorvina"_s << u"gorvina history "_s
+                << QStringList{u"add"_s, u"clear"_s, u"copy"_s, u"delete"_s, u"get"_s, u"list"_s, u"paste"_s};
+            QTest::addRow("%s history list options", name.constData())
+                << shell << u"gorvina"_s << u"gorvina history list --"_s
+                << QStringList{u"--json"_s, u"--limit"_s, u"--phrases"_s};
+            QTest::addRow("%s history types", name.constData())
+                << shell << u"gorvina"_s << u"gorvina history get 0 --type image/"_s
+                << QStringList{u"image/png"_s};
+            QTest::addRow("%s screenshot options", name.constData())
+                << shell << u"gorvina"_s << u"gorvina screenshot --"_s
+                << QStringList{u"--copy"_s, u"--full"_s, u"--list-screens"_s, u"--output"_s, u"--screen"_s};
+            // The screenshot's --output is a file.
+            QTest::addRow("%s screenshot output file", name.constData())
+                << shell << u"gorvina"_s << u"gorvina screenshot --full --output inp"_s
+                << QStringList{u"input.json"_s};
         }
     }
 

@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QtEndian>
+
+#include <future>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -371,6 +374,64 @@ private Q_SLOTS:
         QCOMPARE(SingleInstance(kName).sendRequest(owner.address(), Request::Tools), Delivery::Delivered);
         QTRY_VERIFY_WITH_TIMEOUT(!requests.isEmpty(), 2000);
         QCOMPARE(requestIn(requests.last()), Request::Tools);
+    }
+
+    // A terminal command and its reply cross whole, however large within the bound, and the reply
+    // may come on a later turn of the listener's event loop.
+    void commandsAreAnswered()
+    {
+        SingleInstance owner(kName);
+        QVERIFY(owner.listen(m_historyFolder));
+        owner.setCommandHandler([](const ChannelCommand &command,
+                                   std::function<void(const ChannelReply &)> answer) {
+            QTimer::singleShot(0, [command, answer] {
+                answer({3, command.input + command.arguments.join(u' ').toUtf8(), QByteArrayLiteral("said")});
+            });
+        });
+        const ChannelCommand command{{u"history"_s, u"add"_s, u"中文"_s}, QByteArray(5 << 20, 'x')};
+        const QString address = owner.address();
+        auto answer = std::async(std::launch::async, [&address, &command] {
+            return SingleInstance(kName).sendCommand(address, command);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(answer.wait_for(0ms) == std::future_status::ready, 20000);
+        const SingleInstance::CommandAnswer got = answer.get();
+        QCOMPARE(got.outcome, SingleInstance::CommandAnswer::Outcome::Answered);
+        QCOMPARE(got.reply, (ChannelReply{3, command.input + "history add 中文", "said"}));
+    }
+
+    // A frame longer than the bound ends the connection before the listener takes it in, and one
+    // that holds no command ends it unserved; later requests still arrive.
+    void aCommandIsBounded_data()
+    {
+        QTest::addColumn<QByteArray>("sent");
+        QByteArray tooLong(ChannelMessage::LengthBytes, '\0');
+        qToBigEndian<quint64>(ChannelMessage::LargestPayload + 1, tooLong.data());
+        QTest::newRow("longer than the bound") << tooLong + QByteArray(1 << 16, 'x');
+        QTest::newRow("not a command") << QByteArray::fromHex("0000000000000004") + "abcd";
+    }
+
+    void aCommandIsBounded()
+    {
+        QFETCH(QByteArray, sent);
+        SingleInstance owner(kName);
+        QVERIFY(owner.listen(m_historyFolder));
+        int served = 0;
+        owner.setCommandHandler(
+            [&served](const ChannelCommand &, std::function<void(const ChannelReply &)>) { ++served; });
+        QLocalSocket caller;
+        caller.connectToServer(owner.address());
+        QVERIFY(caller.waitForConnected(1000));
+        QSignalSpy cutOff(&caller, &QLocalSocket::disconnected);
+        caller.write(ChannelMessage::CommandVersionLine);
+        QTRY_VERIFY_WITH_TIMEOUT(caller.canReadLine(), 5000);
+        QCOMPARE(caller.readLine(), QByteArray(ChannelMessage::ReplyVersionLine));
+        caller.write(sent);
+        QTRY_VERIFY_WITH_TIMEOUT(cutOff.count() == 1, 10000);
+        QCOMPARE(served, 0);
+
+        QSignalSpy requests(&owner, &SingleInstance::requestReceived);
+        QCOMPARE(SingleInstance(kName).sendRequest(owner.address(), Request::Show), Delivery::Delivered);
+        QVERIFY(requests.wait(2000));
     }
 
 private:

@@ -38,11 +38,16 @@ std::optional<QByteArray> wlPaste(const QString &mimeType, int timeoutMs)
     return paste.readAllStandardOutput();
 }
 
-QStringList wlPasteTypes()
+QStringList wlPasteTypes(int timeoutMs)
 {
     QProcess paste;
     paste.start(u"wl-paste"_s, {u"--list-types"_s});
-    if (!paste.waitForFinished(5000) || paste.exitCode() != 0)
+    if (!paste.waitForFinished(timeoutMs)) {
+        paste.kill();
+        paste.waitForFinished();
+        return {};
+    }
+    if (paste.exitStatus() != QProcess::NormalExit || paste.exitCode() != 0)
         return {};
     return QString::fromUtf8(paste.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }

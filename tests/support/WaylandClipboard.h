@@ -16,8 +16,9 @@ bool wlCopy(const QByteArray &data, const QString &mimeType = {});
 // The selection's data in `mimeType` (wl-paste's choice of text when empty); nothing when there is
 // no selection, it is not offered in that type, or its owner has not answered within `timeoutMs`.
 std::optional<QByteArray> wlPaste(const QString &mimeType = {}, int timeoutMs = 5000);
-// The types the selection is offered in; empty without a selection.
-QStringList wlPasteTypes();
+// The types the selection is offered in; empty without a selection. KWin tells a data-control client
+// of no empty selection, so there wl-paste waits for one: the answer is empty after `timeoutMs`.
+QStringList wlPasteTypes(int timeoutMs = 5000);
 
 // A hostile owner: holds the selection in the given types (plain text when none) and never writes a
 // byte to a reader, nor closes its pipe. Ends with this object.

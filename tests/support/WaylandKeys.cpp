@@ -33,31 +33,56 @@ QString wtypeModifier(const QString &name)
 
 WaylandKeys::WaylandKeys()
 {
-    m_keyboard.setProcessChannelMode(QProcess::SeparateChannels);
     switch (waylandCompositor()) {
     case WaylandCompositor::Sway:
-        // A keyboard that only waits; each wtype run after it joins a seat that already has one.
-        m_keyboard.setStandardOutputFile(QProcess::nullDevice());
-        m_keyboard.start(u"wtype"_s, {u"-s"_s, u"86400000"_s, u"-m"_s, u"shift"_s});
-        if (!m_keyboard.waitForStarted())
-            m_error = u"wtype did not start: "_s + m_keyboard.errorString();
+        startWaitingWtype();
         break;
-    case WaylandCompositor::KWin: {
-        const QString helper = QStringLiteral(GORVINA_TEST_FAKE_INPUT_KEYS);
-        if (installKdeDesktopEntry(helper, u"gorvina-test-fake-input-keys"_s).isEmpty()) {
-            m_error = u"KWin did not take up the fake-input helper's desktop entry"_s;
-            break;
+    case WaylandCompositor::KWin:
+        // An entry installed by an earlier keyboard is still there; installing waits for KWin to read
+        // the folder, which takes up to 1.5 s.
+        if (!startFakeInputHelper()) {
+            if (installKdeDesktopEntry(QStringLiteral(GORVINA_TEST_FAKE_INPUT_KEYS),
+                                       u"gorvina-test-fake-input-keys"_s)
+                    .isEmpty())
+                m_error = u"KWin did not take up the fake-input helper's desktop entry"_s;
+            else if (!startFakeInputHelper())
+                m_error = u"the fake-input helper did not start: "_s + m_error;
         }
-        m_keyboard.start(helper, {});
-        if (const QByteArray answer = nextLine(m_keyboard); answer != "ready")
-            m_error = u"the fake-input helper did not start: "_s +
-                      QString::fromUtf8(answer + m_keyboard.readAllStandardError());
         break;
-    }
     case WaylandCompositor::None:
         m_error = QString::fromLatin1(noWaylandReason());
         break;
     }
+}
+
+void WaylandKeys::startWaitingWtype()
+{
+    // A keyboard that only waits; each wtype run after it joins a seat that already has one.
+    m_keyboard.setStandardOutputFile(QProcess::nullDevice());
+    m_keyboard.start(u"wtype"_s, {u"-s"_s, u"86400000"_s, u"-m"_s, u"shift"_s});
+    for (QDeadlineTimer deadline(answerTimeoutMs); !deadline.hasExpired();) {
+        QProcess inputs;
+        inputs.start(u"swaymsg"_s, {u"-t"_s, u"get_inputs"_s, u"-r"_s});
+        if (inputs.waitForFinished() && inputs.readAllStandardOutput().contains("\"type\": \"keyboard\""))
+            return;
+        if (m_keyboard.state() == QProcess::NotRunning)
+            break;
+    }
+    m_error = u"sway shows no keyboard after starting wtype: "_s +
+              QString::fromUtf8(m_keyboard.readAllStandardError());
+}
+
+bool WaylandKeys::startFakeInputHelper()
+{
+    m_keyboard.start(QStringLiteral(GORVINA_TEST_FAKE_INPUT_KEYS), {});
+    const QByteArray answer = nextLine(m_keyboard);
+    if (answer == "ready") {
+        m_error.clear();
+        return true;
+    }
+    m_keyboard.waitForFinished();
+    m_error = QString::fromUtf8(answer + m_keyboard.readAllStandardError()).trimmed();
+    return false;
 }
 
 WaylandKeys::~WaylandKeys()

@@ -5,7 +5,8 @@
 
 // Key presses in the focused window of the test's Wayland session, as from a keyboard: wtype's
 // virtual keyboard on sway, the fake-input helper on KWin. One keyboard lives as long as this object:
-// a seat that gains a keyboard anew for each press makes the focused window miss the first keys.
+// a seat that gains a keyboard anew makes the focused window miss the first keys, so a test program
+// makes one of these for all its functions (in initTestCase) rather than one each.
 class WaylandKeys
 {
 public:
@@ -22,6 +23,9 @@ public:
     bool type(const QString &text);
 
 private:
+    void startWaitingWtype();
+    // Starts the helper; false with the reason in m_error when KWin does not grant it fake input.
+    bool startFakeInputHelper();
     bool sendOverFakeInput(const QString &chord);
     bool runWtype(const QStringList &arguments);
 

@@ -2,6 +2,7 @@
 #include "AppPaths.h"
 #include "GVCodeTextView.h"
 #include "GVDeveloperTools.h"
+#include "GVLinePieces.h"
 #include "GVSearchField.h"
 #include "GVToolsPanel.h"
 #include "GVToolsProcessor.h"
@@ -37,6 +38,37 @@ void replaceText(GVCodeTextView *pane, const QString &text)
 {
     pane->selectAll();
     pane->insertPlainText(text);
+}
+
+// Pastes into a pane as a user does, through the clipboard and Ctrl+V.
+void paste(GVCodeTextView *pane, const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    pane->setFocus();
+    pane->selectAll();
+    QTest::keyClick(pane, Qt::Key_V, Qt::ControlModifier);
+}
+
+// One line of the numbers 0 to count - 1 as a JSON array, with no substring of a few numbers
+// repeated; `last` is put before the closing bracket.
+QString numbersLine(int count, const QString &last = QString())
+{
+    QStringList numbers;
+    for (int i = 0; i < count; ++i)
+        numbers.append(QString::number(i));
+    if (!last.isEmpty())
+        numbers.append(last);
+    return u"["_s + numbers.join(u',') + u"]"_s;
+}
+
+// The text offset where the pane's first piece starts, as the pane holds a long line in pieces.
+qsizetype firstBorder(GVCodeTextView *pane)
+{
+    for (QTextBlock block = pane->document()->begin(); block.isValid(); block = block.next()) {
+        if (GVLinePieces::continuesLine(block))
+            return block.position() - 1;
+    }
+    return -1;
 }
 
 bool waitForResult(GVDeveloperTools &tools)
@@ -320,6 +352,57 @@ private Q_SLOTS:
                              qPrintable(u"right match %1"_s.arg(index)));
             }
         }
+    }
+
+    // A pasted line of 50,000 characters: a match across the border of two of its pieces is
+    // counted, marked, selected and copied as the characters it covers.
+    void searchAcrossAPieceBorderInALongLine()
+    {
+        GVDeveloperTools tools;
+        tools.showMode(2);
+        QVERIFY(QTest::qWaitForWindowExposed(tools.window()));
+        const QString line = numbersLine(10'000);
+        paste(tools.content().left, line);
+        QCOMPARE(tools.content().left->displayedText(), line);
+        const qsizetype border = firstBorder(tools.content().left);
+        QVERIFY(border > 0);
+        const QString query = line.mid(border - 4, 9);
+        QCOMPARE(GVFindAll(line, query), (QList<GVTextRange>{{border - 4, 9}}));
+
+        tools.focusSearch();
+        QTest::keyClicks(tools.content().searchBar->field(), query);
+        QCOMPARE(tools.content().searchBar->countLabel()->text(), u"1 / 1 · Left"_s);
+        QCOMPARE(tools.content().left->marks(), (QList<GVTextRange>{{border - 4, 9}}));
+        tools.content().left->copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(), query);
+    }
+
+    // An error far into a long line is marked at its line and column in the text, in the piece
+    // that holds it.
+    void errorMarkerInALongLine()
+    {
+        GVDeveloperTools tools;
+        tools.showMode(0);
+        QVERIFY(QTest::qWaitForWindowExposed(tools.window()));
+        const QString line = numbersLine(10'000, u"x"_s);
+        paste(tools.content().left, line);
+        QVERIFY(waitForResult(tools));
+        GVCodeTextView *left = tools.content().left;
+        QVERIFY(firstBorder(left) > 0);
+        const qsizetype offset = line.indexOf(u'x');
+        QCOMPARE(left->changedLines(), QSet<qsizetype>{0});
+        QCOMPARE(left->underline().value_or(-1), offset);
+        QVERIFY2(tools.content().status->text().contains(u"line 1, column %1"_s.arg(offset + 1)),
+                 qPrintable(tools.content().status->text()));
+        const int position = left->documentPosition(offset);
+        const QTextBlock block = left->document()->findBlock(position);
+        QVERIFY(GVLinePieces::continuesLine(block));
+        QCOMPARE(block.text().at(position - block.position()), u'x');
+        const QList<QTextLayout::FormatRange> formats = block.layout()->formats();
+        QVERIFY(std::any_of(formats.cbegin(), formats.cend(), [&](const QTextLayout::FormatRange &range) {
+            return range.start == position - block.position() && range.length == 1 &&
+                   range.format.underlineStyle() == QTextCharFormat::SingleUnderline;
+        }));
     }
 
     // The open search bar covers neither the right pane's title and copy button nor any text.

@@ -10,9 +10,13 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+
+#include <algorithm>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -23,6 +27,7 @@ class WaylandSessionTest : public QObject
 private Q_SLOTS:
     void initTestCase();
     void qtRunsOnTheWaylandPlatform();
+    void outputsLieSideBySide();
     void aProgramInAPrivateHomeReachesTheCompositor();
     void keysArriveInTheFocusedWindow_data();
     void keysArriveInTheFocusedWindow();
@@ -32,12 +37,17 @@ private Q_SLOTS:
     void silentOwnerHoldsTheSelectionWithoutAnswering();
     void desktopEntryDeclaresKWinInterfaces();
     void kwinRefusesFakeInputWithoutADesktopEntry();
+
+private:
+    std::unique_ptr<WaylandKeys> m_keys;
 };
 
 void WaylandSessionTest::initTestCase()
 {
     SKIP_UNLESS_ON_WAYLAND();
     SKIP_UNLESS_INSTALLED(u"wl-copy"_s, u"wl-paste"_s, u"wtype"_s);
+    m_keys = std::make_unique<WaylandKeys>();
+    QVERIFY2(m_keys->error().isEmpty(), qPrintable(m_keys->error()));
 }
 
 void WaylandSessionTest::qtRunsOnTheWaylandPlatform()
@@ -47,6 +57,20 @@ void WaylandSessionTest::qtRunsOnTheWaylandPlatform()
     window.resize(200, 100);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+}
+
+void WaylandSessionTest::outputsLieSideBySide()
+{
+    const int asked = qEnvironmentVariableIsSet("GORVINA_TEST_OUTPUTS")
+                          ? qEnvironmentVariableIntValue("GORVINA_TEST_OUTPUTS")
+                          : 1;
+    QTRY_COMPARE(QGuiApplication::screens().size(), asked);
+    QList<QRect> outputs;
+    for (const QScreen *screen : QGuiApplication::screens())
+        outputs << screen->geometry();
+    std::sort(outputs.begin(), outputs.end(), [](QRect a, QRect b) { return a.x() < b.x(); });
+    for (qsizetype i = 0; i < outputs.size(); ++i)
+        QCOMPARE(outputs[i], QRect(int(i) * 1920, 0, 1920, 1080));
 }
 
 void WaylandSessionTest::aProgramInAPrivateHomeReachesTheCompositor()
@@ -74,13 +98,11 @@ void WaylandSessionTest::keysArriveInTheFocusedWindow()
 {
     QFETCH(QStringList, steps);
     QFETCH(QString, text);
-    WaylandKeys keys;
-    QVERIFY2(keys.error().isEmpty(), qPrintable(keys.error()));
     WaylandPasteTarget target;
     QVERIFY(target.waitUntilActive());
     for (const QString &step : std::as_const(steps)) {
         const QString argument = step.section(u':', 1);
-        QVERIFY(step.startsWith(u"type:"_s) ? keys.type(argument) : keys.press(argument));
+        QVERIFY(step.startsWith(u"type:"_s) ? m_keys->type(argument) : m_keys->press(argument));
     }
     QVERIFY2(target.waitForText(text), qPrintable(target.text()));
 }
@@ -110,12 +132,10 @@ void WaylandSessionTest::copiedDataPastesBack()
 
 void WaylandSessionTest::ctrlVPastesTheSelectionIntoTheWindow()
 {
-    WaylandKeys keys;
-    QVERIFY2(keys.error().isEmpty(), qPrintable(keys.error()));
     WaylandPasteTarget target;
     QVERIFY(target.waitUntilActive());
     QVERIFY(wlCopy(u"pasted words"_s.toUtf8(), u"text/plain;charset=utf-8"_s));
-    QVERIFY(keys.press(u"ctrl+v"_s));
+    QVERIFY(m_keys->press(u"ctrl+v"_s));
     QVERIFY2(target.waitForText(u"pasted words"_s), qPrintable(target.text()));
 }
 

@@ -21,7 +21,16 @@ QString commandLineUsage()
                      "  --tools        open or close the JSON and text tools window\n"
                      "  --settings     open the settings window\n"
                      "  -h, --help     show this text\n"
-                     "  --version      show the version\n"_s,
+                     "  --version      show the version\n"
+                     "\n"
+                     "Commands for scripts (index 0 is the newest entry; see \"man gorvina\"):\n"
+                     "  gorvina history list [--json] [--limit N] [--phrases]\n"
+                     "  gorvina history get N|ID [--type MIME] [--phrases]\n"
+                     "  gorvina history copy N|ID | paste N|ID [--phrases]\n"
+                     "  gorvina history add [TEXT | -] [--phrases]\n"
+                     "  gorvina history delete N|ID | clear --yes [--phrases]\n"
+                     "  gorvina screenshot --full [--screen N] [--output FILE | -] [--copy]\n"
+                     "  gorvina screenshot --list-screens\n"_s,
                      u"用法：gorvina [--show | --screenshot | --tools | --settings]\n"
                      "在系统托盘里提供剪贴板历史、JSON 与文本工具和截图。\n"
                      "Gorvina 已在运行时，再次启动会把请求交给正在运行的那一个。\n"
@@ -31,7 +40,16 @@ QString commandLineUsage()
                      "  --tools        打开或关闭 JSON 与文本工具窗口\n"
                      "  --settings     打开设置窗口\n"
                      "  -h, --help     显示这段说明\n"
-                     "  --version      显示版本\n"_s);
+                     "  --version      显示版本\n"
+                     "\n"
+                     "供脚本使用的命令（序号 0 为最新条目；详见“man gorvina”）：\n"
+                     "  gorvina history list [--json] [--limit N] [--phrases]\n"
+                     "  gorvina history get N|ID [--type MIME] [--phrases]\n"
+                     "  gorvina history copy N|ID | paste N|ID [--phrases]\n"
+                     "  gorvina history add [TEXT | -] [--phrases]\n"
+                     "  gorvina history delete N|ID | clear --yes [--phrases]\n"
+                     "  gorvina screenshot --full [--screen N] [--output FILE | -] [--copy]\n"
+                     "  gorvina screenshot --list-screens\n"_s);
 }
 
 QString unknownArgumentMessage(const QString &argument)

@@ -51,6 +51,11 @@ public:
     // Once this copy is up: later launches' requests arrive as requested(), and so does this launch's
     // own switch, shortly after.
     void serveRequests();
+    // Terminal commands from later launches go to `handler`.
+    void serveCommands(LaunchChannel::CommandHandler handler)
+    {
+        m_channel->setCommandHandler(std::move(handler));
+    }
 
 Q_SIGNALS:
     void requested(gorvina::LaunchChannel::Request request);
