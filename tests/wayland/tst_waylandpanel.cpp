@@ -1,6 +1,8 @@
-// The clipboard panel of the real program on sway: it floats over the tiled windows and opens on the
-// output that has the focus, placed there through sway's IPC socket.
+// The clipboard panel and the settings window of the real program on sway: the panel floats over the
+// tiled windows on the output that has the focus, placed there through sway's IPC socket, and a window
+// already shown takes the focus again when asked for.
 #include "AppProcess.h"
+#include "WaylandPasteTarget.h"
 #include "WaylandSession.h"
 
 #include <QJsonArray>
@@ -24,11 +26,12 @@ std::optional<QByteArray> swaymsg(const QStringList &arguments)
     return process.readAllStandardOutput();
 }
 
-// Where sway shows a window of `pid` named `title`: its output, and whether it floats.
+// Where sway shows a window of `pid` named `title`: its output, whether it floats and has the focus.
 struct Placement
 {
     QString output;
     bool floating = false;
+    bool focused = false;
 };
 
 std::optional<Placement> find(const QJsonObject &node, qint64 pid, const QString &title,
@@ -37,7 +40,7 @@ std::optional<Placement> find(const QJsonObject &node, qint64 pid, const QString
     const QString here =
         node.value(u"type"_s).toString() == u"output"_s ? node.value(u"name"_s).toString() : output;
     if (node.value(u"pid"_s).toInteger() == pid && node.value(u"name"_s).toString() == title)
-        return Placement{here, floating};
+        return Placement{here, floating, node.value(u"focused"_s).toBool()};
     for (const auto &[key, floats] : {std::pair{u"nodes"_s, false}, std::pair{u"floating_nodes"_s, true}}) {
         for (const QJsonValue &child : node.value(key).toArray()) {
             if (auto found = find(child.toObject(), pid, title, here, floating || floats))
@@ -84,6 +87,28 @@ private Q_SLOTS:
         QVERIFY(placement);
         QCOMPARE(placement->output, u"HEADLESS-2"_s);
         QVERIFY(placement->floating);
+    }
+
+    // activateWindow() on a shown window is ignored on Wayland: the settings window, asked for again
+    // while another window has the focus, is mapped anew and takes it.
+    void theSettingsWindowTakesTheFocusAgainWhenAskedFor()
+    {
+        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        QProcess *gorvina = app.start();
+        QVERIFY2(AppProcess::waitForOutput(gorvina, u"Gorvina 已启动。"_s),
+                 qPrintable(AppProcess::output(gorvina)));
+        const auto settingsFocused = [gorvina] {
+            const auto placement = placementOf(gorvina->processId(), u"Gorvina Settings"_s);
+            return placement && placement->focused;
+        };
+        app.start({u"--settings"_s});
+        QTRY_VERIFY_WITH_TIMEOUT(settingsFocused(), 10000);
+
+        WaylandPasteTarget other;
+        QVERIFY(other.waitUntilActive());
+        QVERIFY(!settingsFocused());
+        app.start({u"--settings"_s});
+        QTRY_VERIFY_WITH_TIMEOUT(settingsFocused(), 10000);
     }
 };
 
