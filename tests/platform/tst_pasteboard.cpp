@@ -1,9 +1,12 @@
 // The platform layer against a real X server: reading other programs' clipboards, the front
 // window and the checks around synthetic key presses.
+#include "DesktopReport.h"
 #include "FrontWindow.h"
 #include "KeyPoster.h"
 #include "Pasteboard.h"
+#include "Platform.h"
 #include "SkipUnless.h"
+#include "WindowPlacementService.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -169,6 +172,17 @@ private Q_SLOTS:
         QFETCH(QString, className);
         QFETCH(int, keystroke);
         QCOMPARE(int(KeyPoster::pasteKeystroke(RunningWindow{1, 0, 0, instance, className, {}})), keystroke);
+    }
+
+    // An X server with XTest and a window manager allows everything: the report has nothing to say.
+    void anX11DesktopReportsNoGaps()
+    {
+        const DesktopAbilities abilities = platform().abilities();
+        QCOMPARE(abilities.desktop, DesktopAbilities::Desktop::X11);
+        QVERIFY(abilities.seesClipboardUnfocused && abilities.postsKeys && abilities.knowsFrontWindow);
+        QVERIFY(abilities.placesPanel);
+        QVERIFY(!platform().windowPlacement().focusNeedsNewMapping());
+        QCOMPARE(DesktopReport::limitations(abilities), QStringList());
     }
 
     // On Wayland a window names its program by app id alone, often a reversed domain name.
