@@ -1,7 +1,8 @@
 # `cpack -G DEB` in a build tree makes the Debian package; scripts/package runs it in a release tree.
 # The libraries the programs link come from dpkg-shlibdeps; what Qt loads as plugins at run time
-# (the SVG icons) and the language data Tesseract reads no linker sees, so they are named here. The
-# recognition helper leaves out a missing Chinese model, so those are only recommended.
+# (the SVG icons, the Wayland platform) and the language data Tesseract reads no linker sees, so
+# they are named here. The recognition helper leaves out a missing Chinese model, so those are only
+# recommended.
 set(GORVINA_PACKAGE_MAINTAINER "Gorvina maintainers <support@gorvina.app>" CACHE STRING
     "Maintainer field of the Debian package")
 
@@ -27,7 +28,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://gorvina.app/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, tesseract-ocr-eng")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-wayland, tesseract-ocr-eng")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "qt6-image-formats-plugins, tesseract-ocr-chi-sim, tesseract-ocr-chi-tra")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

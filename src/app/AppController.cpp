@@ -8,10 +8,12 @@
 #include "ClipboardController.h"
 #include "ClipboardStore.h"
 #include "CommandLine.h"
+#include "DesktopReport.h"
 #include "GVCodeTextView.h"
 #include "GVDeveloperTools.h"
 #include "GVToolsPanel.h"
 #include "InfoDictionary.h"
+#include "KeyablePanel.h"
 #include "LaunchHandOff.h"
 #include "LoginItem.h"
 #include "Pasteboard.h"
@@ -31,7 +33,9 @@
 #include "UpdateChecker.h"
 
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -143,6 +147,11 @@ bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
     m_panel->setDelegate(this);
     m_panel->setPasteEventsTrusted(&GorvinaPasteEventsTrusted);
     connect(m_panel.get(), &QueuePanel::featureUsed, this, &Analytics::reportFeature);
+    // When the panel can take keys is worth a line: on Wayland only a window mapped anew gets them.
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focused) {
+        if (focused && m_panel && focused == m_panel->window()->windowHandle())
+            qCInfo(lcApp, "the clipboard panel has the keyboard focus");
+    });
 
     m_settings = std::make_unique<SettingsPanel>(nullptr, m_info);
     m_settings->setDelegate(this);
@@ -181,6 +190,8 @@ bool AppController::applicationDidFinishLaunching(const QStringList &arguments)
     const QByteArray line = launchLine().toUtf8();
     std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
     std::fflush(stdout);
+    if (const QString notice = DesktopReport::startNotice(platform().abilities()); !notice.isEmpty())
+        qCWarning(lcApp).noquote() << notice;
     return true;
 }
 

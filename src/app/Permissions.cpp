@@ -1,5 +1,6 @@
 #include "Permissions.h"
 
+#include "DesktopReport.h"
 #include "Language.h"
 #include "Platform.h"
 #include "SessionService.h"
@@ -34,16 +35,9 @@ void GorvinaPromptAccessibility()
 void OpenAccessibilitySettings()
 {
     // Not modal: the callers (a menu item, the panel's banner) must not be held up by the answer.
-    auto *box = new QMessageBox(
-        QMessageBox::Information, localized(u"No Automatic Pasting"_s, u"无法自动粘贴"_s),
-        localized(
-            u"Automatic pasting sends Ctrl+V through the XTest extension of an X11 session. This session "
-            "offers no XTest (for example a Wayland session without XWayland), so chosen entries are only "
-            "copied; paste them with Ctrl+V."_s,
-            u"自动粘贴通过 X11 会话的 XTest 扩展发送 Ctrl+V。当前会话不提供 XTest（例如没有 XWayland 的 "
-            u"Wayland "
-            "会话），因此选中的条目只会被复制，请按 Ctrl+V 粘贴。"_s),
-        QMessageBox::Ok);
+    auto *box =
+        new QMessageBox(QMessageBox::Information, localized(u"No Automatic Pasting"_s, u"无法自动粘贴"_s),
+                        DesktopReport::pasteExplanation(gorvina::platform().abilities()), QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->show();
 }

@@ -3,10 +3,13 @@
 #include "ActivationPolicy.h"
 #include "ApplicationTheme.h"
 #include "ClipboardLimits.h"
+#include "DesktopReport.h"
 #include "GVPanelStyle.h"
 #include "KeyInput.h"
 #include "Language.h"
+#include "Platform.h"
 #include "SystemBeep.h"
+#include "WindowPlacementService.h"
 #include "settings/ColorWell.h"
 #include "settings/RecessedButton.h"
 #include "settings/RecordingKeyMonitor.h"
@@ -58,7 +61,8 @@ SettingsPanel::SettingsPanel(GVPanelStyle *panelStyle, const InfoDictionary &inf
     connect(m_window, &SettingsWindow::didResignKey, this, &SettingsPanel::windowDidResignKey);
     connect(m_window, &SettingsWindow::willClose, this, &SettingsPanel::windowWillClose);
 
-    m_controls = buildSettingsContent(m_window, usageStatisticsConfigured(info));
+    m_controls = buildSettingsContent(m_window, usageStatisticsConfigured(info),
+                                      DesktopReport::limitations(platform().abilities()));
     m_window->ensurePolished();
     m_window->setFixedSize(SettingsWindowWidth, settingsWindowHeight(m_controls));
     connectControls();
@@ -127,6 +131,10 @@ void SettingsPanel::show()
         screen = QGuiApplication::primaryScreen();
     if (screen)
         m_window->move(screen->availableGeometry().center() - m_window->rect().center());
+    // A shown window is not handed the focus again there: mapped anew, it takes it.
+    if (platform().windowPlacement().focusNeedsNewMapping() && m_window->isVisible() &&
+        !m_window->isActiveWindow())
+        m_window->hide();
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

@@ -1,7 +1,9 @@
 #include "AccessibilityBanner.h"
 
+#include "DesktopReport.h"
 #include "Language.h"
 #include "PanelFonts.h"
+#include "Platform.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -21,10 +23,7 @@ AccessibilityBanner::AccessibilityBanner(QWidget *parent)
     m_label->setFont(panelFont(11));
     // Linux has no settings page that grants this: the banner names what the desktop lacks and what
     // still works, and its button explains more.
-    m_label->setText(localized(u"No automatic pasting: this desktop offers no XTest to send Ctrl+V. A chosen "
-                               "entry is still copied; paste it with Ctrl+V."_s,
-                               u"无法自动粘贴：当前桌面没有用来发送 Ctrl+V 的 XTest。选中的条目仍会被复制，"
-                               "请按 Ctrl+V 粘贴。"_s));
+    m_label->setText(DesktopReport::pasteUnavailable(platform().abilities()));
     m_button->setText(localized(u"Details"_s, u"详情"_s));
     m_button->setFont(panelFont(12, QFont::Medium));
     m_button->setFlat(true);

@@ -2,7 +2,9 @@
 
 #include "FrontWindow.h"
 #include "Language.h"
+#include "Platform.h"
 #include "WindowEffects.h"
+#include "WindowPlacementService.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -34,9 +36,14 @@ KeyablePanel::KeyablePanel(QWidget *parent)
 
 void KeyablePanel::orderFrontAndMakeKey()
 {
+    WindowPlacementService &placement = platform().windowPlacement();
+    // A shown window is not handed the focus again there: mapped anew, it takes it.
+    if (placement.focusNeedsNewMapping() && isVisible() && !isActiveWindow())
+        hide();
     m_activeBeforeShow = QApplication::activeWindow();
     winId();
     WindowEffects::setOnAllWorkspaces(windowHandle());
+    placement.floatOnFocusedOutput(windowHandle());
     show();
     WindowEffects::setOnAllWorkspaces(windowHandle());
     raise();
@@ -54,10 +61,12 @@ void KeyablePanel::orderFrontAndMakeKey()
 // managers honour, until the panel holds the focus.
 void KeyablePanel::insistOnFocus()
 {
-    if (!isVisible() || isActiveWindow() || m_focusRequestsLeft <= 0)
+    // Where only a newly mapped window gets the focus, no request would change the answer.
+    if (!isVisible() || isActiveWindow() || m_focusRequestsLeft <= 0 ||
+        platform().windowPlacement().focusNeedsNewMapping())
         return;
     --m_focusRequestsLeft;
-    FrontWindow::activate(RunningWindow{static_cast<std::uint32_t>(winId()), 0, 0, {}, {}});
+    FrontWindow::activate(RunningWindow{static_cast<std::uint32_t>(winId()), 0, 0, {}, {}, {}});
     QTimer::singleShot(kFocusRetryMilliseconds, this, &KeyablePanel::insistOnFocus);
 }
 

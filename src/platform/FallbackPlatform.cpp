@@ -5,6 +5,7 @@
 #include "HotKeyService.h"
 #include "KeyPosterService.h"
 #include "QtScreenCapture.h"
+#include "QtWindowPlacement.h"
 #include "SessionService.h"
 #include "WindowEffectsService.h"
 
@@ -26,7 +27,7 @@ class NoFrontWindow final : public FrontWindowService
 {
 public:
     std::uint32_t activeWindow() override { return 0; }
-    RunningWindow describe(std::uint32_t window) override { return RunningWindow{window, 0, 0, {}, {}}; }
+    RunningWindow describe(std::uint32_t window) override { return RunningWindow{window, 0, 0, {}, {}, {}}; }
     bool isOwnWindow(std::uint32_t) override { return false; }
     bool isRunning(const RunningWindow &) override { return false; }
     bool isShown(const RunningWindow &) override { return false; }
@@ -67,15 +68,21 @@ public:
     FrontWindowService &frontWindow() override { return m_frontWindow; }
     KeyPosterService &keyPoster() override { return m_keyPoster; }
     WindowEffectsService &windowEffects() override { return m_windowEffects; }
+    WindowPlacementService &windowPlacement() override { return m_windowPlacement; }
     ScreenCaptureService &screenCapture() override { return m_screenCapture; }
     std::unique_ptr<HotKeyService> createHotKeys() override { return std::make_unique<NoHotKeys>(); }
     std::unique_ptr<ClipboardService> createClipboard() override { return nullptr; }
+    DesktopAbilities abilities() override
+    {
+        return {.desktop = DesktopAbilities::Desktop::None, .placesPanel = true};
+    }
 
 private:
     NoSession m_session;
     NoFrontWindow m_frontWindow;
     NoKeyPoster m_keyPoster;
     NoWindowEffects m_windowEffects;
+    QtWindowPlacement m_windowPlacement;
     QtScreenCapture m_screenCapture;
 };
 

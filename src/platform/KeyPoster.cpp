@@ -18,7 +18,8 @@ namespace {
 
 bool classIsOneOf(const RunningWindow &window, const QSet<QString> &names)
 {
-    return names.contains(window.className.toLower()) || names.contains(window.instanceName.toLower());
+    return names.contains(window.className.toLower()) || names.contains(window.instanceName.toLower()) ||
+           names.contains(window.appId.toLower());
 }
 
 } // namespace
@@ -26,6 +27,7 @@ bool classIsOneOf(const RunningWindow &window, const QSet<QString> &names)
 PasteKeystroke pasteKeystroke(const RunningWindow &window)
 {
     // Known by class as well as by instance: the class stays when the instance is renamed (-name).
+    // Wayland programs are known by their app id, often a reversed domain name.
     static const QSet<QString> primaryPasters = {
         u"xterm"_s, u"uxterm"_s, u"urxvt"_s, u"rxvt"_s, u"rxvt-unicode"_s,
     };
@@ -54,6 +56,14 @@ PasteKeystroke pasteKeystroke(const RunningWindow &window)
         u"org.gnome.console"_s,
         u"tilda"_s,
         u"cool-retro-term"_s,
+        u"org.gnome.terminal"_s,
+        u"org.kde.konsole"_s,
+        u"org.kde.yakuake"_s,
+        u"com.gexperts.tilix"_s,
+        u"org.codeberg.dnkl.foot"_s,
+        u"footclient"_s,
+        u"io.elementary.terminal"_s,
+        u"com.mitchellh.ghostty"_s,
     };
     if (classIsOneOf(window, primaryPasters))
         return PasteKeystroke::ShiftInsert;

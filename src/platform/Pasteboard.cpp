@@ -55,8 +55,10 @@ QList<QUrl> localFileUrls(const QByteArray &list, bool skipFirstLine)
 
 Pasteboard::Pasteboard(QObject *parent) : QObject(parent), m_clipboard(platform().createClipboard())
 {
-    if (!m_clipboard)
+    if (!m_clipboard) {
+        qCInfo(lcPasteboard, "the clipboard is served by Qt's QClipboard");
         m_clipboard = std::make_unique<QtClipboard>();
+    }
     // A slow owner must not freeze the program: timers, painting, input and other programs'
     // requests for our own clipboard go on while a read waits. Input held back here would not
     // even come after the read: Qt keeps it queued until some later event wakes the loop.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DesktopAbilities.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -16,6 +18,7 @@ class KeyPosterService;
 class ScreenCaptureService;
 class SessionService;
 class WindowEffectsService;
+class WindowPlacementService;
 
 // Everything the program needs from the desktop beyond Qt, behind one object per kind of session.
 // One backend is chosen at start from Qt's platform name and kept for the whole process; the rest of
@@ -33,11 +36,14 @@ public:
     virtual FrontWindowService &frontWindow() = 0;
     virtual KeyPosterService &keyPoster() = 0;
     virtual WindowEffectsService &windowEffects() = 0;
+    virtual WindowPlacementService &windowPlacement() = 0;
     virtual ScreenCaptureService &screenCapture() = 0;
     // A new hot-key service; each owner keeps its own registrations.
     virtual std::unique_ptr<HotKeyService> createHotKeys() = 0;
     // The clipboard served with deadlines, or null where QClipboard is the only way to reach it.
     virtual std::unique_ptr<ClipboardService> createClipboard() = 0;
+    // What this desktop allows, found once at start.
+    virtual DesktopAbilities abilities() = 0;
 
     // Freedesktop files, the same under every backend, so none overrides them. Not virtual: the
     // interface stays header-only, and a backend library builds against it without this one.

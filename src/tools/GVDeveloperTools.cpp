@@ -10,8 +10,10 @@
 #include "GVToolsProcessor.h"
 #include "GVToolsSearchBar.h"
 #include "Language.h"
+#include "Platform.h"
 #include "Preferences.h"
 #include "ToolsLogging.h"
+#include "WindowPlacementService.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -146,6 +148,10 @@ void GVDeveloperTools::showMode(int mode)
     Analytics::reportFeature(GVToolsModeInfoFor(GVToolsModeFromIndex(mode)).openedEvent);
     m_content.modeGroup->button(static_cast<int>(GVToolsModeFromIndex(mode)))->setChecked(true);
     changeMode(mode, false);
+    // A shown window is not handed the focus again there: mapped anew, it takes it.
+    if (platform().windowPlacement().focusNeedsNewMapping() && m_panel->isVisible() &&
+        !m_panel->isActiveWindow())
+        m_panel->hide();
     m_panel->show();
     m_panel->raise();
     m_panel->activateWindow();

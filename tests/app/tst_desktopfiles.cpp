@@ -115,6 +115,22 @@ private Q_SLOTS:
         QCOMPARE(groups.value(u"Desktop Entry"_s).value(u"Exec"_s), u"gorvina"_s);
     }
 
+    // KWin grants its restricted interfaces to the program whose installed entry declares them and
+    // names it by the absolute path it runs from.
+    void installedEntryDeclaresTheKWinInterfaces()
+    {
+        const QString installed = prefix() + u"/share/applications/"_s + kAppId + u".desktop"_s;
+        const DesktopEntryGroups groups = readDesktopEntry(installed);
+        const QString program = QDir(prefix()).absoluteFilePath(u"bin/gorvina"_s);
+        QCOMPARE(groups.value(u"Desktop Entry"_s).value(u"Exec"_s), program);
+        QCOMPARE(groups.value(u"Desktop Entry"_s).value(u"X-KDE-Wayland-Interfaces"_s).split(u','),
+                 (QStringList{u"org_kde_kwin_fake_input"_s, u"org_kde_plasma_window_management"_s,
+                              u"org_kde_plasma_shell"_s}));
+        const QMap<QString, QString> actions = desktopActionCommands(groups);
+        for (auto it = actions.cbegin(); it != actions.cend(); ++it)
+            QVERIFY2(it.value().startsWith(program + u" "_s), qPrintable(it.value()));
+    }
+
     // The metadata on its own, then the installed tree, which also finds the entry it launches.
     void metadataIsValid()
     {

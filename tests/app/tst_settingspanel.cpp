@@ -13,6 +13,7 @@
 #include "TemporaryHome.h"
 #include "settings/ColorWell.h"
 #include "settings/RecessedButton.h"
+#include "settings/SettingsContent.h"
 #include "settings/ToneLabel.h"
 
 #include <QAction>
@@ -612,6 +613,30 @@ private Q_SLOTS:
         // "&" in a title is text, not the mark of an Alt shortcut.
         for (QAbstractButton *button : f.settings.window()->findChildren<QAbstractButton *>())
             QVERIFY2(QKeySequence::mnemonic(button->text()).isEmpty(), qPrintable(button->text()));
+    }
+
+    // What the desktop does not allow ends the card, one line each; offscreen there is no desktop
+    // to report on.
+    void desktopLimitationsEndTheCard()
+    {
+        QWidget plain;
+        const SettingsControls without = buildSettingsContent(&plain, false);
+        QVERIFY(without.desktopNotes.isEmpty());
+        Fixture f(analyticsInfo());
+        QVERIFY(f.c().desktopNotes.isEmpty());
+
+        QWidget window;
+        const QStringList lines{u"Copies are seen only with focus."_s, u"No automatic pasting."_s};
+        const SettingsControls c = buildSettingsContent(&window, false, lines);
+        window.resize(SettingsWindowWidth, settingsWindowHeight(c));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(c.desktopNotes.size(), 2);
+        QCOMPARE(c.desktopNotes[0]->text(), lines[0]);
+        QCOMPARE(c.desktopNotes[1]->text(), lines[1]);
+        QVERIFY(c.desktopNotes[0]->mapTo(c.card, QPoint()).y() >
+                c.preferenceButtons[0]->mapTo(c.card, QPoint()).y());
+        QVERIFY(settingsWindowHeight(c) > settingsWindowHeight(without));
     }
 
     void chineseTexts()

@@ -1,9 +1,12 @@
 // The platform layer against a real X server: reading other programs' clipboards, the front
 // window and the checks around synthetic key presses.
+#include "DesktopReport.h"
 #include "FrontWindow.h"
 #include "KeyPoster.h"
 #include "Pasteboard.h"
+#include "Platform.h"
 #include "SkipUnless.h"
+#include "WindowPlacementService.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -168,7 +171,39 @@ private Q_SLOTS:
         QFETCH(QString, instance);
         QFETCH(QString, className);
         QFETCH(int, keystroke);
-        QCOMPARE(int(KeyPoster::pasteKeystroke(RunningWindow{1, 0, 0, instance, className})), keystroke);
+        QCOMPARE(int(KeyPoster::pasteKeystroke(RunningWindow{1, 0, 0, instance, className, {}})), keystroke);
+    }
+
+    // An X server with XTest and a window manager allows everything: the report has nothing to say.
+    void anX11DesktopReportsNoGaps()
+    {
+        const DesktopAbilities abilities = platform().abilities();
+        QCOMPARE(abilities.desktop, DesktopAbilities::Desktop::X11);
+        QVERIFY(abilities.seesClipboardUnfocused && abilities.postsKeys && abilities.knowsFrontWindow);
+        QVERIFY(abilities.placesPanel);
+        QVERIFY(!platform().windowPlacement().focusNeedsNewMapping());
+        QCOMPARE(DesktopReport::limitations(abilities), QStringList());
+    }
+
+    // On Wayland a window names its program by app id alone, often a reversed domain name.
+    void terminalsAreKnownByTheirAppId_data()
+    {
+        QTest::addColumn<QString>("appId");
+        QTest::addColumn<int>("keystroke");
+        const int controlShiftV = int(PasteKeystroke::ControlShiftV);
+        QTest::newRow("konsole") << u"org.kde.konsole"_s << controlShiftV;
+        QTest::newRow("gnome-terminal") << u"org.gnome.Terminal"_s << controlShiftV;
+        QTest::newRow("foot") << u"foot"_s << controlShiftV;
+        QTest::newRow("alacritty") << u"Alacritty"_s << controlShiftV;
+        QTest::newRow("editor") << u"org.kde.kate"_s << int(PasteKeystroke::ControlV);
+    }
+
+    void terminalsAreKnownByTheirAppId()
+    {
+        QFETCH(QString, appId);
+        QFETCH(int, keystroke);
+        RunningWindow window{1, 0, 0, {}, {}, appId};
+        QCOMPARE(int(KeyPoster::pasteKeystroke(window)), keystroke);
     }
 
     // A keyboard grab held by another client (a password prompt) counts as secure input.

@@ -35,16 +35,21 @@ public:
     FrontWindowService &frontWindow() override { return *this; }
     KeyPosterService &keyPoster() override { return m_fallback->keyPoster(); }
     WindowEffectsService &windowEffects() override { return m_fallback->windowEffects(); }
+    WindowPlacementService &windowPlacement() override { return m_fallback->windowPlacement(); }
     ScreenCaptureService &screenCapture() override { return m_fallback->screenCapture(); }
     std::unique_ptr<HotKeyService> createHotKeys() override { return m_fallback->createHotKeys(); }
     std::unique_ptr<ClipboardService> createClipboard() override { return nullptr; }
+    DesktopAbilities abilities() override { return m_fallback->abilities(); }
 
     bool isActive() override { return true; }
     bool canPostKeys() override { return true; }
     bool primaryButtonHeld() override { return true; }
 
     std::uint32_t activeWindow() override { return kWindow; }
-    RunningWindow describe(std::uint32_t window) override { return {window, 7, 0, u"xterm"_s, u"XTerm"_s}; }
+    RunningWindow describe(std::uint32_t window) override
+    {
+        return {window, 7, 0, u"xterm"_s, u"XTerm"_s, {}};
+    }
     bool isOwnWindow(std::uint32_t) override { return false; }
     bool isRunning(const RunningWindow &) override { return true; }
     bool isShown(const RunningWindow &) override { return true; }
@@ -138,16 +143,15 @@ private Q_SLOTS:
     void theFallbackClaimsNothing_data()
     {
         QTest::addColumn<Question>("question");
-        const RunningWindow someWindow{42, 7, 0, u"xterm"_s, u"XTerm"_s};
+        const RunningWindow someWindow{42, 7, 0, u"xterm"_s, u"XTerm"_s, {}};
         QTest::newRow("session active") << Question([](Platform &p) { return p.session().isActive(); });
         QTest::newRow("keys can be posted")
             << Question([](Platform &p) { return p.session().canPostKeys(); });
         QTest::newRow("button held") << Question([](Platform &p) { return p.session().primaryButtonHeld(); });
         QTest::newRow("a window is active")
             << Question([](Platform &p) { return p.frontWindow().activeWindow() != 0; });
-        QTest::newRow("a window is described") << Question([](Platform &p) {
-            return p.frontWindow().describe(42) != RunningWindow{42, 0, 0, {}, {}};
-        });
+        QTest::newRow("a window is described") << Question(
+            [](Platform &p) { return p.frontWindow().describe(42) != RunningWindow{42, 0, 0, {}, {}, {}}; });
         QTest::newRow("a window is ours")
             << Question([](Platform &p) { return p.frontWindow().isOwnWindow(42); });
         QTest::newRow("a window runs")

@@ -68,9 +68,11 @@ public:
     FrontWindowService &frontWindow() override { return m_real->frontWindow(); }
     KeyPosterService &keyPoster() override { return m_real->keyPoster(); }
     WindowEffectsService &windowEffects() override { return m_real->windowEffects(); }
+    WindowPlacementService &windowPlacement() override { return m_real->windowPlacement(); }
     ScreenCaptureService &screenCapture() override { return m_capture; }
     std::unique_ptr<HotKeyService> createHotKeys() override { return m_real->createHotKeys(); }
     std::unique_ptr<ClipboardService> createClipboard() override { return m_real->createClipboard(); }
+    DesktopAbilities abilities() override { return m_real->abilities(); }
     GrabFailingCapture &capture() { return m_capture; }
 
 private:

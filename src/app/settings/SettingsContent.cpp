@@ -190,9 +190,28 @@ void addPreferenceRows(SettingsStack &stack, SettingsControls &c, bool usageStat
     }
 }
 
+// What this desktop does not allow, so that a missing paste or an unseen copy is not taken for a fault.
+void addDesktopRows(SettingsStack &stack, SettingsControls &c, const QStringList &limitations)
+{
+    if (limitations.isEmpty())
+        return;
+    stack.setCustomSpacingAfterLastView(kSectionSpacing);
+    auto *heading = new QLabel(localized(u"This Desktop"_s, u"当前桌面"_s));
+    heading->setFont(systemFont(kStandardFontSize, QFont::Bold));
+    stack.addView(heading);
+    for (const QString &line : limitations) {
+        auto *note = new ToneLabel(line);
+        note->setFont(systemFont(12));
+        note->setWordWrap(true);
+        stack.addFullWidthView(note);
+        c.desktopNotes.append(note);
+    }
+}
+
 } // namespace
 
-SettingsControls buildSettingsContent(QWidget *window, bool usageStatistics)
+SettingsControls buildSettingsContent(QWidget *window, bool usageStatistics,
+                                      const QStringList &desktopLimitations)
 {
     SettingsControls c;
     window->setFont(systemFont(kStandardFontSize));
@@ -220,6 +239,7 @@ SettingsControls buildSettingsContent(QWidget *window, bool usageStatistics)
     addAppearanceRows(*c.stack, c);
     addToolRows(*c.stack, c);
     addPreferenceRows(*c.stack, c, usageStatistics);
+    addDesktopRows(*c.stack, c, desktopLimitations);
     return c;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 
 #include <map>
 
@@ -42,11 +43,15 @@ struct SettingsControls
     QLineEdit *historyLimitField = nullptr;
     QPushButton *applyButton = nullptr;
     ToneLabel *statusLabel = nullptr;
+    // One line per thing this desktop does not allow; none where it allows everything.
+    QList<ToneLabel *> desktopNotes;
 };
 
 // Fills `window` with the settings content: the root view, the card and every row in order, in
-// the current language. The usage statistics switch is there only with `usageStatistics`.
-SettingsControls buildSettingsContent(QWidget *window, bool usageStatistics);
+// the current language. The usage statistics switch is there only with `usageStatistics`; a section
+// on this desktop ends the card when `desktopLimitations` names something it does not allow.
+SettingsControls buildSettingsContent(QWidget *window, bool usageStatistics,
+                                      const QStringList &desktopLimitations = {});
 
 // Room the card needs at the window's fixed width, the window's content height follows from it.
 int settingsWindowHeight(const SettingsControls &controls);

@@ -1,6 +1,7 @@
 #include "X11Platform.h"
 
 #include "GlobalHotKeys.h"
+#include "QtWindowPlacement.h"
 #include "X11Clipboard.h"
 #include "X11FrontWindow.h"
 #include "X11KeyPoster.h"
@@ -23,8 +24,21 @@ public:
     FrontWindowService &frontWindow() override { return m_frontWindow; }
     KeyPosterService &keyPoster() override { return m_keyPoster; }
     WindowEffectsService &windowEffects() override { return m_windowEffects; }
+    WindowPlacementService &windowPlacement() override { return m_windowPlacement; }
     ScreenCaptureService &screenCapture() override { return m_screenCapture; }
     std::unique_ptr<HotKeyService> createHotKeys() override { return std::make_unique<GlobalHotKeys>(); }
+
+    // XFixes tells every program about each new selection owner, and the window manager publishes
+    // the active window; only XTest may be missing.
+    DesktopAbilities abilities() override
+    {
+        const bool active = m_session.isActive();
+        return {.desktop = active ? DesktopAbilities::Desktop::X11 : DesktopAbilities::Desktop::None,
+                .seesClipboardUnfocused = active,
+                .postsKeys = m_session.canPostKeys(),
+                .knowsFrontWindow = active,
+                .placesPanel = true};
+    }
 
     std::unique_ptr<ClipboardService> createClipboard() override
     {
@@ -41,6 +55,7 @@ private:
     X11FrontWindow m_frontWindow;
     X11KeyPoster m_keyPoster;
     X11WindowEffects m_windowEffects;
+    QtWindowPlacement m_windowPlacement;
     X11ScreenCapture m_screenCapture;
 };
 
