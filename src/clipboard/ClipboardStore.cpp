@@ -2,6 +2,7 @@
 
 #include "ClipboardLimits.h"
 #include "HistoryFileBytes.h"
+#include "HistoryFileReader.h"
 
 #include "AppPaths.h"
 #include "InfoDictionary.h"
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QUuid>
 
 #include <algorithm>
@@ -207,22 +207,24 @@ void ClipboardStore::load()
     if (historyFile.status != PrivateFiles::ReadResult::Status::Read)
         return;
     const QByteArray &bytes = historyFile.bytes;
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isArray()) {
+    std::optional<QList<HistoryFileRecord>> records = readHistoryFile(bytes);
+    if (!records) {
         // An empty file holds nothing worth a copy.
         m_historyUnreadable = !bytes.isEmpty();
         return;
     }
     QList<ClipItem> loaded;
-    const QJsonArray records = document.array();
-    loaded.reserve(records.size());
-    for (const QJsonValue &record : records) {
-        if (auto item = itemFromJSON(record))
-            loaded.append(std::move(*item));
-    }
-    m_items = loaded;
+    loaded.reserve(records->size());
     m_encodedItems.clear();
+    for (HistoryFileRecord &record : *records) {
+        // The file's own bytes of a record are its encoding, so the rewrite check encodes nothing.
+        if (!record.encoding.isNull())
+            m_encodedItems.insert(record.item.identity().get(),
+                                  EncodedRecord{record.item.identity(), std::move(record.encoding)});
+        loaded.append(std::move(record.item));
+    }
+    records.reset();
+    m_items = loaded;
     if (persistItems(loaded, &bytes))
         removeUnreferencedImages(m_referencedImages);
 }
