@@ -85,7 +85,8 @@ void BM_SaveAfterOneNewCopy(benchmark::State &state)
         ClipItem item = ClipboardStore::makeItemOfKind(0, HashString(text));
         item.setText(text);
         next.prepend(item);
-        if (!store.persistItems(next))
+        // As the store's own changes hand over their new list.
+        if (!store.persistItems(std::move(next)))
             state.SkipWithError("save failed");
     }
     state.SetBytesProcessed(state.iterations() * QFileInfo(fixture.historyFile()).size());

@@ -225,7 +225,7 @@ void ClipboardStore::load()
     }
     records.reset();
     m_items = loaded;
-    if (persistItems(loaded, &bytes))
+    if (persistItems(std::move(loaded), &bytes))
         removeUnreferencedImages(m_referencedImages);
 }
 
@@ -304,41 +304,48 @@ bool ClipboardStore::keepCorruptPhrases()
     return keepCorruptCopy(phrasesPath(), m_phrasesUnreadable);
 }
 
-bool ClipboardStore::persistItems(const QList<ClipItem> &items)
+bool ClipboardStore::persistItems(QList<ClipItem> items)
 {
-    return persistItems(items, nullptr);
+    return persistItems(std::move(items), nullptr);
 }
 
-bool ClipboardStore::persistItems(const QList<ClipItem> &items, const QByteArray *onDisk)
+bool ClipboardStore::persistItems(QList<ClipItem> items, const QByteArray *onDisk)
 {
     const qint64 limit = historyLimit();
     QList<QByteArray> records;
-    QList<ClipItem> kept;
-    const qsizetype expected = qMin<qsizetype>(items.size(), qsizetype(limit));
-    records.reserve(expected);
-    kept.reserve(expected);
+    records.reserve(qMin<qsizetype>(items.size(), qsizetype(limit)));
+    // Usually the kept entries are the first ones of `items`, which then becomes the history
+    // without a copy of every entry; `kept` is made only once an entry is skipped.
+    std::optional<QList<ClipItem>> kept;
+    qsizetype keptCount = 0;
     QSet<QString> keptImages;
     qint64 remaining = SizeBudget;
-    for (const ClipItem &candidate : items) {
-        if (kept.size() >= limit)
-            break;
+    for (qsizetype i = 0; i < items.size() && keptCount < limit; ++i) {
+        const ClipItem &candidate = items.at(i);
         const QByteArray json = encodedRecord(candidate);
         const QString imageName = candidate.imageFile().value_or(QString());
         const bool storedImage = IsImageFilename(imageName);
         const qint64 imageSize = storedImage && !keptImages.contains(imageName)
                                      ? entrySize(m_imagesDirectory + u'/' + imageName)
                                      : 0;
-        if (json.size() > SizeBudget || imageSize > SizeBudget - json.size())
+        if (json.size() > SizeBudget || imageSize > SizeBudget - json.size()) {
+            if (!kept)
+                kept.emplace(items.cbegin(), items.cbegin() + i);
             continue;
-        const qint64 cost = json.size() + imageSize + (kept.isEmpty() ? 0 : 1);
+        }
+        const qint64 cost = json.size() + imageSize + (keptCount == 0 ? 0 : 1);
         if (cost > remaining)
             break;
         remaining -= cost;
         records.append(json);
-        kept.append(candidate);
+        if (kept)
+            kept->append(candidate);
+        ++keptCount;
         if (storedImage)
             keptImages.insert(imageName);
     }
+    if (!kept && keptCount < items.size())
+        items.resize(keptCount);
     const bool unchanged = onDisk && HistoryFileBytes::equal(*onDisk, records);
     if (!unchanged) {
         QString problem = m_folderProblem;
@@ -355,7 +362,7 @@ bool ClipboardStore::persistItems(const QList<ClipItem> &items, const QByteArray
         }
     }
     setSaveProblem({});
-    m_items = kept;
+    m_items = kept ? std::move(*kept) : std::move(items);
     for (const QString &name : std::as_const(m_referencedImages)) {
         if (!keptImages.contains(name))
             removeStoredImage(name);
@@ -369,7 +376,7 @@ bool ClipboardStore::insertItemAtFront(const ClipItem &item)
 {
     QList<ClipItem> candidates = m_items;
     candidates.prepend(item);
-    if (!persistItems(candidates))
+    if (!persistItems(std::move(candidates)))
         return false;
     notify();
     return true;
@@ -396,7 +403,7 @@ ClipboardStore::CaptureResult ClipboardStore::recordCapture(const CapturedItem &
     }
     QList<ClipItem> candidates = m_items;
     candidates.prepend(item);
-    const bool saved = persistItems(candidates);
+    const bool saved = persistItems(std::move(candidates));
     const bool kept = saved && std::any_of(m_items.cbegin(), m_items.cend(), [&item](const ClipItem &entry) {
                           return entry.isSameRecord(item);
                       });
@@ -427,7 +434,7 @@ ClipboardStore::DeleteResult ClipboardStore::deleteItem(const ClipItem &item)
     }
     QList<ClipItem> remaining = m_items;
     remaining.removeIf([&item](const ClipItem &entry) { return entry.itemID() == item.itemID(); });
-    if (!persistItems(remaining))
+    if (!persistItems(std::move(remaining)))
         return DeleteResult::HistoryNotSaved;
     notify();
     return DeleteResult::Deleted;
@@ -442,7 +449,7 @@ bool ClipboardStore::moveItemToFrontAtIndex(qsizetype index)
     m_encodedItems.remove(moved.identity().get());
     moved.setCreatedAt(QDateTime::currentDateTimeUtc());
     reordered.prepend(moved);
-    if (!persistItems(reordered))
+    if (!persistItems(std::move(reordered)))
         return false;
     notify();
     return true;
