@@ -82,6 +82,8 @@ private Q_SLOTS:
         text("two-byte", u"café ÿ"_s);
         text("emoji", u"👍🏽 ok"_s);
         text("byte order mark first", QString(QChar(0xFEFF)) + u"x"_s);
+        text("byte order marks after an escape and inside",
+             u"\n"_s + QChar(0xFEFF) + QChar(0xFEFF) + u"a"_s + QChar(0xFEFF) + u"b"_s);
         text("noncharacters", QString::fromUtf16(u"\uFFFE\uFFFF") + QString::fromUcs4(U"\U0010FFFF"));
         text("lone surrogates", u"a"_s + QChar(0xD800) + u"b"_s + QChar(0xDC00) + QChar(0xDBFF));
         text("low before high surrogate", QString(QChar(0xDC00)) + QChar(0xD800));
