@@ -85,7 +85,8 @@ void BM_SaveAfterOneNewCopy(benchmark::State &state)
         ClipItem item = ClipboardStore::makeItemOfKind(0, HashString(text));
         item.setText(text);
         next.prepend(item);
-        if (!store.persistItems(next))
+        // As the store's own changes hand over their new list.
+        if (!store.persistItems(std::move(next)))
             state.SkipWithError("save failed");
     }
     state.SetBytesProcessed(state.iterations() * QFileInfo(fixture.historyFile()).size());
@@ -224,6 +225,15 @@ int main(int argc, char **argv)
     if (argc == 3 && qstrcmp(argv[1], "--write-copied-screenshot") == 0) {
         QFile file(QString::fromLocal8Bit(argv[2]));
         return file.open(QIODevice::WriteOnly) && file.write(copiedScreenshotPNG()) > 0 ? 0 : 1;
+    }
+    // The same 10,000-entry history in a program's folder, with the limit that keeps it, for timing
+    // the program's relaunch (bench/relaunch.sh).
+    if (argc == 4 && qstrcmp(argv[1], "--write-history") == 0) {
+        Preferences::setShared(std::make_unique<Preferences>(QString::fromLocal8Bit(argv[3])));
+        Preferences::shared().setValue(QString::fromLatin1(PreferenceKey::HistoryLimit), kItems);
+        ClipboardStore store(QString::fromLocal8Bit(argv[2]));
+        store.load();
+        return store.persistItems(makeHistory()) ? 0 : 1;
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

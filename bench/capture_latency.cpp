@@ -8,7 +8,8 @@
 // (its daemon already running), so both are compared on the same display in the same run:
 //   GORVINA_TEST_SCREENS=2560x1440,2560x1440 scripts/with-xserver dbus-run-session --
 //       gorvina-bench-capture-latency --runs 10 --anchor "flameshot gui" --anchor-daemon flameshot
-// (one command line).
+// (one command line). --gorvina PATH measures another build of the program, to compare two builds
+// beside the same anchor.
 #include "AppProcess.h"
 #include "x11/X11Connection.h"
 #include "x11/X11ScreenGrabber.h"
@@ -176,10 +177,10 @@ struct GorvinaFigures
     double settledMiB = 0;
 };
 
-GorvinaFigures measureGorvina(Screens &screens, int runs)
+GorvinaFigures measureGorvina(Screens &screens, int runs, const QString &binary)
 {
     GorvinaFigures result;
-    AppProcess app(QString::fromUtf8(GORVINA_BINARY));
+    AppProcess app(binary);
     QProcess *gorvina = app.start();
     if (!AppProcess::waitForOutput(gorvina, u"Gorvina 已启动。"_s)) {
         std::fprintf(stderr, "gorvina did not start:\n%s\n", qPrintable(AppProcess::output(gorvina)));
@@ -200,9 +201,13 @@ GorvinaFigures measureGorvina(Screens &screens, int runs)
             result.settledMiB = residentMiB(gorvina->processId());
         }
         xdotool({u"mousemove"_s, u"5"_s, u"5"_s});
-        const Screens::Latency latency = screens.timeUntilChanged([] {
-            xdotool({u"key"_s, u"super+ctrl+a"_s});
+        // Started, not waited for, as the anchor's command is: xdotool runs for about 40 ms (its
+        // start and the pause after the keys), and the overlay is up long before it ends.
+        QProcess keys;
+        const Screens::Latency latency = screens.timeUntilChanged([&keys] {
+            keys.start(u"xdotool"_s, {u"key"_s, u"super+ctrl+a"_s});
         });
+        keys.waitForFinished(3000);
         const double ms = latency.everyScreen;
         if (ms < 0) {
             std::fprintf(stderr, "run %d: the overlay did not appear\n%s\n", run,
@@ -292,6 +297,8 @@ int main(int argc, char **argv)
     parser.addOption({u"runs"_s, u"Captures per program."_s, u"n"_s, u"10"_s});
     parser.addOption({u"anchor"_s, u"Command that starts another program's capture."_s, u"command"_s});
     parser.addOption({u"anchor-daemon"_s, u"Command that runs the other program's daemon."_s, u"command"_s});
+    parser.addOption({u"gorvina"_s, u"The program to measure (another build of it, to compare)."_s, u"path"_s,
+                      QString::fromUtf8(GORVINA_BINARY)});
     parser.process(application);
     const int runs = parser.value(u"runs"_s).toInt();
 
@@ -301,7 +308,7 @@ int main(int argc, char **argv)
     std::printf("screens: %s\n", qPrintable(sizes.join(u", "_s)));
 
     Screens screens;
-    const GorvinaFigures gorvina = measureGorvina(screens, runs);
+    const GorvinaFigures gorvina = measureGorvina(screens, runs, parser.value(u"gorvina"_s));
     std::printf("gorvina  hot key → overlay on every screen: %s\n", qPrintable(figures(gorvina.hotKey)));
     std::printf("gorvina  hot key → overlay on the first:    %s\n",
                 qPrintable(figures(gorvina.hotKeyFirstScreen)));

@@ -2,6 +2,7 @@
 
 #include "ClipboardLimits.h"
 #include "HistoryFileBytes.h"
+#include "HistoryFileReader.h"
 
 #include "AppPaths.h"
 #include "InfoDictionary.h"
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QUuid>
 
 #include <algorithm>
@@ -207,23 +207,25 @@ void ClipboardStore::load()
     if (historyFile.status != PrivateFiles::ReadResult::Status::Read)
         return;
     const QByteArray &bytes = historyFile.bytes;
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isArray()) {
+    std::optional<QList<HistoryFileRecord>> records = readHistoryFile(bytes);
+    if (!records) {
         // An empty file holds nothing worth a copy.
         m_historyUnreadable = !bytes.isEmpty();
         return;
     }
     QList<ClipItem> loaded;
-    const QJsonArray records = document.array();
-    loaded.reserve(records.size());
-    for (const QJsonValue &record : records) {
-        if (auto item = itemFromJSON(record))
-            loaded.append(std::move(*item));
-    }
-    m_items = loaded;
+    loaded.reserve(records->size());
     m_encodedItems.clear();
-    if (persistItems(loaded, &bytes))
+    for (HistoryFileRecord &record : *records) {
+        // The file's own bytes of a record are its encoding, so the rewrite check encodes nothing.
+        if (!record.encoding.isNull())
+            m_encodedItems.insert(record.item.identity().get(),
+                                  EncodedRecord{record.item.identity(), std::move(record.encoding)});
+        loaded.append(std::move(record.item));
+    }
+    records.reset();
+    m_items = loaded;
+    if (persistItems(std::move(loaded), &bytes))
         removeUnreferencedImages(m_referencedImages);
 }
 
@@ -302,41 +304,48 @@ bool ClipboardStore::keepCorruptPhrases()
     return keepCorruptCopy(phrasesPath(), m_phrasesUnreadable);
 }
 
-bool ClipboardStore::persistItems(const QList<ClipItem> &items)
+bool ClipboardStore::persistItems(QList<ClipItem> items)
 {
-    return persistItems(items, nullptr);
+    return persistItems(std::move(items), nullptr);
 }
 
-bool ClipboardStore::persistItems(const QList<ClipItem> &items, const QByteArray *onDisk)
+bool ClipboardStore::persistItems(QList<ClipItem> items, const QByteArray *onDisk)
 {
     const qint64 limit = historyLimit();
     QList<QByteArray> records;
-    QList<ClipItem> kept;
-    const qsizetype expected = qMin<qsizetype>(items.size(), qsizetype(limit));
-    records.reserve(expected);
-    kept.reserve(expected);
+    records.reserve(qMin<qsizetype>(items.size(), qsizetype(limit)));
+    // Usually the kept entries are the first ones of `items`, which then becomes the history
+    // without a copy of every entry; `kept` is made only once an entry is skipped.
+    std::optional<QList<ClipItem>> kept;
+    qsizetype keptCount = 0;
     QSet<QString> keptImages;
     qint64 remaining = SizeBudget;
-    for (const ClipItem &candidate : items) {
-        if (kept.size() >= limit)
-            break;
+    for (qsizetype i = 0; i < items.size() && keptCount < limit; ++i) {
+        const ClipItem &candidate = items.at(i);
         const QByteArray json = encodedRecord(candidate);
         const QString imageName = candidate.imageFile().value_or(QString());
         const bool storedImage = IsImageFilename(imageName);
         const qint64 imageSize = storedImage && !keptImages.contains(imageName)
                                      ? entrySize(m_imagesDirectory + u'/' + imageName)
                                      : 0;
-        if (json.size() > SizeBudget || imageSize > SizeBudget - json.size())
+        if (json.size() > SizeBudget || imageSize > SizeBudget - json.size()) {
+            if (!kept)
+                kept.emplace(items.cbegin(), items.cbegin() + i);
             continue;
-        const qint64 cost = json.size() + imageSize + (kept.isEmpty() ? 0 : 1);
+        }
+        const qint64 cost = json.size() + imageSize + (keptCount == 0 ? 0 : 1);
         if (cost > remaining)
             break;
         remaining -= cost;
         records.append(json);
-        kept.append(candidate);
+        if (kept)
+            kept->append(candidate);
+        ++keptCount;
         if (storedImage)
             keptImages.insert(imageName);
     }
+    if (!kept && keptCount < items.size())
+        items.resize(keptCount);
     const bool unchanged = onDisk && HistoryFileBytes::equal(*onDisk, records);
     if (!unchanged) {
         QString problem = m_folderProblem;
@@ -353,7 +362,7 @@ bool ClipboardStore::persistItems(const QList<ClipItem> &items, const QByteArray
         }
     }
     setSaveProblem({});
-    m_items = kept;
+    m_items = kept ? std::move(*kept) : std::move(items);
     for (const QString &name : std::as_const(m_referencedImages)) {
         if (!keptImages.contains(name))
             removeStoredImage(name);
@@ -367,7 +376,7 @@ bool ClipboardStore::insertItemAtFront(const ClipItem &item)
 {
     QList<ClipItem> candidates = m_items;
     candidates.prepend(item);
-    if (!persistItems(candidates))
+    if (!persistItems(std::move(candidates)))
         return false;
     notify();
     return true;
@@ -394,7 +403,7 @@ ClipboardStore::CaptureResult ClipboardStore::recordCapture(const CapturedItem &
     }
     QList<ClipItem> candidates = m_items;
     candidates.prepend(item);
-    const bool saved = persistItems(candidates);
+    const bool saved = persistItems(std::move(candidates));
     const bool kept = saved && std::any_of(m_items.cbegin(), m_items.cend(), [&item](const ClipItem &entry) {
                           return entry.isSameRecord(item);
                       });
@@ -425,7 +434,7 @@ ClipboardStore::DeleteResult ClipboardStore::deleteItem(const ClipItem &item)
     }
     QList<ClipItem> remaining = m_items;
     remaining.removeIf([&item](const ClipItem &entry) { return entry.itemID() == item.itemID(); });
-    if (!persistItems(remaining))
+    if (!persistItems(std::move(remaining)))
         return DeleteResult::HistoryNotSaved;
     notify();
     return DeleteResult::Deleted;
@@ -440,7 +449,7 @@ bool ClipboardStore::moveItemToFrontAtIndex(qsizetype index)
     m_encodedItems.remove(moved.identity().get());
     moved.setCreatedAt(QDateTime::currentDateTimeUtc());
     reordered.prepend(moved);
-    if (!persistItems(reordered))
+    if (!persistItems(std::move(reordered)))
         return false;
     notify();
     return true;

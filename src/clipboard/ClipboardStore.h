@@ -104,7 +104,7 @@ public:
     bool persistPhrases(const QList<ClipItem> &phrases);
     // Saves the history as the longest prefix of `items` within the limit and the size budget
     // (entries too big on their own are skipped) and adopts what was kept. Does not announce.
-    bool persistItems(const QList<ClipItem> &items);
+    bool persistItems(QList<ClipItem> items);
     // Puts a new entry at the front of the history, saves and announces; false when the save failed.
     bool insertItemAtFront(const ClipItem &item);
     // Records one copy: an entry with the same content hash moves to the front (as
@@ -151,7 +151,7 @@ private:
     bool keepCorruptHistory();
     bool keepCorruptPhrases();
     // `onDisk`: the file's current bytes when known; an identical result is then not written again.
-    bool persistItems(const QList<ClipItem> &items, const QByteArray *onDisk);
+    bool persistItems(QList<ClipItem> items, const QByteArray *onDisk);
 
     QList<ClipItem> m_phrases;
     QList<ClipItem> m_items;

@@ -5,6 +5,8 @@
 #include <QPixmap>
 
 #include <functional>
+#include <map>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -55,9 +57,7 @@ QPointF up(qreal x, qreal y)
     return {x, 18 - y};
 }
 
-} // namespace
-
-QIcon captureToolIcon(CaptureTool tool, const QColor &label)
+QIcon drawToolIcon(CaptureTool tool, const QColor &label)
 {
     return icon(label, [&](QPainter &p, const QPen &pen) {
         switch (tool) {
@@ -150,7 +150,7 @@ QIcon captureToolIcon(CaptureTool tool, const QColor &label)
     });
 }
 
-QIcon captureIcon(CaptureIcon which, const QColor &label)
+QIcon drawIcon(CaptureIcon which, const QColor &label)
 {
     return icon(label, [&](QPainter &p, const QPen &) {
         switch (which) {
@@ -197,7 +197,7 @@ QIcon captureIcon(CaptureIcon which, const QColor &label)
     });
 }
 
-QIcon captureSwatchIcon(const QColor &color, const QColor &label)
+QIcon drawSwatchIcon(const QColor &color, const QColor &label)
 {
     const auto swatch = [&](bool selected) {
         return drawn({26, 17}, [&](QPainter &p) {
@@ -220,6 +220,36 @@ QIcon captureSwatchIcon(const QColor &color, const QColor &label)
     icon.addPixmap(swatch(false), QIcon::Normal, QIcon::Off);
     icon.addPixmap(swatch(true), QIcon::Normal, QIcon::On);
     return icon;
+}
+
+// Each picture is drawn once per colour and kept (a few kilobytes each, a few dozen in all):
+// drawing them was a good part of the time between the hot key and the overlay.
+QIcon cachedIcon(int kind, int which, const QColor &color, const QColor &label,
+                 const std::function<QIcon()> &draw)
+{
+    static std::map<std::tuple<int, int, QRgb, QRgb>, QIcon> icons;
+    const std::tuple<int, int, QRgb, QRgb> key{kind, which, color.rgba(), label.rgba()};
+    const auto found = icons.find(key);
+    if (found != icons.end())
+        return found->second;
+    return icons.emplace(key, draw()).first->second;
+}
+
+} // namespace
+
+QIcon captureToolIcon(CaptureTool tool, const QColor &label)
+{
+    return cachedIcon(0, int(tool), QColor(), label, [&] { return drawToolIcon(tool, label); });
+}
+
+QIcon captureIcon(CaptureIcon which, const QColor &label)
+{
+    return cachedIcon(1, int(which), QColor(), label, [&] { return drawIcon(which, label); });
+}
+
+QIcon captureSwatchIcon(const QColor &color, const QColor &label)
+{
+    return cachedIcon(2, 0, color, label, [&] { return drawSwatchIcon(color, label); });
 }
 
 } // namespace gorvina

@@ -198,9 +198,11 @@ void ScreenshotController::showPanels(CapturePanel *focusing)
     const QList<CapturePanel *> shown = panels();
     if (shown.isEmpty())
         return;
+    // Read once, before any panel shows: asked again after a show, the window system answers only
+    // once it has mapped the new windows, which held the first frame back by 2 to 3 ms.
+    const QPoint pointer = QCursor::pos();
     CapturePanel *target = focusing;
     if (!target) {
-        const QPoint pointer = QCursor::pos();
         for (CapturePanel *panel : shown) {
             if (panel->geometry().contains(pointer)) {
                 target = panel;
@@ -216,7 +218,7 @@ void ScreenshotController::showPanels(CapturePanel *focusing)
     }
     target->present(true);
     if (CaptureView *editor = target->editor())
-        editor->updateWindowSuggestion(editor->mapFromGlobal(QCursor::pos()));
+        editor->updateWindowSuggestion(editor->mapFromGlobal(pointer));
     m_pins->setCaptureShown(true);
 }
 

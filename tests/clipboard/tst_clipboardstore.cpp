@@ -479,6 +479,40 @@ private Q_SLOTS:
         QCOMPARE(sandbox.historyBytes(), freshEncoding());
     }
 
+    // A file in another form (indented, keys sorted, a rich form, a record in the writer's form
+    // among them) is rewritten by the load as the fresh encoding of what it loaded; loaded again,
+    // it stays byte for byte, and the first change after the load writes a fresh encoding again.
+    void loadedThenSavedIsAFreshEncoding()
+    {
+        Sandbox sandbox;
+        sandbox.setLimit(100);
+        QJsonArray records;
+        for (int i = 0; i < 40; ++i)
+            records.append(textRecord(uuid(i), u"entry %1 \"quoted\" 中文 \t"_s.arg(i)));
+        QJsonObject rich = textRecord(uuid(50), u"rich"_s);
+        rich.insert(u"textFormats"_s, QJsonObject{{u"public.html"_s, u"PGI+eDwvYj4="_s}});
+        records.append(rich);
+        QByteArray file = QJsonDocument(records).toJson();
+        file.insert(file.lastIndexOf(']'), "," + encodeHistoryRecord(fixedTextItem(uuid(60), u"written"_s)));
+        sandbox.writeHistory(file);
+        const auto freshEncoding = [](const QList<ClipItem> &items) -> QByteArray {
+            QList<QByteArray> encodings;
+            for (const ClipItem &item : items)
+                encodings.append(encodeHistoryRecord(item));
+            return "[" + encodings.join(',') + "]";
+        };
+        const auto store = sandbox.open();
+        QCOMPARE(store->items().size(), 42);
+        QCOMPARE(sandbox.historyBytes(), freshEncoding(store->items()));
+        const QByteArray loadedOnce = sandbox.historyBytes();
+        const auto again = sandbox.open();
+        QCOMPARE(sandbox.historyBytes(), loadedOnce);
+        QCOMPARE(freshEncoding(again->items()), loadedOnce);
+        QCOMPARE(again->items().at(40).textFormats()->value(u"public.html"_s), QByteArray("<b>x</b>"));
+        QVERIFY(again->insertItemAtFront(fixedTextItem(uuid(70), u"new copy"_s)));
+        QCOMPARE(sandbox.historyBytes(), freshEncoding(again->items()));
+    }
+
     void imageFileDeletion_data()
     {
         QTest::addColumn<QByteArray>("history");
