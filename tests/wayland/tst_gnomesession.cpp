@@ -26,6 +26,11 @@ QByteArray newestEntry(const AppProcess &app)
     return gorvina(app, {u"history"_s, u"list"_s, u"--limit"_s, u"1"_s}).output.trimmed();
 }
 
+QByteArray gsettingsOf(const AppProcess &app, const QStringList &arguments)
+{
+    return CommandRun::of(u"gsettings"_s, arguments, app.environment()).output.trimmed();
+}
+
 } // namespace
 
 class GnomeSessionTest : public QObject
@@ -88,6 +93,38 @@ private Q_SLOTS:
             (typed += target.readAllStandardOutput()).contains("text:pasted through Xwayland\n"), 10000);
         target.kill();
         target.waitForFinished(5000);
+    }
+
+    void theShortcutsBecomeGnomeKeybindings()
+    {
+        SKIP_UNLESS_INSTALLED(u"gsettings"_s);
+        AppProcess app(Binary);
+        // The session bus activates nothing, so the settings' writer is started here, in the
+        // program's home.
+        QProcess dconf;
+        dconf.setProcessEnvironment(app.environment());
+        dconf.start(u"/usr/libexec/dconf-service"_s, {});
+        QVERIFY(dconf.waitForStarted(5000));
+        QProcess *running = app.start();
+        QVERIFY2(AppProcess::waitForOutput(running, u"Gorvina 已启动。"_s),
+                 qPrintable(AppProcess::output(running)));
+
+        const QString mediaKeys = u"org.gnome.settings-daemon.plugins.media-keys"_s;
+        const QString base = u"/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/gorvina-"_s;
+        QTRY_COMPARE_WITH_TIMEOUT(
+            gsettingsOf(app, {u"get"_s, mediaKeys, u"custom-keybindings"_s}),
+            QString(u"['"_s + base + u"1/', '"_s + base + u"2/', '"_s + base + u"3/']"_s).toUtf8(), 10000);
+        const QStringList switches{u"--toggle"_s, u"--screenshot"_s, u"--tools"_s};
+        for (int id = 1; id <= 3; ++id) {
+            const QString schema = mediaKeys + u".custom-keybinding:"_s + base + QString::number(id) + u'/';
+            QCOMPARE(gsettingsOf(app, {u"get"_s, schema, u"command"_s}),
+                     (u"\"'"_s + Binary + u"' "_s + switches.at(id - 1) + u'"').toUtf8());
+        }
+        QCOMPARE(
+            gsettingsOf(app, {u"get"_s, mediaKeys + u".custom-keybinding:"_s + base + u"1/"_s, u"binding"_s}),
+            QByteArray("'<Primary><Alt>c'"));
+        dconf.kill();
+        dconf.waitForFinished(5000);
     }
 };
 
