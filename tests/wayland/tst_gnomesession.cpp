@@ -4,8 +4,10 @@
 #include "AppProcess.h"
 #include "CommandRun.h"
 #include "DesktopTools.h"
+#include "NegativeCheck.h"
 #include "SkipUnless.h"
 #include "WaylandClipboard.h"
+#include "WaylandPasteTarget.h"
 
 #include <QProcess>
 #include <QTest>
@@ -93,6 +95,46 @@ private Q_SLOTS:
             (typed += target.readAllStandardOutput()).contains("text:pasted through Xwayland\n"), 10000);
         target.kill();
         target.waitForFinished(5000);
+    }
+
+    // The X window that had the focus before is no target once a Wayland window has it: the entry is
+    // only copied.
+    void aPasteWithAWaylandWindowInFrontOnlyCopies()
+    {
+        AppProcess app(Binary);
+        QProcess *running = app.start();
+        QVERIFY2(AppProcess::waitForOutput(running, u"Gorvina 已启动。"_s),
+                 qPrintable(AppProcess::output(running)));
+        QVERIFY(wlCopy("first for the X window"));
+        QTRY_COMPARE_WITH_TIMEOUT(newestEntry(app), QByteArray("0\ttext\tfirst for the X window"), 5000);
+        QVERIFY(wlCopy("then for the Wayland window"));
+        QTRY_COMPARE_WITH_TIMEOUT(newestEntry(app), QByteArray("0\ttext\tthen for the Wayland window"), 5000);
+
+        QProcess xTarget;
+        QProcessEnvironment onX = QProcessEnvironment::systemEnvironment();
+        onX.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        xTarget.setProcessEnvironment(onX);
+        xTarget.start(QString::fromUtf8(PASTE_TARGET));
+        QVERIFY(xTarget.waitForReadyRead(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(runText(u"xdotool"_s, {u"getactivewindow"_s, u"getwindowpid"_s}) ==
+                                     QString::number(xTarget.processId()),
+                                 10000);
+        QCOMPARE(gorvina(app, {u"history"_s, u"paste"_s, u"1"_s}).exitCode, 0);
+        QByteArray typed;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (typed += xTarget.readAllStandardOutput()).contains("text:first for the X window\n"), 10000);
+
+        qputenv("QT_QPA_PLATFORM", "wayland");
+        WaylandPasteTarget waylandTarget;
+        qunsetenv("QT_QPA_PLATFORM");
+        QVERIFY(waylandTarget.waitUntilActive());
+        QCOMPARE(gorvina(app, {u"history"_s, u"paste"_s, u"1"_s}).exitCode, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(wlPaste().value_or(QByteArray()), QByteArray("then for the Wayland window"),
+                                  5000);
+        waitBeforeNegativeCheck(std::chrono::milliseconds(1500));
+        QVERIFY(!(typed += xTarget.readAllStandardOutput()).contains("then for the Wayland window"));
+        xTarget.kill();
+        xTarget.waitForFinished(5000);
     }
 
     void theShortcutsBecomeGnomeKeybindings()

@@ -70,7 +70,7 @@ public:
 
 private:
     X11SessionFacts m_session;
-    X11FrontWindow m_frontWindow;
+    X11FrontWindow m_frontWindow{onGnomeWayland()};
     X11KeyPoster m_keyPoster;
     X11WindowEffects m_windowEffects;
     X11ScreenCapture m_screenCapture;
