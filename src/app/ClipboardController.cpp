@@ -86,8 +86,13 @@ void ClipboardController::schedulePoll()
 void ClipboardController::rememberFrontApp()
 {
     const std::uint32_t active = FrontWindow::activeWindow();
-    if (active == 0)
+    if (active == 0) {
+        // The user works in a window out of the backend's sight (a Wayland window on GNOME): the
+        // window seen last is no place for a paste any more, which then only copies.
+        if (FrontWindow::unseenWindowInFront())
+            m_previousApp.reset();
         return;
+    }
     // The window number alone is not enough: a program that quit and started again may get the
     // same number back, and the process remembered with it would be the one that ended.
     const RunningWindow front = FrontWindow::describe(active);

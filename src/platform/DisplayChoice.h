@@ -9,7 +9,8 @@ namespace gorvina {
 
 // Which display protocol Qt is started on. In a Wayland session Gorvina serves Wayland natively, so
 // Qt is asked for its wayland platform first (xcb after it, for a session whose compositor Qt cannot
-// reach); the user's own choice, QT_QPA_PLATFORM or -platform, always wins.
+// reach), except on GNOME, whose Xwayland serves Gorvina better (xcb first there); the user's own choice,
+// QT_QPA_PLATFORM or -platform, always wins.
 class DisplayChoice
 {
 public:

@@ -52,4 +52,9 @@ bool activate(const RunningWindow &window)
     return platform().frontWindow().activate(window);
 }
 
+bool unseenWindowInFront()
+{
+    return platform().frontWindow().unseenWindowInFront();
+}
+
 } // namespace gorvina::FrontWindow

@@ -27,6 +27,8 @@ bool isShown(const RunningWindow &window);
 bool isFrontmost(const RunningWindow &window);
 // Asks the window manager to activate the window, as a pager would.
 bool activate(const RunningWindow &window);
+// True when a window the backend cannot see is in front (see FrontWindowService).
+bool unseenWindowInFront();
 
 } // namespace FrontWindow
 

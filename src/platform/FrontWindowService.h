@@ -29,6 +29,9 @@ public:
     virtual bool isShown(const RunningWindow &window) = 0;
     // Asks the window manager to bring the window to the front; false when the request cannot be made.
     virtual bool activate(const RunningWindow &window) = 0;
+    // True when the window in front is one this backend cannot see (a Wayland window while this
+    // program is an X client of Xwayland): the user has left the window last seen in front.
+    virtual bool unseenWindowInFront() { return false; }
 };
 
 } // namespace gorvina

@@ -106,28 +106,42 @@ private Q_SLOTS:
     void aWaylandSessionStartsQtOnWayland_data()
     {
         QTest::addColumn<QByteArray>("waylandDisplay");
+        QTest::addColumn<QByteArray>("desktop");
+        QTest::addColumn<QByteArray>("xDisplay");
         QTest::addColumn<QByteArray>("qtPlatform");
         QTest::addColumn<QByteArrayList>("arguments");
         QTest::addColumn<QByteArrayList>("startedWith");
         const QByteArrayList plain{"gorvina", "--show"};
-        QTest::newRow("Wayland session") << QByteArray("wayland-1") << QByteArray() << plain
-                                         << QByteArrayList{"gorvina", "-platform", "wayland;xcb", "--show"};
-        QTest::newRow("X session") << QByteArray() << QByteArray() << plain << plain;
+        const QByteArrayList onWayland{"gorvina", "-platform", "wayland;xcb", "--show"};
+        QTest::newRow("Wayland session") << QByteArray("wayland-1") << QByteArray("sway") << QByteArray(":1")
+                                         << QByteArray() << plain << onWayland;
+        QTest::newRow("X session") << QByteArray() << QByteArray("GNOME") << QByteArray(":1") << QByteArray()
+                                   << plain << plain;
+        QTest::newRow("GNOME with Xwayland")
+            << QByteArray("wayland-0") << QByteArray("ubuntu:GNOME") << QByteArray(":1") << QByteArray()
+            << plain << QByteArrayList{"gorvina", "-platform", "xcb;wayland", "--show"};
+        QTest::newRow("GNOME without Xwayland") << QByteArray("wayland-0") << QByteArray("GNOME")
+                                                << QByteArray() << QByteArray() << plain << onWayland;
         QTest::newRow("the user's variable wins")
-            << QByteArray("wayland-1") << QByteArray("xcb") << plain << plain;
+            << QByteArray("wayland-1") << QByteArray("GNOME") << QByteArray(":1") << QByteArray("wayland")
+            << plain << plain;
         const QByteArrayList chosen{"gorvina", "-platform", "xcb"};
         QTest::newRow("the user's option wins")
-            << QByteArray("wayland-1") << QByteArray() << chosen << chosen;
+            << QByteArray("wayland-1") << QByteArray() << QByteArray() << QByteArray() << chosen << chosen;
     }
 
     void aWaylandSessionStartsQtOnWayland()
     {
         QFETCH(QByteArray, waylandDisplay);
+        QFETCH(QByteArray, desktop);
+        QFETCH(QByteArray, xDisplay);
         QFETCH(QByteArray, qtPlatform);
         QFETCH(QByteArrayList, arguments);
         QFETCH(QByteArrayList, startedWith);
         const EnvironmentScope display("WAYLAND_DISPLAY", waylandDisplay);
         const EnvironmentScope session("XDG_SESSION_TYPE", {});
+        const EnvironmentScope desktops("XDG_CURRENT_DESKTOP", desktop);
+        const EnvironmentScope x("DISPLAY", xDisplay);
         const EnvironmentScope platform("QT_QPA_PLATFORM", qtPlatform);
         std::vector<char *> argv;
         for (QByteArray &argument : arguments)

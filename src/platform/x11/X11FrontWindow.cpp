@@ -62,6 +62,11 @@ std::uint32_t X11FrontWindow::activeWindow()
         property(c, X11Connection::rootWindow(c), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW, 1).get());
 }
 
+bool X11FrontWindow::unseenWindowInFront()
+{
+    return m_besideWaylandWindows && X11Connection::shared() && activeWindow() == XCB_WINDOW_NONE;
+}
+
 RunningWindow X11FrontWindow::describe(std::uint32_t window)
 {
     RunningWindow front;

@@ -9,6 +9,10 @@ namespace gorvina {
 class X11FrontWindow final : public FrontWindowService
 {
 public:
+    // `besideWaylandWindows` under Xwayland, where the compositor names no active window while a
+    // Wayland window has the focus.
+    explicit X11FrontWindow(bool besideWaylandWindows) : m_besideWaylandWindows(besideWaylandWindows) {}
+
     std::uint32_t activeWindow() override;
     RunningWindow describe(std::uint32_t window) override;
     // Windows carry the resource-id base of the client that created them.
@@ -19,6 +23,11 @@ public:
     bool isShown(const RunningWindow &window) override;
     // A _NET_ACTIVE_WINDOW request with source indication 2, as a pager sends it.
     bool activate(const RunningWindow &window) override;
+    // Under Xwayland: no X window is active.
+    bool unseenWindowInFront() override;
+
+private:
+    bool m_besideWaylandWindows;
 };
 
 } // namespace gorvina

@@ -1,6 +1,8 @@
 #include "X11Platform.h"
 
 #include "GlobalHotKeys.h"
+#include "GnomeHotKeys.h"
+#include "Language.h"
 #include "QtWindowPlacement.h"
 #include "X11Clipboard.h"
 #include "X11FrontWindow.h"
@@ -10,11 +12,36 @@
 #include "X11SessionFacts.h"
 #include "X11WindowEffects.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::StringLiterals;
 
 namespace gorvina {
 
 namespace {
+
+// Under GNOME's Wayland session the program is an X client of Xwayland (see DisplayChoice).
+bool onGnomeWayland()
+{
+    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+           qgetenv("XDG_CURRENT_DESKTOP").split(':').contains("GNOME");
+}
+
+// The shortcut registry registers each tool's shortcut under the tool's number: 1 the clipboard
+// panel, 2 the screenshot, 3 the tools window; each has a command-line switch that acts as it.
+GnomeHotKeys::Command gnomeCommandOf(int id)
+{
+    switch (id) {
+    case 1:
+        return {localized(u"Gorvina: clipboard panel"_s, u"Gorvina：剪贴板面板"_s), u"--toggle"_s};
+    case 2:
+        return {localized(u"Gorvina: screenshot"_s, u"Gorvina：截图"_s), u"--screenshot"_s};
+    case 3:
+        return {localized(u"Gorvina: JSON and text tools"_s, u"Gorvina：JSON 与文本工具"_s), u"--tools"_s};
+    default:
+        return {};
+    }
+}
 
 class X11Platform final : public Platform
 {
@@ -26,7 +53,12 @@ public:
     WindowEffectsService &windowEffects() override { return m_windowEffects; }
     WindowPlacementService &windowPlacement() override { return m_windowPlacement; }
     ScreenCaptureService &screenCapture() override { return m_screenCapture; }
-    std::unique_ptr<HotKeyService> createHotKeys() override { return std::make_unique<GlobalHotKeys>(); }
+    std::unique_ptr<HotKeyService> createHotKeys() override
+    {
+        if (onGnomeWayland())
+            return std::make_unique<GnomeHotKeys>(&gnomeCommandOf, QCoreApplication::applicationFilePath());
+        return std::make_unique<GlobalHotKeys>();
+    }
 
     // XFixes tells every program about each new selection owner, and the window manager publishes
     // the active window; only XTest may be missing.
@@ -52,7 +84,7 @@ public:
 
 private:
     X11SessionFacts m_session;
-    X11FrontWindow m_frontWindow;
+    X11FrontWindow m_frontWindow{onGnomeWayland()};
     X11KeyPoster m_keyPoster;
     X11WindowEffects m_windowEffects;
     QtWindowPlacement m_windowPlacement;
