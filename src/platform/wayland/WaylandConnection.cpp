@@ -140,25 +140,19 @@ bool WaylandConnection::pollOnce(int fd, int timeoutMs)
 bool WaylandConnection::waitUntilReadable(int fd, Clock::time_point deadline,
                                           const std::function<void()> &whileWaiting)
 {
-    Clock::time_point lastHook = Clock::now();
-    while (!m_broken) {
-        if (whileWaiting && Clock::now() - lastHook >= kHookInterval) {
-            whileWaiting();
-            lastHook = Clock::now();
-        }
-        auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-        if (remaining.count() <= 0)
-            return false;
-        if (whileWaiting)
-            remaining = std::min(remaining, std::chrono::ceil<std::chrono::milliseconds>(kHookInterval));
-        if (pollOnce(fd, static_cast<int>(std::min<std::int64_t>(remaining.count(), 1000))))
-            return true;
-    }
-    return false;
+    bool readable = false;
+    return waitFor(
+        fd, [&readable] { return readable; }, &readable, deadline, whileWaiting);
 }
 
 bool WaylandConnection::dispatchUntil(const std::function<bool()> &done, Clock::time_point deadline,
                                       const std::function<void()> &whileWaiting)
+{
+    return waitFor(-1, done, nullptr, deadline, whileWaiting);
+}
+
+bool WaylandConnection::waitFor(int fd, const std::function<bool()> &done, bool *readable,
+                                Clock::time_point deadline, const std::function<void()> &whileWaiting)
 {
     Clock::time_point lastHook = Clock::now();
     while (!done()) {
@@ -173,7 +167,9 @@ bool WaylandConnection::dispatchUntil(const std::function<bool()> &done, Clock::
             return false;
         if (whileWaiting)
             remaining = std::min(remaining, std::chrono::ceil<std::chrono::milliseconds>(kHookInterval));
-        pollOnce(-1, static_cast<int>(std::min<std::int64_t>(remaining.count(), 1000)));
+        const bool ready = pollOnce(fd, static_cast<int>(std::min<std::int64_t>(remaining.count(), 1000)));
+        if (readable)
+            *readable = ready;
     }
     return true;
 }

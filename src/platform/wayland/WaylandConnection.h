@@ -74,6 +74,10 @@ private:
     // One poll of this connection and `fd` (-1 for none), reading and dispatching what arrived;
     // true when `fd` became readable.
     bool pollOnce(int fd, int timeoutMs);
+    // Dispatches until `done` holds, polling `fd` too (-1 for none) and noting in `readable` whether
+    // it became readable; false at the deadline or when the connection broke.
+    bool waitFor(int fd, const std::function<bool()> &done, bool *readable, Clock::time_point deadline,
+                 const std::function<void()> &whileWaiting);
     void noteBroken();
     static const wl_registry_listener &registryListener();
     static void announceGlobal(void *data, wl_registry *registry, std::uint32_t name, const char *interface,
