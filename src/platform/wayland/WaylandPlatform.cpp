@@ -4,6 +4,7 @@
 #include "HotKeyService.h"
 #include "WaylandConnection.h"
 #include "WaylandLogging.h"
+#include "WaylandScreenCapture.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,7 +16,8 @@ class WaylandPlatform final : public Platform
 {
 public:
     explicit WaylandPlatform(std::unique_ptr<Platform> fallback)
-        : m_fallback(std::move(fallback)), m_connection(WaylandConnection::open())
+        : m_fallback(std::move(fallback)), m_connection(WaylandConnection::open()),
+          m_screenCapture(m_connection.get(), m_fallback->screenCapture())
     {
     }
 
@@ -24,13 +26,14 @@ public:
     FrontWindowService &frontWindow() override { return m_fallback->frontWindow(); }
     KeyPosterService &keyPoster() override { return m_fallback->keyPoster(); }
     WindowEffectsService &windowEffects() override { return m_fallback->windowEffects(); }
-    ScreenCaptureService &screenCapture() override { return m_fallback->screenCapture(); }
+    ScreenCaptureService &screenCapture() override { return m_screenCapture; }
     std::unique_ptr<HotKeyService> createHotKeys() override { return m_fallback->createHotKeys(); }
     std::unique_ptr<ClipboardService> createClipboard() override { return m_fallback->createClipboard(); }
 
 private:
     std::unique_ptr<Platform> m_fallback;
     std::unique_ptr<WaylandConnection> m_connection;
+    WaylandScreenCapture m_screenCapture;
 };
 
 } // namespace
