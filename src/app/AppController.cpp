@@ -97,6 +97,10 @@ void AppController::performRequest(LaunchChannel::Request request)
     case LaunchChannel::Request::Show:
         showPanel();
         break;
+    case LaunchChannel::Request::Toggle:
+        qCInfo(lcApp, "clipboard shortcut requested from the command line");
+        performHotKeyAction(ClipboardTool);
+        break;
     case LaunchChannel::Request::Screenshot:
         qCInfo(lcApp, "screenshot requested from the command line");
         performHotKeyAction(ScreenshotTool);
