@@ -71,6 +71,10 @@ AppController::AppController(const InfoDictionary &info, std::unique_ptr<HotKeyS
     // Presses arrive inside the X event filter; act after it returns.
     connect(m_shortcuts, &ShortcutRegistry::triggered, this, &AppController::performHotKeyAction,
             Qt::QueuedConnection);
+    connect(m_shortcuts, &ShortcutRegistry::registrationsChanged, this, [this] {
+        if (m_settings)
+            m_settings->refreshShortcuts();
+    });
     if (!sharedSlot())
         sharedSlot() = this;
 }
@@ -216,6 +220,11 @@ bool AppController::recordShortcutForAction(int action, std::uint32_t keyCode, s
 bool AppController::shortcutKeyIsAvailable(std::uint32_t keyCode) const
 {
     return m_shortcuts->shortcutKeyIsAvailable(keyCode);
+}
+
+QString AppController::shortcutBindingHelp() const
+{
+    return m_shortcuts->manualBindingHelp();
 }
 
 void AppController::performHotKeyAction(int action)
