@@ -2,8 +2,10 @@
 
 #include "ClipboardService.h"
 #include "HotKeyService.h"
+#include "KGlobalAccelHotKeys.h"
 #include "WaylandConnection.h"
 #include "WaylandLogging.h"
+#include "WaylandManualHotKeys.h"
 #include "WaylandScreenCapture.h"
 
 using namespace Qt::StringLiterals;
@@ -27,7 +29,15 @@ public:
     KeyPosterService &keyPoster() override { return m_fallback->keyPoster(); }
     WindowEffectsService &windowEffects() override { return m_fallback->windowEffects(); }
     ScreenCaptureService &screenCapture() override { return m_screenCapture; }
-    std::unique_ptr<HotKeyService> createHotKeys() override { return m_fallback->createHotKeys(); }
+    std::unique_ptr<HotKeyService> createHotKeys() override
+    {
+        if (KGlobalAccelHotKeys::isOffered())
+            return std::make_unique<KGlobalAccelHotKeys>();
+        const bool sway =
+            qEnvironmentVariableIsSet("SWAYSOCK") ||
+            qEnvironmentVariable("XDG_CURRENT_DESKTOP").contains(u"sway"_s, Qt::CaseInsensitive);
+        return std::make_unique<WaylandManualHotKeys>(sway);
+    }
     std::unique_ptr<ClipboardService> createClipboard() override { return m_fallback->createClipboard(); }
 
 private:
