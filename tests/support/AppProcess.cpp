@@ -30,6 +30,13 @@ QProcessEnvironment AppProcess::environment() const
     QProcessEnvironment env = m_home.environment();
     env.insert(u"XDG_RUNTIME_DIR"_s, m_home.filePath(u"runtime"_s));
     env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"disabled:"_s);
+    // In a Wayland session the program needs the session's compositor and bus; the display's name is
+    // made absolute because the program's runtime folder is its own.
+    if (const QString display = qEnvironmentVariable("WAYLAND_DISPLAY"); !display.isEmpty()) {
+        env.insert(u"WAYLAND_DISPLAY"_s,
+                   QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).absoluteFilePath(display));
+        env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"));
+    }
     env.insert(u"QT_LOGGING_RULES"_s, u"gorvina.*.info=true;qt.qpa.*=false"_s);
     env.insert(u"LANG"_s, u"en_US.UTF-8"_s);
     env.insert(u"LC_ALL"_s, u"en_US.UTF-8"_s);
