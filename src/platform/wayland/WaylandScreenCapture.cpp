@@ -7,6 +7,7 @@
 #include "WaylandLogging.h"
 
 #include <QScreen>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +37,12 @@ WaylandScreenCapture::Source WaylandScreenCapture::source()
            : m_source == Source::KWin     ? "KWin ScreenShot2"
                                           : "Qt");
     return m_source;
+}
+
+void WaylandScreenCapture::prepareCaptureWindow(QWindow *window)
+{
+    m_fallback.prepareCaptureWindow(window);
+    window->setWindowStates(Qt::WindowFullScreen);
 }
 
 QImage WaylandScreenCapture::grabScreen(QScreen *screen, QString *error)
