@@ -3,6 +3,7 @@
 // dragged selection copied as a PNG equal to what is on screen, Escape copying nothing.
 #include "AppProcess.h"
 #include "KdeScreenshotEntry.h"
+#include "NegativeCheck.h"
 #include "Platform.h"
 #include "ScreenCaptureService.h"
 #include "SkipUnless.h"
@@ -26,6 +27,7 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -121,14 +123,6 @@ private Q_SLOTS:
                     installKdeScreenshotEntry(QCoreApplication::applicationFilePath(),
                                               u"gorvina-test-shots-reader"_s));
         m_platform = gorvina::createPlatform(QGuiApplication::platformName());
-        for (QScreen *screen : QGuiApplication::screens()) {
-            auto window = std::make_unique<PatternWindow>();
-            window->setScreen(screen);
-            window->setGeometry(screen->geometry());
-            window->showFullScreen();
-            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-            m_windows.push_back(std::move(window));
-        }
         m_keys = std::make_unique<WaylandKeys>();
         QVERIFY2(m_keys->error().isEmpty(), qPrintable(m_keys->error()));
         QSize layout;
@@ -214,6 +208,28 @@ private Q_SLOTS:
         QVERIFY2(AppProcess::waitForOutput(gorvina, kClosedLine), qPrintable(AppProcess::output(gorvina)));
     }
 
+    // The keyboard follows the pointer to the other output's overlay: the capture goes on there.
+    void focusMovingBetweenOverlaysKeepsTheCapture()
+    {
+        if (QGuiApplication::screens().size() < 2)
+            QSKIP("needs two outputs (GORVINA_TEST_OUTPUTS=2)");
+        if (waylandCompositor() != WaylandCompositor::Sway)
+            QSKIP("sway's focus follows the pointer; KWin needs a click, which would start a selection");
+        showPatternFullScreen();
+        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        QProcess *gorvina = app.start({u"--screenshot"_s});
+        QVERIFY2(AppProcess::waitForOutput(gorvina, capturedLine(int(QGuiApplication::screens().size()))),
+                 qPrintable(AppProcess::output(gorvina)));
+        for (QScreen *screen : QGuiApplication::screens())
+            QTRY_VERIFY_WITH_TIMEOUT(overlayCovers(screen), 10000);
+        for (QScreen *screen : QGuiApplication::screens())
+            QVERIFY(m_pointer->moveTo(screen->geometry().center()));
+        waitBeforeNegativeCheck(500ms);
+        QVERIFY2(!AppProcess::output(gorvina).contains(kClosedLine), qPrintable(AppProcess::output(gorvina)));
+        QVERIFY(m_keys->press(u"Escape"_s));
+        QVERIFY2(AppProcess::waitForOutput(gorvina, kClosedLine), qPrintable(AppProcess::output(gorvina)));
+    }
+
     // KWin: the shortcuts are KDE's global shortcuts; a key pressed through the compositor acts, and a
     // key chosen in KDE's settings is the one kept.
     void kdeGlobalShortcutsAct()
@@ -244,14 +260,40 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(stored(), 40, 10000);
     }
 
+    // An output added while the capture shows: its pictures no longer match the screens, so it closes.
+    // Last, since the session keeps the new output.
+    void screenChangeClosesTheCapture()
+    {
+        if (waylandCompositor() != WaylandCompositor::Sway)
+            QSKIP("sway adds an output on request");
+        showPatternFullScreen();
+        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        QProcess *gorvina = app.start({u"--screenshot"_s});
+        QVERIFY2(AppProcess::waitForOutput(gorvina, capturedLine(int(QGuiApplication::screens().size()))),
+                 qPrintable(AppProcess::output(gorvina)));
+        QTRY_VERIFY_WITH_TIMEOUT(overlayCovers(QGuiApplication::primaryScreen()), 10000);
+        QProcess create;
+        create.start(u"swaymsg"_s, {u"create_output"_s});
+        QVERIFY(create.waitForFinished(10000));
+        QCOMPARE(create.exitCode(), 0);
+        QVERIFY2(AppProcess::waitForOutput(gorvina, kClosedLine), qPrintable(AppProcess::output(gorvina)));
+    }
+
 private:
     // sway keeps one full-screen window per workspace: a capture takes the state from the pattern,
     // which must have it back before the next capture.
     void showPatternFullScreen()
     {
-        for (const std::unique_ptr<PatternWindow> &window : m_windows) {
-            window->showNormal();
+        // New windows: one that asks for full screen before it first shows gets it, while sway may
+        // leave a window that asks again later tiled.
+        m_windows.clear();
+        for (QScreen *screen : QGuiApplication::screens()) {
+            auto window = std::make_unique<PatternWindow>();
+            window->setScreen(screen);
+            window->setGeometry(screen->geometry());
             window->showFullScreen();
+            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+            m_windows.push_back(std::move(window));
         }
         // A compositor without a hardware cursor (headless wlroots) draws the pointer into the frames
         // it hands out: it waits in a corner outside every selection.
