@@ -36,7 +36,7 @@ _gorvina()
         ;;
     *)
         if ((COMP_CWORD == 1)); then
-            COMPREPLY=($(compgen -W '--show --screenshot --tools --settings --help -h --version history screenshot' -- "$cur"))
+            COMPREPLY=($(compgen -W '--show --toggle --screenshot --tools --settings --help -h --version history screenshot' -- "$cur"))
         fi
         ;;
     esac

@@ -2,6 +2,7 @@
 set -l history_commands list get copy paste add delete clear
 complete -c gorvina -f
 complete -c gorvina -n __fish_use_subcommand -l show -d 'Open the clipboard panel'
+complete -c gorvina -n __fish_use_subcommand -l toggle -d 'Open or close the clipboard panel'
 complete -c gorvina -n __fish_use_subcommand -l screenshot -d 'Start a screenshot'
 complete -c gorvina -n __fish_use_subcommand -l tools -d 'Open or close the JSON and text tools window'
 complete -c gorvina -n __fish_use_subcommand -l settings -d 'Open the settings window'

@@ -76,6 +76,10 @@ AppController::AppController(const InfoDictionary &info, std::unique_ptr<HotKeyS
     // Presses arrive inside the X event filter; act after it returns.
     connect(m_shortcuts, &ShortcutRegistry::triggered, this, &AppController::performHotKeyAction,
             Qt::QueuedConnection);
+    connect(m_shortcuts, &ShortcutRegistry::registrationsChanged, this, [this] {
+        if (m_settings)
+            m_settings->refreshShortcuts();
+    });
     if (!sharedSlot())
         sharedSlot() = this;
 }
@@ -101,6 +105,10 @@ void AppController::performRequest(LaunchChannel::Request request)
     switch (request) {
     case LaunchChannel::Request::Show:
         showPanel();
+        break;
+    case LaunchChannel::Request::Toggle:
+        qCInfo(lcApp, "clipboard shortcut requested from the command line");
+        performHotKeyAction(ClipboardTool);
         break;
     case LaunchChannel::Request::Screenshot:
         qCInfo(lcApp, "screenshot requested from the command line");
@@ -230,6 +238,11 @@ bool AppController::recordShortcutForAction(int action, std::uint32_t keyCode, s
 bool AppController::shortcutKeyIsAvailable(std::uint32_t keyCode) const
 {
     return m_shortcuts->shortcutKeyIsAvailable(keyCode);
+}
+
+QString AppController::shortcutBindingHelp() const
+{
+    return m_shortcuts->manualBindingHelp();
 }
 
 void AppController::performHotKeyAction(int action)

@@ -83,6 +83,7 @@ public:
     void clearShortcutForAction(int action) override;
     bool recordShortcutForAction(int action, std::uint32_t keyCode, std::uint32_t modifierFlags) override;
     bool shortcutKeyIsAvailable(std::uint32_t keyCode) const override;
+    QString shortcutBindingHelp() const override;
     void hotkeyPressed();
     ShortcutRegistry *shortcuts() const { return m_shortcuts; }
 

@@ -176,6 +176,9 @@ void SettingsPanel::refreshShortcuts()
             title += localized(u" (Unavailable)"_s, u"（不可用）"_s);
         button->setText(title);
     }
+    const QString help = m_delegate ? m_delegate->shortcutBindingHelp() : QString();
+    m_controls.shortcutHelpLabel->setText(help);
+    m_controls.shortcutHelpLabel->setVisible(!help.isEmpty());
 }
 
 void SettingsPanel::refreshPreferences()

@@ -26,6 +26,8 @@ public:
     // to Shift, Control, Option and Command.
     virtual bool recordShortcutForAction(int action, std::uint32_t keyCode, std::uint32_t modifierFlags) = 0;
     virtual bool shortcutKeyIsAvailable(std::uint32_t keyCode) const = 0;
+    // Where the desktop binds the shortcuts itself: how to bind them there; empty otherwise.
+    virtual QString shortcutBindingHelp() const { return {}; }
 
     virtual bool isPreferenceEnabled(int preference) const = 0;
     virtual void togglePreference(int preference) = 0;

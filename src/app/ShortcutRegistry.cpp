@@ -1,11 +1,14 @@
 #include "ShortcutRegistry.h"
 
+#include "Language.h"
 #include "Preferences.h"
 #include "ShortcutTitle.h"
 
 #include <QLoggingCategory>
 
 #include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 namespace gorvina {
 
@@ -19,6 +22,36 @@ QString key(const char *name)
 const ToolRow &row(int action)
 {
     return Tools[static_cast<size_t>(action)];
+}
+
+// How the desktop's own shortcut settings name each action.
+QString actionTitle(int action)
+{
+    switch (action) {
+    case ClipboardTool:
+        return localized(u"Open Clipboard"_s, u"打开剪贴板"_s);
+    case ScreenshotTool:
+        return localized(u"Capture Screenshot"_s, u"框选截图"_s);
+    case DeveloperTools:
+        return localized(u"JSON & Text Panel"_s, u"JSON 与文本面板"_s);
+    default:
+        return {};
+    }
+}
+
+// The command-line switch that acts as the action's shortcut does.
+QString actionArgument(int action)
+{
+    switch (action) {
+    case ClipboardTool:
+        return u"--toggle"_s;
+    case ScreenshotTool:
+        return u"--screenshot"_s;
+    case DeveloperTools:
+        return u"--tools"_s;
+    default:
+        return {};
+    }
 }
 
 } // namespace
@@ -76,12 +109,16 @@ void ShortcutRegistry::loadShortcutsWithDefaults(Preferences &prefs)
 void ShortcutRegistry::registerHotkeys()
 {
     if (!m_handlerInstalled) {
-        if (!m_service || !m_service->install())
+        if (!m_service)
+            return;
+        m_service->titleOf = actionTitle;
+        if (!m_service->install())
             return;
         m_service->onPressed = [this](int id) { dispatch(id); };
         m_service->onKeyboardMapChanged = [this](const std::vector<HotKeyService::Handle> &lost) {
             keyboardMapChanged(lost);
         };
+        m_service->onSettled = [this](const HotKeyService::Settled &answer) { settled(answer); };
         m_handlerInstalled = true;
     }
     for (int action = ClipboardTool; action <= DeveloperTools; ++action)
@@ -125,6 +162,45 @@ void ShortcutRegistry::keyboardMapChanged(const std::vector<HotKeyService::Handl
     Q_EMIT registrationsChanged();
 }
 
+void ShortcutRegistry::settled(const HotKeyService::Settled &answer)
+{
+    for (int action = ClipboardTool; action <= DeveloperTools; ++action) {
+        Shortcut &s = entry(action);
+        if (!answer.handle || s.reference != answer.handle)
+            continue;
+        if (!answer.bound) {
+            s.reference = 0;
+        } else if (answer.virtualKeyCode != s.code || answer.modifiers != s.modifiers) {
+            // The desktop bound another combination (its user chose it there): that is the one
+            // that works, so it is shown and kept.
+            s.code = answer.virtualKeyCode;
+            s.modifiers = answer.modifiers;
+            saveShortcutForAction(action);
+        }
+        Q_EMIT registrationsChanged();
+        return;
+    }
+}
+
+std::vector<HotKeyService::ManualBinding> ShortcutRegistry::manualBindings() const
+{
+    std::vector<HotKeyService::ManualBinding> bindings;
+    for (int action = ClipboardTool; action <= DeveloperTools; ++action) {
+        const Shortcut &s = shortcut(action);
+        if (m_toolEnabled(action) && s.modifiers != 0)
+            bindings.push_back({actionTitle(action), actionArgument(action),
+                                shortcutTitle(s.code, s.modifiers), s.code, s.modifiers});
+    }
+    return bindings;
+}
+
+QString ShortcutRegistry::manualBindingHelp() const
+{
+    if (!m_service || m_handlerInstalled)
+        return {};
+    return m_service->manualBindingHelp(manualBindings());
+}
+
 QString ShortcutRegistry::shortcutTitleForAction(int action) const
 {
     const Shortcut &s = shortcut(action);
@@ -165,7 +241,7 @@ bool ShortcutRegistry::shortcutKeyIsAvailable(std::uint32_t keyCode) const
 
 bool ShortcutRegistry::recordShortcutForAction(int action, std::uint32_t keyCode, std::uint32_t modifierFlags)
 {
-    if (!m_handlerInstalled || !isToolAction(action))
+    if (!isToolAction(action))
         return false;
     const std::uint32_t modifiers = hotKeyModifiersFromEventFlags(modifierFlags);
     Shortcut &s = entry(action);
@@ -174,6 +250,17 @@ bool ShortcutRegistry::recordShortcutForAction(int action, std::uint32_t keyCode
     for (int other = ClipboardTool; other <= DeveloperTools; ++other) {
         if (other != action && shortcut(other).code == keyCode && shortcut(other).modifiers == modifiers)
             return false;
+    }
+    if (!m_handlerInstalled) {
+        // Where the user binds keys in the desktop's own settings, the recorded combination is what
+        // the lines to bind are written for.
+        if (manualBindingHelp().isEmpty())
+            return false;
+        s.code = keyCode;
+        s.modifiers = modifiers;
+        saveShortcutForAction(action);
+        Q_EMIT registrationsChanged();
+        return true;
     }
     const HotKeyService::Handle handle = m_service->registerHotKey(action, keyCode, modifiers);
     if (!handle)

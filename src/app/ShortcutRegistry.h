@@ -36,6 +36,9 @@ public:
     void updateShortcutRegistrationForAction(int action);
 
     QString shortcutTitleForAction(int action) const;
+    // Where the desktop lets no program register shortcuts: how to bind the enabled ones in its own
+    // settings, with the lines for the recorded combinations; empty otherwise.
+    QString manualBindingHelp() const;
     bool shortcutIsUnavailableForAction(int action) const;
     bool isRegistered(int action) const;
     bool handlerInstalled() const { return m_handlerInstalled; }
@@ -60,12 +63,14 @@ Q_SIGNALS:
     // The clipboard shortcut was saved; its title may have changed.
     void clipboardShortcutSaved();
     // The keyboard map changed and the registrations followed it; some may have become available or
-    // unavailable.
+    // unavailable, or the desktop answered or rebound one.
     void registrationsChanged();
 
 private:
     void dispatch(int id);
     void keyboardMapChanged(const std::vector<gorvina::HotKeyService::Handle> &lost);
+    void settled(const gorvina::HotKeyService::Settled &settled);
+    std::vector<gorvina::HotKeyService::ManualBinding> manualBindings() const;
     Shortcut &entry(int action);
 
     std::unique_ptr<gorvina::HotKeyService> m_service;

@@ -19,8 +19,9 @@ class LaunchChannel : public QObject
     Q_OBJECT
 public:
     // What a later launch asks of the running copy: open the clipboard panel, start a screenshot,
-    // open the tools window or the settings window.
-    enum class Request { Show, Screenshot, Tools, Settings };
+    // open the tools window or the settings window, or act as the clipboard shortcut does (open
+    // the panel, or close it when open).
+    enum class Request { Show, Screenshot, Tools, Settings, Toggle };
     Q_ENUM(Request)
     // What became of a request: taken, nobody took it, or the listener runs as another user and was
     // sent nothing.

@@ -35,6 +35,8 @@ QByteArray message(SingleInstance::Request request)
         return QByteArrayLiteral("tools\n");
     case SingleInstance::Request::Settings:
         return QByteArrayLiteral("settings\n");
+    case SingleInstance::Request::Toggle:
+        return QByteArrayLiteral("toggle\n");
     case SingleInstance::Request::Show:
         break;
     }
@@ -43,8 +45,9 @@ QByteArray message(SingleInstance::Request request)
 
 std::optional<SingleInstance::Request> requestIn(const QByteArray &line)
 {
-    for (const auto request : {SingleInstance::Request::Show, SingleInstance::Request::Screenshot,
-                               SingleInstance::Request::Tools, SingleInstance::Request::Settings}) {
+    for (const auto request :
+         {SingleInstance::Request::Show, SingleInstance::Request::Screenshot, SingleInstance::Request::Tools,
+          SingleInstance::Request::Settings, SingleInstance::Request::Toggle}) {
         if (line == message(request))
             return request;
     }

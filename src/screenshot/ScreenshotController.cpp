@@ -234,6 +234,7 @@ void ScreenshotController::closeCapture(bool restore)
         restorePrevious();
     m_previous.reset();
     m_memoryRelease.start();
+    qCInfo(lcScreenshot, "capture closed");
     Q_EMIT captureClosed();
 }
 

@@ -68,8 +68,8 @@ private Q_SLOTS:
         QLocale::setDefault(QLocale(locale));
         const QString usage = commandLineUsage();
         QVERIFY2(usage.startsWith(words), qPrintable(usage));
-        for (const QString &option :
-             {u"--show"_s, u"--screenshot"_s, u"--tools"_s, u"--settings"_s, u"--help"_s, u"--version"_s})
+        for (const QString &option : {u"--show"_s, u"--toggle"_s, u"--screenshot"_s, u"--tools"_s,
+                                      u"--settings"_s, u"--help"_s, u"--version"_s})
             QVERIFY2(usage.contains(u"  "_s + option) || usage.contains(u", "_s + option),
                      qPrintable(option));
         QVERIFY(usage.endsWith(u'\n'));

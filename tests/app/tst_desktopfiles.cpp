@@ -290,8 +290,8 @@ private Q_SLOTS:
             // Inputs are files; "input.json" is the one file of the working folder.
             QTest::addRow("%s input file", name.constData())
                 << shell << tool << u"gorvina-tool compare-json inp"_s << QStringList{u"input.json"_s};
-            const QStringList switches{u"--help"_s,  u"--screenshot"_s, u"--settings"_s, u"--show"_s,
-                                       u"--tools"_s, u"--version"_s,    u"-h"_s};
+            const QStringList switches{u"--help"_s,   u"--screenshot"_s, u"--settings"_s, u"--show"_s,
+                                       u"--toggle"_s, u"--tools"_s,      u"--version"_s,  u"-h"_s};
             QTest::addRow("%s gorvina options", name.constData())
                 << shell << u"gorvina"_s << u"gorvina -"_s << switches;
             QTest::addRow("%s gorvina prefix", name.constData())

@@ -134,9 +134,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("standardOutput");
         QTest::addColumn<QString>("standardError");
         const QString english = u"en_US.UTF-8"_s;
-        QTest::newRow("--help") << QStringList{u"--help"_s} << english << true << 0
-                                << u"Usage: gorvina [--show | --screenshot | --tools | --settings]\n"_s
-                                << QString();
+        QTest::newRow("--help")
+            << QStringList{u"--help"_s} << english << true << 0
+            << u"Usage: gorvina [--show | --toggle | --screenshot | --tools | --settings]\n"_s << QString();
         QTest::newRow("-h in Chinese")
             << QStringList{u"-h"_s} << u"zh_CN.UTF-8"_s << true << 0 << u"用法：gorvina"_s << QString();
         QTest::newRow("--help without a display") << QStringList{u"--help"_s} << english << false << 0

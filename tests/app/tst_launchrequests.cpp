@@ -26,6 +26,8 @@ QString actionLine(const QString &option)
         return u"tools window requested from the command line"_s;
     if (option == u"--settings")
         return u"settings window requested from the command line"_s;
+    if (option == u"--toggle")
+        return u"clipboard shortcut requested from the command line"_s;
     return {};
 }
 
@@ -84,6 +86,38 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), kToolsTitle, 20000);
         QVERIFY2(!AppProcess::output(first).contains(actionLine(u"--show"_s)),
                  qPrintable(AppProcess::output(first)));
+        QCOMPARE(first->state(), QProcess::Running);
+    }
+
+    // The switches a key bound in the desktop's own settings runs act as the shortcuts do: the first
+    // press opens the window, the next closes it.
+    void shortcutSwitchesToggle_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("clipboard") << u"--toggle"_s << u"Gorvina Clipboard"_s;
+        QTest::newRow("tools") << u"--tools"_s << kToolsTitle;
+    }
+
+    void shortcutSwitchesToggle()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, title);
+        AppProcess app(QString::fromUtf8(GORVINA_BINARY));
+        QProcess *first = app.start();
+        QVERIFY2(AppProcess::waitForOutput(first, kLaunchLine), qPrintable(AppProcess::output(first)));
+
+        QProcess *open = app.start({option});
+        QVERIFY(open->waitForFinished(30000));
+        QCOMPARE(open->exitCode(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), title, 20000);
+
+        QProcess *close = app.start({option});
+        QVERIFY(close->waitForFinished(30000));
+        QCOMPARE(close->exitCode(), 0);
+        // The window manager may keep naming a hidden window active: what counts is that it is gone.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            runText(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, title}).isEmpty(), 20000);
         QCOMPARE(first->state(), QProcess::Running);
     }
 

@@ -91,6 +91,7 @@ public:
     {
         return shortcuts.shortcutKeyIsAvailable(keyCode);
     }
+    QString shortcutBindingHelp() const override { return shortcuts.manualBindingHelp(); }
     bool isPreferenceEnabled(int preference) const override { return preferences.value(preference); }
     void togglePreference(int preference) override
     {
@@ -391,6 +392,35 @@ private Q_SLOTS:
         QCOMPARE(settings.controls().shortcutButtons.at(3)->text(), u"Super+Ctrl+J (Unavailable)"_s);
         QCOMPARE(settings.controls().toolButtons[1]->isChecked(), false);
         QCOMPARE(settings.controls().toolButtons[2]->isChecked(), true);
+    }
+
+    // Where the desktop binds the keys itself, the window shows how, for the recorded keys, and a new
+    // recording changes the lines at once.
+    void manualBindingHelpFollowsRecording()
+    {
+        auto *hotKeys = new FakeHotKeys;
+        hotKeys->installable = false;
+        hotKeys->manualHelp = u"bind these"_s;
+        MemoryDelegate delegate(hotKeys);
+        SettingsPanel settings(nullptr, testInfo());
+        delegate.attach(settings);
+        settings.show();
+        QVERIFY(QTest::qWaitForWindowActive(settings.window()));
+        const ToneLabel *help = settings.controls().shortcutHelpLabel;
+        QVERIFY(help->isVisible());
+        QVERIFY2(help->text().startsWith(u"bind these\n--toggle=8/2304\n"_s), qPrintable(help->text()));
+
+        QTest::mouseClick(settings.controls().shortcutButtons.at(1), Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(settings.controls().shortcutButtons.at(1)->text(), u"Ctrl+Shift+K (Unavailable)"_s);
+        QVERIFY2(help->text().contains(u"--toggle=40/768"_s), qPrintable(help->text()));
+    }
+
+    void noBindingHelpWhereShortcutsRegister()
+    {
+        Fixture f;
+        QVERIFY(!f.c().shortcutHelpLabel->isVisible());
+        QVERIFY(f.c().shortcutHelpLabel->text().isEmpty());
     }
 
     void historyLimit_data()

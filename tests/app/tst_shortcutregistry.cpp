@@ -67,6 +67,58 @@ private Q_SLOTS:
         QVERIFY(!m_registry->recordShortcutForAction(1, 9, kCommand | kOption));
     }
 
+    // A desktop service answers later: a refusal makes the shortcut unavailable, and a combination
+    // the user chose in the desktop's own settings is the one shown and stored.
+    void laterAnswersAreFollowed()
+    {
+        m_registry->loadShortcuts();
+        m_registry->registerHotkeys();
+        QSignalSpy changed(m_registry.get(), &ShortcutRegistry::registrationsChanged);
+        const HotKeyService::Handle screenshot = m_registry->shortcut(2).reference;
+        const HotKeyService::Handle clipboard = m_registry->shortcut(1).reference;
+
+        m_fake->settle(screenshot, false);
+        QVERIFY(m_registry->shortcutIsUnavailableForAction(2));
+        QCOMPARE(m_registry->shortcutTitleForAction(2), u"Super+Ctrl+A"_s);
+
+        m_fake->settle(clipboard, true, 40, 2304);
+        QCOMPARE(m_registry->shortcutTitleForAction(1), u"Ctrl+Alt+K"_s);
+        QVERIFY(!m_registry->shortcutIsUnavailableForAction(1));
+        QCOMPARE(Preferences::shared().integerValue(u"VozaVidudHotKeyCode"_s), 40);
+        QCOMPARE(changed.count(), 2);
+
+        // An answer for a handle given up meanwhile changes nothing.
+        m_registry->clearShortcutForAction(1);
+        m_fake->onSettled({clipboard, true, 9, 2304});
+        QCOMPARE(m_registry->shortcutTitleForAction(1), u"Not Set"_s);
+    }
+
+    // Where the desktop binds keys itself, nothing registers, a recording is kept for the lines the
+    // settings window shows, and those lines follow the enabled tools' recorded combinations.
+    void manualBindingFollowsTheRecordedKeys()
+    {
+        m_fake->installable = false;
+        m_fake->manualHelp = u"bind these"_s;
+        m_registry->loadShortcuts();
+        m_registry->registerHotkeys();
+        QCOMPARE(m_registry->manualBindingHelp(),
+                 u"bind these\n--toggle=8/2304\n--screenshot=0/4352\n--tools=38/4352"_s);
+
+        QVERIFY(m_registry->recordShortcutForAction(1, 40, kCommand | kShift));
+        QVERIFY(m_fake->active.isEmpty());
+        QCOMPARE(Preferences::shared().integerValue(u"VozaVidudHotKeyCode"_s), 40);
+        m_enabled[2] = false;
+        QCOMPARE(m_registry->manualBindingHelp(), u"bind these\n--toggle=40/768\n--tools=38/4352"_s);
+    }
+
+    void manualHelpIsEmptyWhereShortcutsRegister()
+    {
+        m_fake->manualHelp = u"bind these"_s;
+        m_registry->loadShortcuts();
+        m_registry->registerHotkeys();
+        QVERIFY(m_registry->manualBindingHelp().isEmpty());
+    }
+
     void disablingAToolReleasesItsShortcut()
     {
         m_registry->loadShortcuts();

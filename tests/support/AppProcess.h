@@ -22,6 +22,7 @@ public:
     static QString output(QProcess *process);
     QString home() const { return m_home.path(); }
     QString historyFolder() const { return m_home.historyFolder(); }
+    QString preferencesFile() const { return m_home.preferencesFile(); }
     QProcessEnvironment environment() const;
 
 private:

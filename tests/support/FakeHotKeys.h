@@ -8,7 +8,9 @@
 
 // The platform's hot-key service in memory: combinations in `takenElsewhere` belong to another
 // program and are refused, key codes in `missingKeys` have no key in the keyboard map; `press`
-// delivers a press of a held combination, `changeKeyboardMap` a new map.
+// delivers a press of a held combination, `changeKeyboardMap` a new map. `settle` answers a
+// registration later, as a desktop service does; `manualHelp` is what a desktop that binds keys
+// itself says, followed by one "argument=code/modifiers" line per binding.
 class FakeHotKeys : public gorvina::HotKeyService
 {
 public:
@@ -30,6 +32,23 @@ public:
     }
     void unregisterHotKey(Handle handle) override { active.remove(handle); }
     bool keyIsAvailable(std::uint32_t code) const override { return !missingKeys.contains(code); }
+    QString manualBindingHelp(const std::vector<ManualBinding> &bindings) const override
+    {
+        if (manualHelp.isEmpty())
+            return {};
+        QString help = manualHelp;
+        for (const ManualBinding &b : bindings)
+            help += QStringLiteral("\n%1=%2/%3").arg(b.argument).arg(b.virtualKeyCode).arg(b.modifiers);
+        return help;
+    }
+    void settle(Handle handle, bool bound, std::uint32_t code = 0, std::uint32_t modifiers = 0)
+    {
+        if (bound)
+            active[handle] = {active.value(handle).id, code, modifiers};
+        else
+            active.remove(handle);
+        onSettled({handle, bound, code, modifiers});
+    }
     void press(std::uint32_t code, std::uint32_t modifiers)
     {
         for (const Registration &r : std::as_const(active)) {
@@ -61,6 +80,7 @@ public:
     }
 
     bool installable = true;
+    QString manualHelp;
     QSet<QPair<std::uint32_t, std::uint32_t>> takenElsewhere;
     QSet<std::uint32_t> missingKeys;
     QHash<Handle, Registration> active;

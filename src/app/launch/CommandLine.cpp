@@ -13,6 +13,8 @@ std::optional<LaunchChannel::Request> requestOf(const QString &argument)
         return Request::Screenshot;
     if (argument == u"--tools")
         return Request::Tools;
+    if (argument == u"--toggle")
+        return Request::Toggle;
     if (argument == u"--settings")
         return Request::Settings;
     return std::nullopt;

@@ -12,11 +12,12 @@ namespace gorvina {
 
 QString commandLineUsage()
 {
-    return localized(u"Usage: gorvina [--show | --screenshot | --tools | --settings]\n"
+    return localized(u"Usage: gorvina [--show | --toggle | --screenshot | --tools | --settings]\n"
                      "Clipboard history, JSON and text tools and screenshots from the system tray.\n"
                      "While Gorvina runs, a launch hands its request to the running copy.\n"
                      "\n"
                      "  --show         open the clipboard panel (the default)\n"
+                     "  --toggle       open the clipboard panel, or close it when open\n"
                      "  --screenshot   start a screenshot\n"
                      "  --tools        open or close the JSON and text tools window\n"
                      "  --settings     open the settings window\n"
@@ -31,11 +32,12 @@ QString commandLineUsage()
                      "  gorvina history delete N|ID | clear --yes [--phrases]\n"
                      "  gorvina screenshot --full [--screen N] [--output FILE | -] [--copy]\n"
                      "  gorvina screenshot --list-screens\n"_s,
-                     u"用法：gorvina [--show | --screenshot | --tools | --settings]\n"
+                     u"用法：gorvina [--show | --toggle | --screenshot | --tools | --settings]\n"
                      "在系统托盘里提供剪贴板历史、JSON 与文本工具和截图。\n"
                      "Gorvina 已在运行时，再次启动会把请求交给正在运行的那一个。\n"
                      "\n"
                      "  --show         打开剪贴板面板（默认）\n"
+                     "  --toggle       打开剪贴板面板，已打开时关闭它\n"
                      "  --screenshot   开始截图\n"
                      "  --tools        打开或关闭 JSON 与文本工具窗口\n"
                      "  --settings     打开设置窗口\n"

@@ -152,6 +152,11 @@ void addToolRows(SettingsStack &stack, SettingsControls &c)
         row->addStretch(1);
         row->addWidget(shortcut);
     }
+    c.shortcutHelpLabel = new ToneLabel;
+    c.shortcutHelpLabel->setWordWrap(true);
+    c.shortcutHelpLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    c.shortcutHelpLabel->hide();
+    stack.addFullWidthView(c.shortcutHelpLabel);
 
     QHBoxLayout *limitRow = stack.addRow();
     const QString limitTitle = localized(u"Clipboard History Limit"_s, u"剪贴板保存条数"_s);

@@ -38,6 +38,8 @@ struct SettingsControls
     QCheckBox *blurToggle = nullptr;
     RecessedButton *resetButton = nullptr;
     std::map<int, RecessedButton *> shortcutButtons;
+    // How to bind the shortcuts in the desktop's own settings, shown where no program may register them.
+    ToneLabel *shortcutHelpLabel = nullptr;
     QList<QCheckBox *> toolButtons;
     QList<QCheckBox *> preferenceButtons;
     QLineEdit *historyLimitField = nullptr;

@@ -2,13 +2,16 @@
 
 #include "ClipboardService.h"
 #include "HotKeyService.h"
+#include "KGlobalAccelHotKeys.h"
 #include "PlasmaToplevels.h"
 #include "WaylandClipboard.h"
 #include "WaylandConnection.h"
 #include "WaylandFrontWindow.h"
 #include "WaylandKeyPoster.h"
 #include "WaylandLogging.h"
+#include "WaylandManualHotKeys.h"
 #include "WaylandPlacement.h"
+#include "WaylandScreenCapture.h"
 #include "WaylandSession.h"
 #include "WlrToplevels.h"
 
@@ -51,7 +54,8 @@ public:
     explicit WaylandPlatform(std::unique_ptr<Platform> fallback)
         : m_fallback(std::move(fallback)), m_connection(WaylandConnection::open()),
           m_keyPoster(m_connection.get()), m_frontWindow(frontWindowOf(m_connection.get())),
-          m_session(m_connection != nullptr, m_keyPoster)
+          m_session(m_connection != nullptr, m_keyPoster),
+          m_screenCapture(m_connection.get(), m_fallback->screenCapture())
     {
     }
 
@@ -64,8 +68,16 @@ public:
     KeyPosterService &keyPoster() override { return m_keyPoster; }
     WindowPlacementService &windowPlacement() override { return m_windowPlacement; }
     WindowEffectsService &windowEffects() override { return m_fallback->windowEffects(); }
-    ScreenCaptureService &screenCapture() override { return m_fallback->screenCapture(); }
-    std::unique_ptr<HotKeyService> createHotKeys() override { return m_fallback->createHotKeys(); }
+    ScreenCaptureService &screenCapture() override { return m_screenCapture; }
+    std::unique_ptr<HotKeyService> createHotKeys() override
+    {
+        if (KGlobalAccelHotKeys::isOffered())
+            return std::make_unique<KGlobalAccelHotKeys>();
+        const bool sway =
+            qEnvironmentVariableIsSet("SWAYSOCK") ||
+            qEnvironmentVariable("XDG_CURRENT_DESKTOP").contains(u"sway"_s, Qt::CaseInsensitive);
+        return std::make_unique<WaylandManualHotKeys>(sway);
+    }
     std::unique_ptr<ClipboardService> createClipboard() override
     {
         // GNOME's compositor, for one, offers no data-control: there Qt's clipboard is all there is.
@@ -95,6 +107,7 @@ private:
     std::unique_ptr<WaylandFrontWindow> m_frontWindow;
     WaylandSession m_session;
     WaylandPlacement m_windowPlacement;
+    WaylandScreenCapture m_screenCapture;
 };
 
 } // namespace
