@@ -126,6 +126,8 @@ private Q_SLOTS:
         QCOMPARE(groups.value(u"Desktop Entry"_s).value(u"X-KDE-Wayland-Interfaces"_s).split(u','),
                  (QStringList{u"org_kde_kwin_fake_input"_s, u"org_kde_plasma_window_management"_s,
                               u"org_kde_plasma_shell"_s}));
+        QCOMPARE(groups.value(u"Desktop Entry"_s).value(u"X-KDE-DBUS-Restricted-Interfaces"_s),
+                 u"org.kde.KWin.ScreenShot2"_s);
         const QMap<QString, QString> actions = desktopActionCommands(groups);
         for (auto it = actions.cbegin(); it != actions.cend(); ++it)
             QVERIFY2(it.value().startsWith(program + u" "_s), qPrintable(it.value()));
