@@ -151,14 +151,15 @@ void ClipboardWaylandTest::aRestoredEntryIsWhatOtherProgramsPaste()
 
     WaylandKeys keys;
     QVERIFY2(keys.error().isEmpty(), qPrintable(keys.error()));
-    QProcess *show = m_app->start({u"--show"_s});
-    QVERIFY(show->waitForFinished(10000));
-    QVERIFY2(AppProcess::waitForOutput(m_gorvina, u"opening the clipboard panel"_s),
-             qPrintable(AppProcess::output(m_gorvina)));
     // No client can see when the panel has the keyboard focus: keys sent before it has are lost, and
-    // sent again. Down stays on the oldest entry, and the panel copies nothing before Ctrl+Return.
+    // sent again. A lost Down with a Ctrl+Return that arrived copies the newest entry and closes the
+    // panel, so each attempt asks for the panel again (which leaves an open one as it is).
     bool restored = false;
     for (int attempt = 0; attempt < 20 && !restored; ++attempt) {
+        QProcess *show = m_app->start({u"--show"_s});
+        QVERIFY(show->waitForFinished(10000));
+        QVERIFY2(AppProcess::waitForOutput(m_gorvina, u"opening the clipboard panel"_s),
+                 qPrintable(AppProcess::output(m_gorvina)));
         QVERIFY(keys.press(u"Down"_s));
         QVERIFY(keys.press(u"ctrl+Return"_s));
         restored = QTest::qWaitFor([&] { return wlPaste(u"text/html"_s) == html; }, 500);
