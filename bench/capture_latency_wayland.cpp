@@ -144,7 +144,7 @@ int main(int argc, char **argv)
     }
     const bool kwin = compositor == WaylandCompositor::KWin;
     if (kwin &&
-        !(installKdeScreenshotEntry(QStringLiteral(GORVINA_BINARY), u"gorvina-bench"_s) &&
+        !(installKdeScreenshotEntry(QString::fromUtf8(GORVINA_BINARY), u"gorvina-bench"_s) &&
           installKdeScreenshotEntry(QCoreApplication::applicationFilePath(), u"gorvina-bench-reader"_s))) {
         std::fprintf(stderr, "no desktop entries for KWin's screenshots\n");
         return 1;
@@ -160,7 +160,7 @@ int main(int argc, char **argv)
         return 1;
     }
     Outputs outputs;
-    AppProcess app(QStringLiteral(GORVINA_BINARY));
+    AppProcess app(QString::fromUtf8(GORVINA_BINARY));
     if (kwin) {
         // KWin itself holds the default (Super+Ctrl+A): the screenshot gets Ctrl+Alt+Shift+S.
         QSettings preferences(app.preferencesFile(), QSettings::IniFormat);

@@ -38,7 +38,7 @@ public:
             return {};
         QString help = manualHelp;
         for (const ManualBinding &b : bindings)
-            help += QStringLiteral("\n%1=%2/%3").arg(b.argument).arg(b.virtualKeyCode).arg(b.modifiers);
+            help += QString::fromUtf8("\n%1=%2/%3").arg(b.argument).arg(b.virtualKeyCode).arg(b.modifiers);
         return help;
     }
     void settle(Handle handle, bool bound, std::uint32_t code = 0, std::uint32_t modifiers = 0)

@@ -55,7 +55,7 @@ QStringList wlPasteTypes(int timeoutMs)
 SilentClipboardOwner::SilentClipboardOwner(const QStringList &mimeTypes)
 {
     m_process.setStandardErrorFile(QProcess::nullDevice());
-    m_process.start(QStringLiteral(GORVINA_TEST_SILENT_OWNER), mimeTypes);
+    m_process.start(QString::fromUtf8(GORVINA_TEST_SILENT_OWNER), mimeTypes);
     for (QDeadlineTimer deadline(10000); !m_reports.contains("owned\n") && !deadline.hasExpired();) {
         if (!m_process.waitForReadyRead(static_cast<int>(qMax<qint64>(1, deadline.remainingTime()))))
             break;

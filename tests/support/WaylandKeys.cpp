@@ -41,7 +41,7 @@ WaylandKeys::WaylandKeys()
         // An entry installed by an earlier keyboard is still there; installing waits for KWin to read
         // the folder, which takes up to 1.5 s.
         if (!startFakeInputHelper()) {
-            if (installKdeDesktopEntry(QStringLiteral(GORVINA_TEST_FAKE_INPUT_KEYS),
+            if (installKdeDesktopEntry(QString::fromUtf8(GORVINA_TEST_FAKE_INPUT_KEYS),
                                        u"gorvina-test-fake-input-keys"_s)
                     .isEmpty())
                 m_error = u"KWin did not take up the fake-input helper's desktop entry"_s;
@@ -74,7 +74,7 @@ void WaylandKeys::startWaitingWtype()
 
 bool WaylandKeys::startFakeInputHelper()
 {
-    m_keyboard.start(QStringLiteral(GORVINA_TEST_FAKE_INPUT_KEYS), {});
+    m_keyboard.start(QString::fromUtf8(GORVINA_TEST_FAKE_INPUT_KEYS), {});
     const QByteArray answer = nextLine(m_keyboard);
     if (answer == "ready") {
         m_error.clear();

@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 WaylandPasteTarget::WaylandPasteTarget()
 {
     m_process.setStandardErrorFile(QProcess::nullDevice());
-    m_process.start(QStringLiteral(GORVINA_TEST_WAYLAND_TEXT_WINDOW), {});
+    m_process.start(QString::fromUtf8(GORVINA_TEST_WAYLAND_TEXT_WINDOW), {});
 }
 
 WaylandPasteTarget::~WaylandPasteTarget()

@@ -27,7 +27,7 @@ WaylandPointer::WaylandPointer(QSize layoutSize) : m_layoutSize(layoutSize)
     }
     // KWin grants fake input only through an installed desktop entry.
     if (waylandCompositor() == WaylandCompositor::KWin &&
-        installKdeDesktopEntry(QStringLiteral(GORVINA_TEST_WAYLAND_POINTER),
+        installKdeDesktopEntry(QString::fromUtf8(GORVINA_TEST_WAYLAND_POINTER),
                                u"gorvina-test-wayland-pointer"_s)
             .isEmpty()) {
         m_error = u"KWin did not take up the pointer helper's desktop entry"_s;
@@ -50,7 +50,7 @@ WaylandPointer::~WaylandPointer()
 bool WaylandPointer::start()
 {
     m_helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_helper.start(QStringLiteral(GORVINA_TEST_WAYLAND_POINTER),
+    m_helper.start(QString::fromUtf8(GORVINA_TEST_WAYLAND_POINTER),
                    {QString::number(m_layoutSize.width()), QString::number(m_layoutSize.height())});
     if (!m_helper.waitForStarted(5000) || answer(m_helper) != "ready") {
         m_error = u"the pointer helper did not start"_s;

@@ -68,7 +68,7 @@ bool kwinHasReadEntries(int timeoutMs)
     QTemporaryDir folder;
     const QString probe = folder.filePath(u"gorvina-test-kwin-probe"_s);
     const QString entry = applicationsFolder() + u"/gorvina-test-kwin-probe.desktop"_s;
-    if (!folder.isValid() || !QFile::copy(QStringLiteral(GORVINA_TEST_FAKE_INPUT_KEYS), probe) ||
+    if (!folder.isValid() || !QFile::copy(QString::fromUtf8(GORVINA_TEST_FAKE_INPUT_KEYS), probe) ||
         !writeDesktopEntry(entry, probe, u"gorvina-test-kwin-probe"_s))
         return false;
     bool granted = false;

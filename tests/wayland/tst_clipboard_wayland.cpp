@@ -73,7 +73,7 @@ void ClipboardWaylandTest::init()
 {
     // The program takes in what the clipboard holds when it starts: an earlier test's copy would count.
     QCOMPARE(QProcess::execute(u"wl-copy"_s, {u"--clear"_s}), 0);
-    m_app = std::make_unique<AppProcess>(QStringLiteral(GORVINA_BINARY));
+    m_app = std::make_unique<AppProcess>(QString::fromUtf8(GORVINA_BINARY));
     m_gorvina = m_app->start();
     QVERIFY2(AppProcess::waitForOutput(m_gorvina, u"Gorvina 已启动。"_s),
              qPrintable(AppProcess::output(m_gorvina)));

@@ -76,7 +76,7 @@ private Q_SLOTS:
     {
         QVERIFY(swaymsg({u"create_output"_s}));
         QVERIFY(swaymsg({u"focus"_s, u"output"_s, u"HEADLESS-2"_s}));
-        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        AppProcess app(QString::fromUtf8(GORVINA_BINARY));
         QProcess *gorvina = app.start();
         QVERIFY2(AppProcess::waitForOutput(gorvina, u"Gorvina 已启动。"_s),
                  qPrintable(AppProcess::output(gorvina)));
@@ -93,7 +93,7 @@ private Q_SLOTS:
     // while another window has the focus, is mapped anew and takes it.
     void theSettingsWindowTakesTheFocusAgainWhenAskedFor()
     {
-        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        AppProcess app(QString::fromUtf8(GORVINA_BINARY));
         QProcess *gorvina = app.start();
         QVERIFY2(AppProcess::waitForOutput(gorvina, u"Gorvina 已启动。"_s),
                  qPrintable(AppProcess::output(gorvina)));

@@ -52,15 +52,15 @@ private Q_SLOTS:
         SKIP_UNLESS_INSTALLED(u"wtype"_s);
         // KWin grants fake input and window management to the program its desktop entry names.
         if (waylandCompositor() == WaylandCompositor::KWin)
-            QVERIFY(
-                !installKdeDesktopEntry(QStringLiteral(GORVINA_BINARY), u"gorvina-under-test"_s).isEmpty());
+            QVERIFY(!installKdeDesktopEntry(QString::fromUtf8(GORVINA_BINARY), u"gorvina-under-test"_s)
+                         .isEmpty());
     }
 
     void returnInThePanelPastesIntoTheWindowThatHadTheFocus()
     {
         WaylandKeys keys;
         QVERIFY2(keys.error().isEmpty(), qPrintable(keys.error()));
-        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        AppProcess app(QString::fromUtf8(GORVINA_BINARY));
         QVERIFY(writeHistory(app, u"entry from the history"_s));
         QProcess *gorvina = app.start();
         QVERIFY2(AppProcess::waitForOutput(gorvina, u"自动粘贴: 可用"_s),
@@ -89,7 +89,7 @@ private Q_SLOTS:
     {
         WaylandKeys keys;
         QVERIFY2(keys.error().isEmpty(), qPrintable(keys.error()));
-        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        AppProcess app(QString::fromUtf8(GORVINA_BINARY));
         QVERIFY(writeHistory(app, u"entry not to paste"_s));
         QProcess *gorvina = app.start();
         QVERIFY2(AppProcess::waitForOutput(gorvina, u"自动粘贴: 可用"_s),

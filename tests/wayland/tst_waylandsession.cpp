@@ -75,7 +75,7 @@ void WaylandSessionTest::outputsLieSideBySide()
 
 void WaylandSessionTest::aProgramInAPrivateHomeReachesTheCompositor()
 {
-    AppProcess app(QStringLiteral(TEXT_WINDOW));
+    AppProcess app(QString::fromUtf8(TEXT_WINDOW));
     QProcess *window = app.start();
     QVERIFY2(AppProcess::waitForOutput(window, u"active"_s), qPrintable(AppProcess::output(window)));
 }
@@ -153,12 +153,12 @@ void WaylandSessionTest::silentOwnerHoldsTheSelectionWithoutAnswering()
 
 void WaylandSessionTest::desktopEntryDeclaresKWinInterfaces()
 {
-    const QString path = installKdeDesktopEntry(QStringLiteral(TEXT_WINDOW), u"gorvina-test-entry"_s);
+    const QString path = installKdeDesktopEntry(QString::fromUtf8(TEXT_WINDOW), u"gorvina-test-entry"_s);
     QVERIFY(!path.isEmpty());
     QCOMPARE(QFileInfo(path).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup), 0);
     const auto entry = readDesktopEntry(path).value(u"Desktop Entry"_s);
     QCOMPARE(entry.value(u"Exec"_s),
-             u"\"%1\""_s.arg(QFileInfo(QStringLiteral(TEXT_WINDOW)).canonicalFilePath()));
+             u"\"%1\""_s.arg(QFileInfo(QString::fromUtf8(TEXT_WINDOW)).canonicalFilePath()));
     QCOMPARE(entry.value(u"X-KDE-Wayland-Interfaces"_s).split(u','),
              (QStringList{u"org_kde_kwin_fake_input"_s, u"org_kde_plasma_window_management"_s,
                           u"org_kde_plasma_shell"_s}));
@@ -171,7 +171,7 @@ void WaylandSessionTest::kwinRefusesFakeInputWithoutADesktopEntry()
     // A copy at a path no desktop entry names: what WaylandKeys's entry grants, this one lacks.
     QTemporaryDir folder;
     const QString undeclared = folder.filePath(u"undeclared-keys"_s);
-    QVERIFY(QFile::copy(QStringLiteral(FAKE_INPUT_KEYS), undeclared));
+    QVERIFY(QFile::copy(QString::fromUtf8(FAKE_INPUT_KEYS), undeclared));
     QProcess keys;
     keys.setStandardInputFile(QProcess::nullDevice());
     keys.start(undeclared, {});

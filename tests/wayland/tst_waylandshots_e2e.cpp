@@ -119,7 +119,7 @@ private Q_SLOTS:
         if (waylandCompositor() == WaylandCompositor::Sway)
             SKIP_UNLESS_INSTALLED(u"grim"_s, u"swaymsg"_s, u"wtype"_s);
         else
-            QVERIFY(installKdeScreenshotEntry(QStringLiteral(GORVINA_BINARY), u"gorvina-test-shots"_s) &&
+            QVERIFY(installKdeScreenshotEntry(QString::fromUtf8(GORVINA_BINARY), u"gorvina-test-shots"_s) &&
                     installKdeScreenshotEntry(QCoreApplication::applicationFilePath(),
                                               u"gorvina-test-shots-reader"_s));
         m_platform = gorvina::createPlatform(QGuiApplication::platformName());
@@ -137,7 +137,7 @@ private Q_SLOTS:
     {
         showPatternFullScreen();
         QVERIFY(wlCopy("before the capture", u"text/plain"_s));
-        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        AppProcess app(QString::fromUtf8(GORVINA_BINARY));
         QProcess *gorvina = app.start();
         QVERIFY2(AppProcess::waitForOutput(gorvina, kLaunchLine), qPrintable(AppProcess::output(gorvina)));
         QProcess *request = app.start({u"--screenshot"_s});
@@ -148,23 +148,21 @@ private Q_SLOTS:
         for (QScreen *screen : QGuiApplication::screens())
             QTRY_VERIFY_WITH_TIMEOUT(overlayCovers(screen), 10000);
 
-        QVERIFY(m_keys->press(u"Escape"_s));
-        QVERIFY2(AppProcess::waitForOutput(gorvina, kClosedLine), qPrintable(AppProcess::output(gorvina)));
+        QVERIFY2(pressUntilClosed(u"Escape"_s, gorvina), qPrintable(AppProcess::output(gorvina)));
         QCOMPARE(wlPaste(u"text/plain"_s).value_or(QByteArray()), QByteArray("before the capture"));
     }
 
     void draggedSelectionIsCopiedAsShown()
     {
         showPatternFullScreen();
-        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        AppProcess app(QString::fromUtf8(GORVINA_BINARY));
         QProcess *gorvina = app.start({u"--screenshot"_s});
         QVERIFY2(AppProcess::waitForOutput(gorvina, capturedLine(int(QGuiApplication::screens().size()))),
                  qPrintable(AppProcess::output(gorvina)));
         QTRY_VERIFY_WITH_TIMEOUT(overlayCovers(QGuiApplication::primaryScreen()), 10000);
         const QRect selection(100, 100, 400, 300);
         QVERIFY(m_pointer->drag(selection.topLeft(), selection.topLeft() + QPoint(400, 300)));
-        QVERIFY(m_keys->press(u"Return"_s));
-        QVERIFY2(AppProcess::waitForOutput(gorvina, kClosedLine), qPrintable(AppProcess::output(gorvina)));
+        QVERIFY2(pressUntilClosed(u"Return"_s, gorvina), qPrintable(AppProcess::output(gorvina)));
 
         QImage copied;
         QTRY_VERIFY_WITH_TIMEOUT(!(copied = clipboardPicture()).isNull(), 10000);
@@ -184,7 +182,7 @@ private Q_SLOTS:
         if (waylandCompositor() != WaylandCompositor::Sway)
             QSKIP("sway's key bindings");
         showPatternFullScreen();
-        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        AppProcess app(QString::fromUtf8(GORVINA_BINARY));
         QProcess *gorvina = app.start();
         QVERIFY2(AppProcess::waitForOutput(gorvina, kLaunchLine), qPrintable(AppProcess::output(gorvina)));
         // The bound command runs in sway's environment: it must reach this program's home and bus.
@@ -196,7 +194,7 @@ private Q_SLOTS:
             exports += u"%1='%2' "_s.arg(name, env.value(name));
         QProcess bind;
         bind.start(u"swaymsg"_s, {u"bindsym Mod4+Ctrl+a exec env %1 %2 --screenshot"_s.arg(
-                                     exports, QStringLiteral(GORVINA_BINARY))});
+                                     exports, QString::fromUtf8(GORVINA_BINARY))});
         QVERIFY(bind.waitForFinished(10000));
         QCOMPARE(bind.exitCode(), 0);
 
@@ -204,8 +202,7 @@ private Q_SLOTS:
         QVERIFY2(AppProcess::waitForOutput(gorvina, capturedLine(int(QGuiApplication::screens().size()))),
                  qPrintable(AppProcess::output(gorvina)));
         QTRY_VERIFY_WITH_TIMEOUT(overlayCovers(QGuiApplication::primaryScreen()), 10000);
-        QVERIFY(m_keys->press(u"Escape"_s));
-        QVERIFY2(AppProcess::waitForOutput(gorvina, kClosedLine), qPrintable(AppProcess::output(gorvina)));
+        QVERIFY2(pressUntilClosed(u"Escape"_s, gorvina), qPrintable(AppProcess::output(gorvina)));
     }
 
     // The keyboard follows the pointer to the other output's overlay: the capture goes on there.
@@ -216,7 +213,7 @@ private Q_SLOTS:
         if (waylandCompositor() != WaylandCompositor::Sway)
             QSKIP("sway's focus follows the pointer; KWin needs a click, which would start a selection");
         showPatternFullScreen();
-        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        AppProcess app(QString::fromUtf8(GORVINA_BINARY));
         QProcess *gorvina = app.start({u"--screenshot"_s});
         QVERIFY2(AppProcess::waitForOutput(gorvina, capturedLine(int(QGuiApplication::screens().size()))),
                  qPrintable(AppProcess::output(gorvina)));
@@ -226,8 +223,7 @@ private Q_SLOTS:
             QVERIFY(m_pointer->moveTo(screen->geometry().center()));
         waitBeforeNegativeCheck(500ms);
         QVERIFY2(!AppProcess::output(gorvina).contains(kClosedLine), qPrintable(AppProcess::output(gorvina)));
-        QVERIFY(m_keys->press(u"Escape"_s));
-        QVERIFY2(AppProcess::waitForOutput(gorvina, kClosedLine), qPrintable(AppProcess::output(gorvina)));
+        QVERIFY2(pressUntilClosed(u"Escape"_s, gorvina), qPrintable(AppProcess::output(gorvina)));
     }
 
     // KWin: the shortcuts are KDE's global shortcuts; a key pressed through the compositor acts, and a
@@ -236,7 +232,7 @@ private Q_SLOTS:
     {
         if (waylandCompositor() != WaylandCompositor::KWin)
             QSKIP("KDE's global shortcuts");
-        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        AppProcess app(QString::fromUtf8(GORVINA_BINARY));
         QProcess *gorvina = app.start();
         QVERIFY2(AppProcess::waitForOutput(gorvina, kLaunchLine), qPrintable(AppProcess::output(gorvina)));
         const int clipboardKey = (Qt::ControlModifier | Qt::AltModifier | Qt::Key_C).toCombined();
@@ -267,7 +263,7 @@ private Q_SLOTS:
         if (waylandCompositor() != WaylandCompositor::Sway)
             QSKIP("sway adds an output on request");
         showPatternFullScreen();
-        AppProcess app(QStringLiteral(GORVINA_BINARY));
+        AppProcess app(QString::fromUtf8(GORVINA_BINARY));
         QProcess *gorvina = app.start({u"--screenshot"_s});
         QVERIFY2(AppProcess::waitForOutput(gorvina, capturedLine(int(QGuiApplication::screens().size()))),
                  qPrintable(AppProcess::output(gorvina)));
@@ -280,6 +276,20 @@ private Q_SLOTS:
     }
 
 private:
+    // An overlay may be painted before it has the keyboard focus, which no client can see: a key
+    // sent before then is lost, so it is sent again until the capture closes. A key that arrives
+    // after the capture closed goes to the pattern window, which ignores it.
+    bool pressUntilClosed(const QString &key, QProcess *gorvina)
+    {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            if (!m_keys->press(key))
+                return false;
+            if (AppProcess::waitForOutput(gorvina, kClosedLine, 500))
+                return true;
+        }
+        return false;
+    }
+
     // sway keeps one full-screen window per workspace: a capture takes the state from the pattern,
     // which must have it back before the next capture.
     void showPatternFullScreen()
