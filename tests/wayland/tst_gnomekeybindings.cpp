@@ -57,11 +57,16 @@ private Q_SLOTS:
         // The session bus activates nothing, so the settings' writer is started here.
         m_dconf.start(u"/usr/libexec/dconf-service"_s, {});
         QVERIFY(m_dconf.waitForStarted(5000));
-        // An entry of the user's own, which ours must leave alone.
+        // An entry of the user's own, which ours must leave alone. Written until it stays: a write
+        // before the writer has taken its name on the bus is lost.
         const QString own = EntryBase + u"custom0/"_s;
-        gsettings({u"set"_s, MediaKeys + u".custom-keybinding:"_s + own, u"command"_s, u"xterm"_s});
-        gsettings({u"set"_s, MediaKeys, u"custom-keybindings"_s, gsettingsStrings({own})});
-        QTRY_COMPARE_WITH_TIMEOUT(listedEntries(), QStringList{own}, 5000);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                gsettings({u"set"_s, MediaKeys + u".custom-keybinding:"_s + own, u"command"_s, u"xterm"_s});
+                gsettings({u"set"_s, MediaKeys, u"custom-keybindings"_s, gsettingsStrings({own})});
+                return listedEntries() == QStringList{own} && entryKey(own, u"command"_s) == u"'xterm'"_s;
+            },
+            10000));
     }
 
     void cleanupTestCase()

@@ -33,6 +33,16 @@ QByteArray gsettingsOf(const AppProcess &app, const QStringList &arguments)
     return CommandRun::of(u"gsettings"_s, arguments, app.environment()).output.trimmed();
 }
 
+// The settings' writer has taken its name on the session bus, so writes reach it.
+bool settingsWriterListens(const AppProcess &app)
+{
+    return CommandRun::of(u"dbus-send"_s,
+                          {u"--session"_s, u"--print-reply"_s, u"--dest=org.freedesktop.DBus"_s, u"/"_s,
+                           u"org.freedesktop.DBus.NameHasOwner"_s, u"string:ca.desrt.dconf"_s},
+                          app.environment())
+        .output.contains("boolean true");
+}
+
 } // namespace
 
 class GnomeSessionTest : public QObject
@@ -147,6 +157,7 @@ private Q_SLOTS:
         dconf.setProcessEnvironment(app.environment());
         dconf.start(u"/usr/libexec/dconf-service"_s, {});
         QVERIFY(dconf.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(settingsWriterListens(app), 10000);
         QProcess *running = app.start();
         QVERIFY2(AppProcess::waitForOutput(running, u"Gorvina 已启动。"_s),
                  qPrintable(AppProcess::output(running)));
