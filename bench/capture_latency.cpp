@@ -11,6 +11,7 @@
 // (one command line). --gorvina PATH measures another build of the program, to compare two builds
 // beside the same anchor.
 #include "AppProcess.h"
+#include "LatencyFigures.h"
 #include "x11/X11Connection.h"
 #include "x11/X11ScreenGrabber.h"
 
@@ -29,37 +30,11 @@
 
 using namespace Qt::StringLiterals;
 using namespace gorvina;
+using namespace gorvina::latency;
 
 namespace {
 
 constexpr QRgb backdrop = 0xFF8090A0;
-
-double median(QList<double> values)
-{
-    if (values.isEmpty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values.size() % 2 ? values.at(values.size() / 2)
-                             : (values.at(values.size() / 2 - 1) + values.at(values.size() / 2)) / 2;
-}
-
-QString figures(const QList<double> &values)
-{
-    if (values.isEmpty())
-        return u"—"_s;
-    return u"median %1 ms (min %2, max %3, n=%4)"_s.arg(median(values), 0, 'f', 1)
-        .arg(*std::min_element(values.begin(), values.end()), 0, 'f', 1)
-        .arg(*std::max_element(values.begin(), values.end()), 0, 'f', 1)
-        .arg(values.size());
-}
-
-void wait(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
 
 void xdotool(const QStringList &arguments)
 {

@@ -9,6 +9,7 @@
 // bench/capture-latency-sessions.sh runs it on both compositors beside the X11 figure.
 #include "AppProcess.h"
 #include "KdeScreenshotEntry.h"
+#include "LatencyFigures.h"
 #include "Platform.h"
 #include "ScreenCaptureService.h"
 #include "WaylandKeys.h"
@@ -30,35 +31,11 @@
 
 using namespace Qt::StringLiterals;
 using namespace gorvina;
+using namespace gorvina::latency;
 
 namespace {
 
 constexpr QRgb backdrop = 0xFF8090A0;
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.size() % 2 ? values.at(values.size() / 2)
-                             : (values.at(values.size() / 2 - 1) + values.at(values.size() / 2)) / 2;
-}
-
-QString figures(const QList<double> &values)
-{
-    if (values.isEmpty())
-        return u"—"_s;
-    return u"median %1 ms (min %2, max %3, n=%4)"_s.arg(median(values), 0, 'f', 1)
-        .arg(*std::min_element(values.begin(), values.end()), 0, 'f', 1)
-        .arg(*std::max_element(values.begin(), values.end()), 0, 'f', 1)
-        .arg(values.size());
-}
-
-void wait(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
 
 class BackdropWindow : public QRasterWindow
 {
