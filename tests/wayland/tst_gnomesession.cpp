@@ -43,6 +43,23 @@ bool settingsWriterListens(const AppProcess &app)
         .output.contains("boolean true");
 }
 
+// An X window under Xwayland that prints what is typed into it; true once it is in front.
+bool startXPasteTarget(QProcess &target)
+{
+    QProcessEnvironment onX = QProcessEnvironment::systemEnvironment();
+    onX.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    target.setProcessEnvironment(onX);
+    target.start(QString::fromUtf8(PASTE_TARGET));
+    if (!target.waitForReadyRead(10000))
+        return false;
+    return QTest::qWaitFor(
+        [&target] {
+            return runText(u"xdotool"_s, {u"getactivewindow"_s, u"getwindowpid"_s}) ==
+                   QString::number(target.processId());
+        },
+        10000);
+}
+
 } // namespace
 
 class GnomeSessionTest : public QObject
@@ -91,14 +108,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(newestEntry(app), QByteArray("0\ttext\tsomething else"), 5000);
 
         QProcess target;
-        QProcessEnvironment onX = QProcessEnvironment::systemEnvironment();
-        onX.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
-        target.setProcessEnvironment(onX);
-        target.start(QString::fromUtf8(PASTE_TARGET));
-        QVERIFY(target.waitForReadyRead(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(runText(u"xdotool"_s, {u"getactivewindow"_s, u"getwindowpid"_s}) ==
-                                     QString::number(target.processId()),
-                                 10000);
+        QVERIFY(startXPasteTarget(target));
         QCOMPARE(gorvina(app, {u"history"_s, u"paste"_s, u"1"_s}).exitCode, 0);
         QByteArray typed;
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -121,14 +131,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(newestEntry(app), QByteArray("0\ttext\tthen for the Wayland window"), 5000);
 
         QProcess xTarget;
-        QProcessEnvironment onX = QProcessEnvironment::systemEnvironment();
-        onX.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
-        xTarget.setProcessEnvironment(onX);
-        xTarget.start(QString::fromUtf8(PASTE_TARGET));
-        QVERIFY(xTarget.waitForReadyRead(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(runText(u"xdotool"_s, {u"getactivewindow"_s, u"getwindowpid"_s}) ==
-                                     QString::number(xTarget.processId()),
-                                 10000);
+        QVERIFY(startXPasteTarget(xTarget));
         QCOMPARE(gorvina(app, {u"history"_s, u"paste"_s, u"1"_s}).exitCode, 0);
         QByteArray typed;
         QTRY_VERIFY_WITH_TIMEOUT(
